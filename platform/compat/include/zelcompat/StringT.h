@@ -15,36 +15,33 @@
 
 namespace zel {
 
+namespace detail {
+// Overloads chosen by the target type: an `if constexpr` outside a template compiles both
+// branches, and one of them never fits.
+inline std::string convertText(const std::string& utf8, std::string*) { return utf8; }
+inline std::string convertText(const std::wstring& text, std::string*) {
+    return utils::toString(text);
+}
+inline std::wstring convertText(const std::wstring& text, std::wstring*) { return text; }
+inline std::wstring convertText(const std::string& utf8, std::wstring*) {
+    return utils::toWstring(utf8);
+}
+}  // namespace detail
+
 inline utility::string_t toStringT(const std::wstring& text) {
-    if constexpr (std::is_same_v<utility::string_t, std::wstring>) {
-        return text;
-    } else {
-        return utils::toString(text);
-    }
+    return detail::convertText(text, static_cast<utility::string_t*>(nullptr));
 }
 
 inline utility::string_t toStringT(const std::string& utf8) {
-    if constexpr (std::is_same_v<utility::string_t, std::string>) {
-        return utf8;
-    } else {
-        return utils::toWstring(utf8);
-    }
+    return detail::convertText(utf8, static_cast<utility::string_t*>(nullptr));
 }
 
 inline std::wstring fromStringT(const utility::string_t& text) {
-    if constexpr (std::is_same_v<utility::string_t, std::wstring>) {
-        return text;
-    } else {
-        return utils::toWstring(text);
-    }
+    return detail::convertText(text, static_cast<std::wstring*>(nullptr));
 }
 
 inline std::string fromStringTUtf8(const utility::string_t& text) {
-    if constexpr (std::is_same_v<utility::string_t, std::string>) {
-        return text;
-    } else {
-        return utils::toString(text);
-    }
+    return detail::convertText(text, static_cast<std::string*>(nullptr));
 }
 
 }  // namespace zel

@@ -1,0 +1,296 @@
+#include "Bedrock/Utils.h"
+
+#include <array>
+#include <charconv>
+#include <limits>
+#include <system_error>
+
+static_assert(sizeof(wchar_t) == 4, "wide texts hold one code point per wchar_t");
+
+namespace zel {
+namespace utils {
+namespace {
+
+constexpr char32_t kReplacementChar = 0xFFFD;
+constexpr char32_t kMaxCodePoint = 0x10FFFF;
+
+// Well-formed UTF-8 lead bytes: how many continuation bytes follow and the allowed range of the
+// first one (the narrower ranges rule out overlong forms, surrogates and values past U+10FFFF).
+struct LeadRange {
+    unsigned char first;
+    unsigned char last;
+    int trailCount;
+    unsigned char secondLow;
+    unsigned char secondHigh;
+};
+
+constexpr std::array<LeadRange, 8> kLeadRanges{{
+    {0xC2, 0xDF, 1, 0x80, 0xBF},
+    {0xE0, 0xE0, 2, 0xA0, 0xBF},
+    {0xE1, 0xEC, 2, 0x80, 0xBF},
+    {0xED, 0xED, 2, 0x80, 0x9F},
+    {0xEE, 0xEF, 2, 0x80, 0xBF},
+    {0xF0, 0xF0, 3, 0x90, 0xBF},
+    {0xF1, 0xF3, 3, 0x80, 0xBF},
+    {0xF4, 0xF4, 3, 0x80, 0x8F},
+}};
+
+// Payload bits of a lead byte by number of continuation bytes.
+constexpr std::array<unsigned char, 4> kLeadMasks{{0x7F, 0x1F, 0x0F, 0x07}};
+
+const LeadRange* findLead(unsigned char byte) {
+    for (const LeadRange& range : kLeadRanges) {
+        if (byte >= range.first && byte <= range.last) {
+            return &range;
+        }
+    }
+    return nullptr;
+}
+
+// Decodes one sequence starting at `pos` and advances `pos` past it. An ill-formed sequence
+// gives U+FFFD and consumes only its maximal well-formed prefix, so the byte that broke it is
+// read again as the start of the next sequence.
+char32_t decodeOne(const std::string& utf8, size_t& pos) {
+    const auto lead = static_cast<unsigned char>(utf8[pos++]);
+    if (lead < 0x80) {
+        return lead;
+    }
+    const LeadRange* range = findLead(lead);
+    if (range == nullptr) {
+        return kReplacementChar;
+    }
+    char32_t codePoint = lead & kLeadMasks[range->trailCount];
+    for (int index = 0; index < range->trailCount; ++index, ++pos) {
+        if (pos >= utf8.size()) {
+            return kReplacementChar;
+        }
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        const unsigned char low = index == 0 ? range->secondLow : 0x80;
+        const unsigned char high = index == 0 ? range->secondHigh : 0xBF;
+        if (byte < low || byte > high) {
+            return kReplacementChar;
+        }
+        codePoint = (codePoint << 6) | (byte & 0x3F);
+    }
+    return codePoint;
+}
+
+bool isHighSurrogate(char32_t value) {
+    return value >= 0xD800 && value <= 0xDBFF;
+}
+
+bool isLowSurrogate(char32_t value) {
+    return value >= 0xDC00 && value <= 0xDFFF;
+}
+
+// Reads one code point of a wide text. A high/low surrogate pair (UTF-16 copied unit by unit)
+// is joined into one code point; a lone surrogate or a value past U+10FFFF is U+FFFD.
+char32_t readWide(const std::wstring& text, size_t& pos) {
+    const auto value = static_cast<char32_t>(static_cast<uint32_t>(text[pos++]));
+    if (isHighSurrogate(value) && pos < text.size()) {
+        const auto next = static_cast<char32_t>(static_cast<uint32_t>(text[pos]));
+        if (isLowSurrogate(next)) {
+            ++pos;
+            return 0x10000 + ((value - 0xD800) << 10) + (next - 0xDC00);
+        }
+    }
+    if (isHighSurrogate(value) || isLowSurrogate(value) || value > kMaxCodePoint) {
+        return kReplacementChar;
+    }
+    return value;
+}
+
+void appendUtf8(std::string& out, char32_t codePoint) {
+    if (codePoint < 0x80) {
+        out.push_back(static_cast<char>(codePoint));
+    } else if (codePoint < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
+        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    } else if (codePoint < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    }
+}
+
+std::wstring widenAscii(const char* first, const char* last) {
+    return std::wstring(first, last);
+}
+
+template <typename Integer>
+std::wstring integerText(Integer value) {
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return widenAscii(buffer.data(), result.ptr);
+}
+
+bool isAsciiSpace(wchar_t c) {
+    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
+}
+
+bool isAsciiDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
+
+}  // namespace
+
+std::wstring toWstring(const std::string& utf8) {
+    return Utf8ToUnicode(utf8);
+}
+
+std::wstring toWstring(int value) {
+    return integerText(value);
+}
+
+std::wstring toWstring(unsigned int value) {
+    return integerText(value);
+}
+
+std::wstring toWstring(long value) {
+    return integerText(value);
+}
+
+std::wstring toWstring(unsigned long value) {
+    return integerText(value);
+}
+
+std::wstring toWstring(long long value) {
+    return integerText(value);
+}
+
+std::wstring toWstring(unsigned long long value) {
+    return integerText(value);
+}
+
+std::wstring toWstring(double value) {
+    // Large enough for the longest fixed form of a double (309 integer digits) plus decimals.
+    std::array<char, 400> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed, 6);
+    if (result.ec != std::errc()) {
+        return std::wstring();
+    }
+    return widenAscii(buffer.data(), result.ptr);
+}
+
+std::string toString(const std::wstring& text) {
+    return UnicodeToUtf8(text);
+}
+
+std::string UnicodeToUtf8(const std::wstring& text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        appendUtf8(out, readWide(text, pos));
+    }
+    return out;
+}
+
+std::wstring Utf8ToUnicode(const std::string& utf8) {
+    std::wstring out;
+    out.reserve(utf8.size());
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        out.push_back(static_cast<wchar_t>(decodeOne(utf8, pos)));
+    }
+    return out;
+}
+
+std::wstring toWstringTrimTrailingCarriageReturn(const std::string& utf8) {
+    std::wstring text = toWstring(utf8);
+    if (!text.empty() && text.back() == L'\n') {
+        text.pop_back();
+    }
+    if (!text.empty() && text.back() == L'\r') {
+        text.pop_back();
+    }
+    return text;
+}
+
+bool strReplace(std::wstring& text, const std::wstring& from, const std::wstring& to) {
+    if (from.empty()) {
+        return false;
+    }
+    bool replaced = false;
+    size_t pos = text.find(from);
+    while (pos != std::wstring::npos) {
+        text.replace(pos, from.size(), to);
+        replaced = true;
+        pos = text.find(from, pos + to.size());
+    }
+    return replaced;
+}
+
+void SplitString(std::vector<std::string>& out, const std::string& text,
+                 const std::string& separator) {
+    if (text.empty()) {
+        return;
+    }
+    if (separator.empty()) {
+        out.push_back(text);
+        return;
+    }
+    size_t start = 0;
+    size_t pos = text.find(separator);
+    while (pos != std::string::npos) {
+        out.push_back(text.substr(start, pos - start));
+        start = pos + separator.size();
+        pos = text.find(separator, start);
+    }
+    out.push_back(text.substr(start));
+}
+
+int64_t toInt64(const std::wstring& text) {
+    size_t pos = 0;
+    while (pos < text.size() && isAsciiSpace(text[pos])) {
+        ++pos;
+    }
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == L'+' || text[pos] == L'-')) {
+        negative = text[pos] == L'-';
+        ++pos;
+    }
+    // Magnitude limit: one more for negative numbers so that INT64_MIN is reachable.
+    const uint64_t limit =
+        static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + (negative ? 1 : 0);
+    uint64_t magnitude = 0;
+    for (; pos < text.size() && isAsciiDigit(text[pos]); ++pos) {
+        const auto digit = static_cast<uint64_t>(text[pos] - L'0');
+        magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+    }
+    if (!negative) {
+        return static_cast<int64_t>(magnitude);
+    }
+    return magnitude == limit ? std::numeric_limits<int64_t>::min()
+                              : -static_cast<int64_t>(magnitude);
+}
+
+int toInt(const std::wstring& text) {
+    const int64_t value = toInt64(text);
+    if (value > std::numeric_limits<int>::max()) {
+        return std::numeric_limits<int>::max();
+    }
+    if (value < std::numeric_limits<int>::min()) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(value);
+}
+
+std::wstring LowerString(const std::wstring& text) {
+    std::wstring lower = text;
+    for (wchar_t& c : lower) {
+        if (c >= L'A' && c <= L'Z') {
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+        }
+    }
+    return lower;
+}
+
+}  // namespace utils
+}  // namespace zel

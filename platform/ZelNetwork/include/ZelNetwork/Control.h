@@ -1,0 +1,48 @@
+#pragma once
+
+// What a host or a test sets on ZelNetwork. The library itself never calls these.
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Bedrock/ErrorCode.h"
+#include "ZelNetwork/ZelNetworkExport.h"
+
+namespace zel::ZelNetworkControl {
+
+// Number of retries after a failed attempt (0: one attempt only). Default 3.
+ZELNETWORK_API void SetRetryLimitation(unsigned int retries);
+// Seconds between attempts (0: no wait). Default 1.
+ZELNETWORK_API void SetRetryInterval(unsigned int seconds);
+
+// Replaces the judgement of http::CalculateIsNeedRetryRequest until ResetRetryDecision.
+using RetryDecision = std::function<bool(const HttpError& error, ErrorCode& err)>;
+ZELNETWORK_API void SetRetryDecision(RetryDecision decision);
+ZELNETWORK_API void ResetRetryDecision();
+
+// Retries started by http::GenericRetryHandler since the last reset.
+ZELNETWORK_API std::size_t GenericRetryCount();
+ZELNETWORK_API void ResetGenericRetryCount();
+
+// The application version sent by component and template requests. It must hold at least two
+// dot-separated parts; another text is refused (false) and the version stays. Default "1.0.0.0".
+ZELNETWORK_API bool SetAppVersion(const std::wstring& version);
+
+// When on, a client for any host other than 127.0.0.0/8, "localhost" or ::1 is made on a closed
+// loopback port instead, so no request can leave the machine. Default off.
+ZELNETWORK_API void RestrictToLoopback(bool restrict);
+
+// Timeout of the clients made without a configuration. Default 30 s; must be positive.
+ZELNETWORK_API bool SetDefaultClientTimeout(std::chrono::seconds timeout);
+
+// Pooled clients (one per base URL and configuration).
+ZELNETWORK_API std::size_t ClientPoolSize();
+ZELNETWORK_API void ClearClientPool();
+
+// Every setting above back to its default, the pool emptied, the retry count zeroed.
+ZELNETWORK_API void ResetToDefaults();
+
+}  // namespace zel::ZelNetworkControl

@@ -1,0 +1,76 @@
+#pragma once
+
+// Retry policy of the synchronous calls, failure reporting of the asynchronous ones, and the
+// handler that re-runs a failed first step of a transfer.
+
+#include <pplx/pplxtasks.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Bedrock/Callback.h"
+#include "Bedrock/ErrorCode.h"
+#include "ZelNetwork/ZelNetworkExport.h"
+
+namespace zel::http {
+
+// Retries after a failed attempt; 0 means one attempt.
+ZELNETWORK_API unsigned int getRetryLimitation();
+// Seconds between two attempts; 0 means no wait.
+ZELNETWORK_API unsigned int getRetryInterval();
+
+// Whether a synchronous call that failed with this error may run again: transport failures and
+// answers with a 5xx status yes; 4xx answers, local failures (parse errors, refused arguments)
+// and the library's own error kinds no.
+ZELNETWORK_API bool CalculateIsNeedRetryRequest(std::shared_ptr<HttpError> error, ErrorCode& err);
+
+// The last continuation of an asynchronous request. Does nothing when the chain succeeded;
+// otherwise leaves an HttpError in err, clears the context's propagate flag and reports to the
+// context's handler (text overload) with status 503 when no answer came and 500 for any other
+// failure.
+ZELNETWORK_API void HandleCasablancaException(pplx::task<void> finished,
+                                              std::shared_ptr<ZelCallbackContext> ctx,
+                                              const std::string& operation, ErrorCode& err);
+
+// Stands in the context as the handler of one step: a completion that failed for want of an
+// answer or with a passing server status (502, 503, 504) re-runs the step after the retry
+// interval, up to the retry limit; every other completion goes to the original handler, with the
+// context's handler set back to it.
+class ZELNETWORK_API GenericRetryHandler
+    : public IZelFileCallback,
+      public std::enable_shared_from_this<GenericRetryHandler> {
+public:
+    GenericRetryHandler();
+    ~GenericRetryHandler() override;
+
+    void setOriginalHandler(std::shared_ptr<IZelCallback> handler);
+    void setOriginalPropogation(bool propagate);
+    void setFunc(std::function<void()> func);
+
+    // Runs the step. A step that throws while it is set up is reported like a failed step.
+    void execute(std::shared_ptr<ZelCallbackContext> ctx, ErrorCode& err);
+
+    void on_complete(int status, const std::wstring& text, const std::string& operation,
+                     std::shared_ptr<ZelCallbackContext> ctx, ErrorCode& err) override;
+    void on_complete(int status, const std::wstring& text, const std::vector<unsigned char>& bytes,
+                     const std::string& operation, std::shared_ptr<ZelCallbackContext> ctx,
+                     ErrorCode& err) override;
+
+private:
+    bool takeRetry(int status);
+    void scheduleRetry(const std::shared_ptr<GenericRetryHandler>& self,
+                       const std::shared_ptr<ZelCallbackContext>& ctx, ErrorCode& err);
+    void runStep(const std::shared_ptr<ZelCallbackContext>& ctx, ErrorCode& err);
+    std::shared_ptr<IZelCallback> restoreOriginal(const std::shared_ptr<ZelCallbackContext>& ctx);
+
+    mutable std::mutex m_mutex;
+    std::shared_ptr<IZelCallback> m_original;
+    bool m_originalPropagate = false;
+    std::function<void()> m_func;
+    unsigned int m_retriesMade = 0;
+};
+
+}  // namespace zel::http

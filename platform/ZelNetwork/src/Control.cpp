@@ -1,0 +1,73 @@
+#include "ZelNetwork/Control.h"
+
+#include "ClientPool.h"
+#include "NetworkSettings.h"
+
+namespace zel::ZelNetworkControl {
+
+using network::NetworkSettings;
+using network::SettingsValues;
+
+void SetRetryLimitation(unsigned int retries) {
+    NetworkSettings::Get().Update([&](SettingsValues& v) { v.retryLimitation = retries; });
+}
+
+void SetRetryInterval(unsigned int seconds) {
+    NetworkSettings::Get().Update([&](SettingsValues& v) { v.retryIntervalSeconds = seconds; });
+}
+
+void SetRetryDecision(RetryDecision decision) {
+    NetworkSettings::Get().Update(
+        [&](SettingsValues& v) { v.retryDecision = std::move(decision); });
+}
+
+void ResetRetryDecision() {
+    NetworkSettings::Get().Update([](SettingsValues& v) { v.retryDecision = nullptr; });
+}
+
+std::size_t GenericRetryCount() {
+    return NetworkSettings::Get().GenericRetryCount();
+}
+
+void ResetGenericRetryCount() {
+    NetworkSettings::Get().ResetGenericRetryCount();
+}
+
+bool SetAppVersion(const std::wstring& version) {
+    const auto dot = version.find(L'.');
+    const bool twoParts = dot != std::wstring::npos && dot > 0 && dot + 1 < version.size() &&
+                          version[dot + 1] != L'.';
+    if (!twoParts) {
+        return false;
+    }
+    NetworkSettings::Get().Update([&](SettingsValues& v) { v.appVersion = version; });
+    return true;
+}
+
+void RestrictToLoopback(bool restrict) {
+    NetworkSettings::Get().Update([&](SettingsValues& v) { v.restrictToLoopback = restrict; });
+}
+
+bool SetDefaultClientTimeout(std::chrono::seconds timeout) {
+    if (timeout.count() <= 0) {
+        return false;
+    }
+    NetworkSettings::Get().Update([&](SettingsValues& v) { v.defaultClientTimeout = timeout; });
+    return true;
+}
+
+std::size_t ClientPoolSize() {
+    return network::ClientPool::Get().Size();
+}
+
+void ClearClientPool() {
+    network::ClientPool::Get().Clear();
+}
+
+void ResetToDefaults() {
+    NetworkSettings::Get().Update([](SettingsValues& v) { v = SettingsValues(); });
+    NetworkSettings::Get().ResetGenericRetryCount();
+    ClearClientPool();
+}
+
+}  // namespace zel::ZelNetworkControl

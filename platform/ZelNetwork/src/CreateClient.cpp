@@ -1,0 +1,82 @@
+#include <cpprest/http_client.h>
+
+#include <string>
+
+#include "ClientPool.h"
+#include "ClosedLoopbackPort.h"
+#include "Diagnostics.h"
+#include "NetworkSettings.h"
+#include "UrlShape.h"
+#include "ZelNetwork/ZelWebService.h"
+#include "zelcompat/StringT.h"
+
+namespace zel::ZelWebService {
+namespace {
+
+using web::http::client::http_client;
+using web::http::client::http_client_config;
+
+bool IsHttpUrl(const web::uri& url) {
+    return (url.scheme() == ZSTR("http") || url.scheme() == ZSTR("https")) && !url.host().empty();
+}
+
+bool IsLoopbackHost(const utility::string_t& host) {
+    static const utility::string_t kNames[] = {ZSTR("localhost"), ZSTR("::1"), ZSTR("[::1]")};
+    for (const auto& name : kNames) {
+        if (host == name) {
+            return true;
+        }
+    }
+    return host.rfind(ZSTR("127."), 0) == 0;
+}
+
+web::uri ClosedLoopbackUrl() {
+    return web::uri(ZSTR("http://127.0.0.1:") + utility::conversions::to_string_t(
+                                                    std::to_string(network::ClosedLoopbackPort())));
+}
+
+// The URL the client is made for: the caller's, or a closed loopback port when the caller's
+// cannot be used or must not be reached.
+web::uri TargetUrl(const std::wstring& baseUrl) {
+    const utility::string_t text = toStringT(baseUrl);
+    if (!web::uri::validate(text)) {
+        network::LogDiagnostic(L"unusable base URL (" + std::to_wstring(baseUrl.size()) +
+                               L" chars); requests will fail without leaving the machine");
+        return ClosedLoopbackUrl();
+    }
+    web::uri url(text);
+    if (!IsHttpUrl(url)) {
+        network::LogDiagnostic(L"base URL is not http or https: " + network::UrlShape(url));
+        return ClosedLoopbackUrl();
+    }
+    if (network::NetworkSettings::Get().Snapshot().restrictToLoopback &&
+        !IsLoopbackHost(url.host())) {
+        network::LogDiagnostic(L"loopback only: not reaching " + network::UrlShape(url));
+        return ClosedLoopbackUrl();
+    }
+    return url;
+}
+
+http_client_config WithCertificateChecks(const http_client_config& config) {
+    http_client_config checked = config;
+    if (!checked.validate_certificates()) {
+        network::LogDiagnostic(L"certificate checks requested off; kept on");
+        checked.set_validate_certificates(true);
+    }
+    return checked;
+}
+
+}  // namespace
+
+std::shared_ptr<http_client> CreateClient(const std::wstring& baseUrl) {
+    http_client_config config;
+    config.set_timeout(network::NetworkSettings::Get().Snapshot().defaultClientTimeout);
+    return CreateClient(baseUrl, config);
+}
+
+std::shared_ptr<http_client> CreateClient(const std::wstring& baseUrl,
+                                          const http_client_config& config) {
+    return network::ClientPool::Get().Acquire(TargetUrl(baseUrl), WithCertificateChecks(config));
+}
+
+}  // namespace zel::ZelWebService

@@ -1,0 +1,67 @@
+#include <cpprest/http_client.h>
+
+#include <memory>
+#include <string>
+
+#include "Bedrock/Utils.h"
+#include "Diagnostics.h"
+#include "StatusError.h"
+#include "UrlShape.h"
+#include "ZelNetwork/ZelWebService.h"
+#include "zelcompat/StringT.h"
+
+namespace zel::ZelWebService {
+namespace {
+
+using web::http::http_request;
+using web::http::http_response;
+using web::http::client::http_client;
+
+constexpr int kStdExceptionCode = 5555;
+constexpr int kUnknownExceptionCode = 5556;
+
+std::wstring Target(const http_client& client, const http_request& request) {
+    const web::uri full =
+        web::uri_builder(client.base_uri()).append(request.relative_uri()).to_uri();
+    return fromStringT(request.method()) + L" " + network::UrlShape(full);
+}
+
+http_response NoAnswer(ErrorCode& err, const std::wstring& name, const std::wstring& reason,
+                       int code, const std::wstring& target) {
+    network::LogDiagnostic(L"no answer for " + target + L": " + reason);
+    err.Assign(kTransportFailure, std::make_shared<HttpError>(name, reason, code, 0));
+    return http_response(0);
+}
+
+}  // namespace
+
+http_response ExecuteRequest(http_client& client, std::shared_ptr<http_request> request,
+                             ErrorCode& err) {
+    if (!request) {
+        return NoAnswer(err, kGenericExceptionName, L"no request", kStdExceptionCode,
+                        fromStringT(client.base_uri().to_string()));
+    }
+    try {
+        http_response response = client.request(*request).get();
+        network::CaptureStatusError(response, err);
+        return response;
+    } catch (const web::http::http_exception& e) {
+        return NoAnswer(err, kConnectionErrorName,
+                        utils::toWstringTrimTrailingCarriageReturn(e.what()),
+                        e.error_code().value(), Target(client, *request));
+    } catch (const std::exception& e) {
+        return NoAnswer(err, kGenericExceptionName,
+                        utils::toWstringTrimTrailingCarriageReturn(e.what()), kStdExceptionCode,
+                        Target(client, *request));
+    } catch (...) {
+        return NoAnswer(err, L"unknown exception", L"", kUnknownExceptionCode,
+                        Target(client, *request));
+    }
+}
+
+http_response ExecuteRequest(const std::shared_ptr<http_client>& client,
+                             std::shared_ptr<http_request> request, ErrorCode& err) {
+    return ExecuteRequest(*client, std::move(request), err);
+}
+
+}  // namespace zel::ZelWebService

@@ -1,0 +1,38 @@
+#include <cpprest/http_msg.h>
+#include <cpprest/json.h>
+
+#include "ZelNetwork/ZelWebService.h"
+#include "zelcompat/StringT.h"
+
+namespace zel::ZelWebService {
+namespace {
+
+bool HasSuccessMark(const web::json::value& body) {
+    if (!body.is_object() || !body.has_field(ZSTR("code"))) {
+        return false;
+    }
+    const web::json::value& code = body.at(ZSTR("code"));
+    return code.is_number() && code.as_number().is_integral() && code.as_number().is_int64() &&
+           code.as_number().to_int64() == kSuccessMark;
+}
+
+}  // namespace
+
+bool ExtractSuccData(const web::http::http_response& response, web::json::value& data) {
+    if (response.status_code() != web::http::status_codes::OK) {
+        return false;
+    }
+    web::json::value body;
+    try {
+        body = response.extract_json(true).get();
+    } catch (...) {
+        return false;
+    }
+    if (!HasSuccessMark(body)) {
+        return false;
+    }
+    data = body.has_field(ZSTR("data")) ? body.at(ZSTR("data")) : web::json::value::null();
+    return true;
+}
+
+}  // namespace zel::ZelWebService

@@ -1,0 +1,93 @@
+#include "ZelNetwork/ZelWebServiceUtils.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <system_error>
+
+#include "Bedrock/Utils.h"
+#include "NetworkSettings.h"
+
+namespace zel::ZelWebServiceUtils {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ToPath(const std::wstring& path) {
+    return fs::u8path(utils::UnicodeToUtf8(path));
+}
+
+// A name beside the target that no other writer picks, so two writes never share a file.
+fs::path TemporarySibling(const fs::path& target) {
+    static std::atomic<unsigned long long> counter{std::random_device{}()};
+    fs::path temporary = target;
+    temporary += ".part-" + std::to_string(counter.fetch_add(1));
+    return temporary;
+}
+
+bool WriteWhole(const fs::path& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        return false;
+    }
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+std::wstring GetAppVersion() {
+    return network::NetworkSettings::Get().Snapshot().appVersion;
+}
+
+bool WriteDataToFileGeneric(const std::vector<unsigned char>& bytes, std::wstring& path) {
+    if (path.empty()) {
+        return false;
+    }
+    const fs::path target = ToPath(path);
+    std::error_code ec;
+    if (target.has_parent_path()) {
+        fs::create_directories(target.parent_path(), ec);
+        if (ec) {
+            return false;
+        }
+    }
+    const fs::path temporary = TemporarySibling(target);
+    if (!WriteWhole(temporary, bytes)) {
+        fs::remove(temporary, ec);
+        return false;
+    }
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+bool ReadFileContentGeneric(const std::wstring& path, std::string& content) {
+    if (path.empty()) {
+        return false;
+    }
+    const fs::path source = ToPath(path);
+    std::error_code ec;
+    if (fs::is_directory(source, ec)) {
+        return false;
+    }
+    std::ifstream in(source, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return false;
+    }
+    content = std::move(bytes);
+    return true;
+}
+
+}  // namespace zel::ZelWebServiceUtils

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Bedrock/Utils.h"
+#include "TempFolder.h"
+#include "ZelNetwork/Control.h"
+#include "ZelNetwork/ZelWebServiceUtils.h"
+
+namespace zel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ZelWebServiceUtilsTest : public ::testing::Test {
+protected:
+    void TearDown() override { ZelNetworkControl::ResetToDefaults(); }
+
+    std::wstring PathIn(const std::string& relative) const {
+        return utils::toWstring((folder.Path() / fs::u8path(relative)).u8string());
+    }
+
+    test::TempFolder folder;
+};
+
+TEST_F(ZelWebServiceUtilsTest, WritesCreatingFoldersAndReadsBack) {
+    const std::vector<unsigned char> bytes = {0x00, 0x1F, 0x8B, 0xFF, 'a'};
+    std::wstring path = PathIn(u8"新建/子/data.bin");
+    const std::wstring given = path;
+    ASSERT_TRUE(ZelWebServiceUtils::WriteDataToFileGeneric(bytes, path));
+    EXPECT_EQ(path, given);
+    std::string content;
+    ASSERT_TRUE(ZelWebServiceUtils::ReadFileContentGeneric(path, content));
+    EXPECT_EQ(content, std::string(bytes.begin(), bytes.end()));
+}
+
+TEST_F(ZelWebServiceUtilsTest, OverwritesWholeAndLeavesNoTemporaryFile) {
+    std::wstring path = PathIn("f.txt");
+    ASSERT_TRUE(
+        ZelWebServiceUtils::WriteDataToFileGeneric(std::vector<unsigned char>(1000, 'x'), path));
+    ASSERT_TRUE(ZelWebServiceUtils::WriteDataToFileGeneric({'y'}, path));
+    std::string content;
+    ASSERT_TRUE(ZelWebServiceUtils::ReadFileContentGeneric(path, content));
+    EXPECT_EQ(content, "y");
+    std::size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u);
+}
+
+TEST_F(ZelWebServiceUtilsTest, EmptyDataMakesAnEmptyFile) {
+    std::wstring path = PathIn("empty.bin");
+    ASSERT_TRUE(ZelWebServiceUtils::WriteDataToFileGeneric({}, path));
+    std::string content = "stale";
+    ASSERT_TRUE(ZelWebServiceUtils::ReadFileContentGeneric(path, content));
+    EXPECT_TRUE(content.empty());
+}
+
+TEST_F(ZelWebServiceUtilsTest, UnwritableAndUnreadablePathsFail) {
+    std::wstring empty;
+    EXPECT_FALSE(ZelWebServiceUtils::WriteDataToFileGeneric({'a'}, empty));
+    // A folder stands where the file should go.
+    std::wstring folderPath = PathIn("sub");
+    fs::create_directories(fs::u8path(utils::toString(folderPath)));
+    EXPECT_FALSE(ZelWebServiceUtils::WriteDataToFileGeneric({'a'}, folderPath));
+
+    std::string content = "untouched";
+    EXPECT_FALSE(ZelWebServiceUtils::ReadFileContentGeneric(PathIn("missing.txt"), content));
+    EXPECT_FALSE(ZelWebServiceUtils::ReadFileContentGeneric(folderPath, content));
+    EXPECT_FALSE(ZelWebServiceUtils::ReadFileContentGeneric(L"", content));
+    EXPECT_EQ(content, "untouched");
+}
+
+TEST_F(ZelWebServiceUtilsTest, AppVersionNeedsTwoParts) {
+    EXPECT_EQ(ZelWebServiceUtils::GetAppVersion(), L"1.0.0.0");
+    EXPECT_TRUE(ZelNetworkControl::SetAppVersion(L"2024.3"));
+    EXPECT_EQ(ZelWebServiceUtils::GetAppVersion(), L"2024.3");
+    for (const wchar_t* bad : {L"", L"7", L"7.", L".7", L"7..1"}) {
+        EXPECT_FALSE(ZelNetworkControl::SetAppVersion(bad)) << utils::toString(bad);
+    }
+    EXPECT_EQ(ZelWebServiceUtils::GetAppVersion(), L"2024.3");
+}
+
+}  // namespace
+}  // namespace zel

@@ -1,0 +1,190 @@
+#include "webservice/NetworkAsync.h"
+
+#include <exception>
+#include <utility>
+
+#include "Bedrock/Utils.h"
+#include "ErrorValue.h"
+#include "ZelLogging/ILogManager.h"
+#include "ZelLogging/TimeCostingHelper.h"
+#include "ZelNetwork/HttpRetry.h"
+#include "ZelNetwork/ZelWebService.h"
+#include "webservice/NetworkProject.h"
+
+namespace zel {
+namespace ZelWebService {
+
+namespace {
+
+constexpr int kSetUpExceptionStatus = 5555;
+constexpr int kSetUpUnknownStatus = 5556;
+
+void LogError(const std::wstring& message) { ILogManager::Get()->Error(message); }
+
+void BeginTiming(const TransferTiming& timing) {
+    ILogManager::Get()->Info(L"[ZELSDK]" + timing.beginText);
+    TimeCostingHelper::instance()->begin(timing.key);
+}
+
+void EndTiming(const TransferTiming& timing) {
+    auto* helper = TimeCostingHelper::instance();
+    helper->end(timing.key);
+    const int64_t milliseconds = helper->getDelta(timing.key).count() / 1000000;
+    ILogManager::Get()->Info(L"[ZELSDK]" + timing.endText + L" --- time costing:" +
+                             utils::toWstring(milliseconds) + L" ms.");
+}
+
+// Calls the handler the context holds, if any, after writing the flag.
+void CallHandler(const AsyncOperation& operation,
+                 const std::shared_ptr<ZelCallbackContext>& context, const StepOutcome& outcome,
+                 ErrorCode& err) {
+    if (!context || !context->handler) {
+        return;
+    }
+    // Held here: a handler may put another one into the context while it runs.
+    const auto handler = context->handler;
+    if (outcome.failed) {
+        context->propagate = false;
+    }
+    if (operation.overload == HandlerOverload::Bytes) {
+        if (const auto fileHandler = std::dynamic_pointer_cast<IZelFileCallback>(handler)) {
+            fileHandler->on_complete(outcome.status, outcome.text, outcome.bytes, operation.name,
+                                     context, err);
+            return;
+        }
+    }
+    handler->on_complete(outcome.status, outcome.text, operation.name, context, err);
+}
+
+bool ReportSetUpFailure(const AsyncOperation& operation, ErrorCode& err,
+                        const std::shared_ptr<ZelCallbackContext>& context, std::wstring text,
+                        int code) {
+    text = RedactUrlQueries(text);
+    err.Assign(ErrorValue::HTTP_ERROR, std::make_shared<HttpError>(L"HttpError", text, code, 0));
+    LogError(L"[ZELSDK]" + operation.logName + L" - set-up failed: " + text);
+    ReportFailedStep(operation, context, code, text, err);
+    return false;
+}
+
+// The last continuation: the network library reports a failed chain; nothing leaves it.
+void FinishCall(const AsyncOperation& operation, const pplx::task<void>& finished,
+                const std::shared_ptr<ZelCallbackContext>& context, ErrorCode& err) {
+    try {
+        http::HandleCasablancaException(finished, context, operation.name, err);
+        return;
+    } catch (const std::exception& e) {
+        LogError(L"[ZELSDK]" + operation.logName + L" - failure report failed: " +
+                 RedactUrlQueries(utils::toWstringTrimTrailingCarriageReturn(e.what())));
+    } catch (...) {
+        LogError(L"[ZELSDK]" + operation.logName + L" - failure report failed");
+    }
+    // Observed here in any case: an unobserved task exception ends the process.
+    try {
+        finished.wait();
+    } catch (...) {
+    }
+}
+
+bool IsUrlEnd(wchar_t c) {
+    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'"' || c == L'\'' ||
+           c == L'<' || c == L'>';
+}
+
+}  // namespace
+
+bool RunAsyncCall(const AsyncOperation& operation, ErrorCode& err,
+                  const std::shared_ptr<ZelCallbackContext>& context,
+                  const std::function<bool()>& setUp) {
+    if (operation.timing) {
+        BeginTiming(*operation.timing);
+    }
+    try {
+        return setUp();
+    } catch (const std::exception& e) {
+        return ReportSetUpFailure(operation, err, context,
+                                  utils::toWstringTrimTrailingCarriageReturn(e.what()),
+                                  kSetUpExceptionStatus);
+    } catch (...) {
+        return ReportSetUpFailure(operation, err, context, L"unknown exception",
+                                  kSetUpUnknownStatus);
+    }
+}
+
+void ScheduleAsyncCall(const AsyncOperation& operation,
+                       std::shared_ptr<web::http::client::http_client> client,
+                       std::shared_ptr<web::http::http_request> request,
+                       std::shared_ptr<ZelCallbackContext> context, AnswerReader reader) {
+    LogRequest(client, request);
+    const auto callErr = std::make_shared<ErrorCode>();
+    client->request(*request, pplx::cancellation_token::none())
+        .then([client, request, callErr,
+               reader](pplx::task<web::http::http_response> answer) {
+            const auto response = answer.get();
+            LogResponse(response, request, *callErr);
+            return reader(response, *callErr);
+        })
+        .then([operation, context, callErr](const StepOutcome& outcome) {
+            CallHandler(operation, context, outcome, *callErr);
+            if (operation.timing) {
+                EndTiming(*operation.timing);
+            }
+        })
+        .then([operation, context, callErr](pplx::task<void> finished) {
+            FinishCall(operation, finished, context, *callErr);
+        });
+}
+
+void ReportFailedStep(const AsyncOperation& operation,
+                      const std::shared_ptr<ZelCallbackContext>& context, int status,
+                      const std::wstring& text, ErrorCode& err) {
+    StepOutcome outcome;
+    outcome.status = status;
+    outcome.text = text;
+    outcome.failed = true;
+    try {
+        CallHandler(operation, context, outcome, err);
+    } catch (const std::exception& e) {
+        LogError(L"[ZELSDK]" + operation.logName + L" - handler failed: " +
+                 RedactUrlQueries(utils::toWstringTrimTrailingCarriageReturn(e.what())));
+    } catch (...) {
+        LogError(L"[ZELSDK]" + operation.logName + L" - handler failed");
+    }
+}
+
+StepOutcome FailedStatusOutcome(const AsyncOperation& operation, int status, std::wstring text) {
+    LogFailureCode(operation.logName, status);
+    StepOutcome outcome;
+    outcome.status = status;
+    outcome.text = std::move(text);
+    outcome.failed = true;
+    return outcome;
+}
+
+std::wstring RedactUrlQueries(const std::wstring& text) {
+    std::wstring redacted;
+    redacted.reserve(text.size());
+    size_t position = 0;
+    for (;;) {
+        const auto scheme = text.find(L"://", position);
+        if (scheme == std::wstring::npos) {
+            break;
+        }
+        size_t end = scheme + 3;
+        while (end < text.size() && !IsUrlEnd(text[end])) {
+            ++end;
+        }
+        const auto query = text.find(L'?', scheme);
+        if (query == std::wstring::npos || query >= end) {
+            redacted.append(text, position, end - position);
+        } else {
+            redacted.append(text, position, query + 1 - position);
+            redacted += L"<" + utils::toWstring(end - query - 1) + L" chars>";
+        }
+        position = end;
+    }
+    redacted.append(text, position, std::wstring::npos);
+    return redacted;
+}
+
+}  // namespace ZelWebService
+}  // namespace zel

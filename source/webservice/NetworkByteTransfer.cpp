@@ -1,0 +1,304 @@
+#include <cpprest/filestream.h>
+#include <cpprest/http_compression.h>
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "Bedrock/FileUtils.h"
+#include "Bedrock/Guid.h"
+#include "Bedrock/Utils.h"
+#include "ErrorValue.h"
+#include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/ZelWebServiceUtils.h"
+#include "webservice/NetworkAsync.h"
+#include "webservice/NetworkEndpoints.h"
+#include "webservice/NetworkProject.h"
+#include "zelcompat/StringT.h"
+
+namespace zel {
+namespace ZelWebService {
+
+namespace {
+
+const AsyncOperation kGetFile{TransferOperationName::GetFile, L"ZelWebService::GetFileAsync",
+                              HandlerOverload::Bytes,
+                              TransferTiming{"{52182BD1-774E-4DB7-8DE2-CC12526FFDC3}",
+                                             L"BEGIN TO GetFileAsync.",
+                                             L"L\"END TO GetFileAsync.\""}};
+const AsyncOperation kGetFileByStreamMode{
+    TransferOperationName::GetFileByStreamMode, L"ZelWebService::GetFileByStreamModeAsync",
+    HandlerOverload::Text,
+    TransferTiming{"{8D78B598-F02A-40AD-9984-17126A4D3B38}",
+                   L"BEGIN TO GetFileByStreamModeAsync.",
+                   L"L\"END TO GetFileByStreamModeAsync.\""}};
+const AsyncOperation kPutFile{TransferOperationName::PutFile, L"ZelWebService::PutFileAsync",
+                              HandlerOverload::Text,
+                              TransferTiming{"{70F6DC40-AE5E-4168-AE5C-A6C7B5001777}",
+                                             L"BEGIN TO PutFileAsync.", L"L\"END TO PutFile.\""}};
+
+const int kCompressionFailedStatus = 5555;
+const size_t kMinimumGzipBuffer = 100;
+// zlib's bound covers its own 6-byte wrapper; a gzip header and trailer take 18.
+const uint64_t kGzipWrapperBytes = 18;
+
+const std::wstring kGzipStreamText = L"a_gzip_stream_extracted";
+const int kGzipStreamStatus = 500;
+
+web::http::client::http_client_config StorageClientConfig(bool requestCompressedAnswer) {
+    auto config = ClientConfigWithTimeout(GetHttpTimeout());
+    config.set_request_compressed_response(requestCompressedAnswer);
+    return config;
+}
+
+// A request of its own for a signed URL (the URL is the client's base), with the empty
+// "Content-Type" the storage requests carry and none of the service's headers.
+std::shared_ptr<web::http::http_request> StorageRequest(const web::http::method& method) {
+    auto request = std::make_shared<web::http::http_request>(method);
+    request->headers().add(toStringT(HeaderName::ContentType), utility::string_t());
+    return request;
+}
+
+void LogError(const std::wstring& message) { ILogManager::Get()->Error(message); }
+
+bool StartsWithGzipMagic(const std::vector<unsigned char>& body) {
+    return body.size() >= 3 && body[0] == 0x1F && body[1] == 0x8B;
+}
+
+StepOutcome DownloadedBody(std::vector<unsigned char> body) {
+    StepOutcome outcome;
+    if (StartsWithGzipMagic(body)) {
+        // A compressed body that did not say so in its headers, so it was not inflated.
+        LogError(
+            L"[ZelWebService::GetFileAsync] It is a gzip stream but response does not have "
+            L"required headers");
+        outcome.status = kGzipStreamStatus;
+        outcome.text = kGzipStreamText;
+        outcome.failed = true;
+        return outcome;
+    }
+    outcome.status = web::http::status_codes::OK;
+    // Each byte becomes the character of the same value; nothing is decoded.
+    outcome.text.assign(body.begin(), body.end());
+    outcome.bytes = std::move(body);
+    return outcome;
+}
+
+pplx::task<StepOutcome> ReadDownloadAnswer(const web::http::http_response& response,
+                                           ErrorCode& err) {
+    const int status = response.status_code();
+    if (status != web::http::status_codes::OK) {
+        return pplx::task_from_result(FailedStatusOutcome(kGetFile, status, err.GetErrorMessage()));
+    }
+    return response.extract_vector().then(
+        [](std::vector<unsigned char> body) { return DownloadedBody(std::move(body)); });
+}
+
+// Writes the body into `temporary`; on any failure the file is closed and removed and the
+// failure passed on.
+pplx::task<void> WriteBodyToFile(const web::http::http_response& response,
+                                 const std::wstring& temporary) {
+    auto file = std::make_shared<concurrency::streams::ostream>();
+    return concurrency::streams::fstream::open_ostream(toStringT(temporary))
+        .then([response, file](concurrency::streams::ostream opened) {
+            *file = opened;
+            return response.body().read_to_end(opened.streambuf());
+        })
+        .then([file, temporary](pplx::task<size_t> written) {
+            std::exception_ptr failure;
+            try {
+                written.get();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            auto closing = file->is_valid() ? file->close() : pplx::task_from_result();
+            return closing.then([failure, temporary](pplx::task<void> closed) {
+                std::exception_ptr firstFailure = failure;
+                try {
+                    closed.get();
+                } catch (...) {
+                    if (!firstFailure) {
+                        firstFailure = std::current_exception();
+                    }
+                }
+                if (firstFailure) {
+                    utils::removeFile(temporary);
+                    std::rethrow_exception(firstFailure);
+                }
+            });
+        });
+}
+
+StepOutcome MoveToDestination(const std::wstring& temporary, const std::wstring& destination) {
+    StepOutcome outcome;
+    outcome.status = web::http::status_codes::OK;
+    if (!utils::moveFile(temporary, destination)) {
+        utils::removeFile(temporary);
+        LogError(L"Failed to move file to \"" + destination + L"\"");
+        outcome.failed = true;
+    }
+    return outcome;
+}
+
+AnswerReader StreamedAnswerReader(std::wstring destination) {
+    return [destination](const web::http::http_response& response,
+                         ErrorCode&) -> pplx::task<StepOutcome> {
+        const int status = response.status_code();
+        if (status != web::http::status_codes::OK) {
+            return pplx::task_from_result(FailedStatusOutcome(kGetFileByStreamMode, status, L""));
+        }
+        const auto temporary = utils::getTempPath() + L"/" + utils::generateGuid();
+        return WriteBodyToFile(response, temporary).then([temporary, destination]() {
+            return MoveToDestination(temporary, destination);
+        });
+    };
+}
+
+pplx::task<StepOutcome> ReadUploadAnswer(const web::http::http_response& response,
+                                         ErrorCode& err) {
+    const int status = response.status_code();
+    if (status != web::http::status_codes::OK) {
+        return pplx::task_from_result(FailedStatusOutcome(kPutFile, status, err.GetErrorMessage()));
+    }
+    return response.extract_json().then([status](const web::json::value& body) {
+        StepOutcome outcome;
+        outcome.status = status;
+        outcome.text = fromStringT(body.serialize());
+        return outcome;
+    });
+}
+
+// Blanks are the one character a signed upload URL may carry unencoded.
+std::wstring EncodeBlanks(const std::string& url) {
+    auto wide = utils::toWstring(url);
+    if (url.find(' ') != std::string::npos) {
+        while (utils::strReplace(wide, L" ", L"%20")) {
+        }
+    }
+    return wide;
+}
+
+// The data gzip-compressed in one call, or the text of the failure line.
+std::optional<std::vector<unsigned char>> Gzip(const std::string& data, std::wstring& failure) {
+    auto compressor = web::http::compression::details::get_compressor_from_header(
+        toStringT(HeaderName::Gzip), web::http::compression::details::header_types::accept_encoding);
+    if (!compressor) {
+        failure = L"ZelWebService::PutFileAsync - compressor get failed";
+        return std::nullopt;
+    }
+    failure = L"ZelWebService::PutFileAsync - compress failed";
+    const size_t bufferSize = GzipBufferSize(data.size());
+    if (bufferSize == 0) {
+        return std::nullopt;
+    }
+    try {
+        std::vector<unsigned char> buffer(bufferSize);
+        size_t consumed = 0;
+        bool done = false;
+        const size_t produced = compressor->compress(
+            reinterpret_cast<const uint8_t*>(data.data()), data.size(), buffer.data(),
+            buffer.size(), web::http::compression::operation_hint::is_last, consumed, done);
+        if (!done || consumed < data.size()) {
+            return std::nullopt;
+        }
+        buffer.resize(produced);
+        return buffer;
+    } catch (const std::exception&) {
+        // No memory for the buffer, or the compressor refused the sizes.
+        return std::nullopt;
+    }
+}
+
+// Attaches the body; false (the handler told) when compression was asked for and failed.
+bool AttachUploadBody(web::http::http_request& request, const std::string& data, bool compress,
+                      ErrorCode& err, const std::shared_ptr<ZelCallbackContext>& context) {
+    if (!compress) {
+        request.set_body(std::string(data), "text/plain; charset=utf-8");
+        return true;
+    }
+    request.headers().add(toStringT(HeaderName::ContentEncoding), toStringT(HeaderName::Gzip));
+    std::wstring failure;
+    auto compressed = Gzip(data, failure);
+    if (!compressed) {
+        LogError(failure);
+        ReportFailedStep(kPutFile, context, kCompressionFailedStatus, failure, err);
+        return false;
+    }
+    ILogManager::Get()->Info(L"infoId:" + utils::Utf8ToUnicode(uuid::newUUIDV4()) +
+                             L" - gzipPayloadSize:" + utils::toWstring(compressed->size()));
+    request.set_body(std::move(*compressed));
+    return true;
+}
+
+}  // namespace
+
+size_t GzipBufferSize(uint64_t inputSize) {
+    const uint64_t bound = inputSize + (inputSize >> 12) + (inputSize >> 14) + (inputSize >> 25) +
+                           13 + kGzipWrapperBytes;
+    // The compressor takes its buffers in one call, and zlib counts them in 32 bits.
+    if (bound < inputSize || bound > std::numeric_limits<uint32_t>::max()) {
+        return 0;
+    }
+    return std::max<size_t>(static_cast<size_t>(bound), kMinimumGzipBuffer);
+}
+
+bool GetFileAsync(ErrorCode& err, const std::wstring& url,
+                  std::shared_ptr<ZelCallbackContext> context) {
+    return RunAsyncCall(kGetFile, err, context, [&] {
+        auto client = CreateClient(url, StorageClientConfig(true));
+        ScheduleAsyncCall(kGetFile, std::move(client), StorageRequest(web::http::methods::GET),
+                          context, ReadDownloadAnswer);
+        return true;
+    });
+}
+
+bool GetFileByStreamModeAsync(ErrorCode& err, const std::wstring& url,
+                              const std::wstring& destination,
+                              std::shared_ptr<ZelCallbackContext> context) {
+    return RunAsyncCall(kGetFileByStreamMode, err, context, [&] {
+        auto client = CreateClient(url, StorageClientConfig(false));
+        ScheduleAsyncCall(kGetFileByStreamMode, std::move(client),
+                          StorageRequest(web::http::methods::GET), context,
+                          StreamedAnswerReader(destination));
+        return true;
+    });
+}
+
+bool PutFileAsync(ErrorCode& err, const std::string& url, const std::string& data,
+                  std::shared_ptr<ZelCallbackContext> context, bool compress) {
+    return RunAsyncCall(kPutFile, err, context, [&] {
+        auto client = CreateClient(EncodeBlanks(url), StorageClientConfig(false));
+        auto request = StorageRequest(web::http::methods::PUT);
+        if (!AttachUploadBody(*request, data, compress, err, context)) {
+            return false;
+        }
+        ScheduleAsyncCall(kPutFile, std::move(client), std::move(request), context,
+                          ReadUploadAnswer);
+        return true;
+    });
+}
+
+bool DownloadFileFromUrl(ErrorCode& err, const std::wstring& url, const std::wstring& localPath) {
+    if (url.empty()) {
+        AssignGenericError(err, ErrorValue::INVALID_PARAMETER, L"url is empty");
+        return false;
+    }
+    const auto client = CreateClient(url, StorageClientConfig(false));
+    const auto response =
+        ExecuteRequest(client, std::make_shared<web::http::http_request>(web::http::methods::GET),
+                       err);
+    if (response.status_code() != web::http::status_codes::OK) {
+        return false;
+    }
+    const auto body = response.extract_vector().get();
+    auto path = localPath;
+    if (path.empty()) {
+        utils::GenerateNewFile(path);
+    }
+    return ZelWebServiceUtils::WriteDataToFileGeneric(body, path);
+}
+
+}  // namespace ZelWebService
+}  // namespace zel

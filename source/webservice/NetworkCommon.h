@@ -1,0 +1,236 @@
+#pragma once
+
+// The two frames every public operation of the library runs its service work in:
+// - http::SendNormalRequestWithRetry runs one ZelWebService operation and runs it again while
+//   it fails with an HttpError that the network library's retry policy lets through;
+// - ApiImplementationGuard is the frame of a public operation: it logs an error the caller's
+//   ErrorCode already holds and turns any exception into HTTP_ERROR with an HttpError.
+
+#include <cpprest/http_msg.h>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "Bedrock/ErrorCode.h"
+#include "Bedrock/Utils.h"
+#include "Bedrock/ZelErrorInfoManager.h"
+#include "ErrorValue.h"
+#include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/HttpRetry.h"
+
+namespace zel {
+
+// ===== API frame ============================================================================
+
+// Where a frame logs from: the source file's name without folder and extension, the line and
+// the qualified name of the operation ("zel::ICollaborationProject::Load").
+struct ApiSite {
+    std::string file;
+    int line = 0;
+    std::string function;
+};
+
+// "NetworkProject" of ".../source/webservice/NetworkProject.cpp".
+inline std::string ApiSourceName(const char* path) {
+    std::string name(path);
+    const auto slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) {
+        name.erase(0, slash + 1);
+    }
+    const auto dot = name.find('.');
+    if (dot != std::string::npos) {
+        name.erase(dot);
+    }
+    return name;
+}
+
+// The site of the operation written around this macro.
+#define ZEL_API_SITE(qualifiedFunction) \
+    ::zel::ApiSite { ::zel::ApiSourceName(__FILE__), __LINE__, qualifiedFunction }
+
+namespace detail {
+
+inline void LogAtSite(const ApiSite& site, const std::wstring& message) {
+    ILogManager::Get()->ErrorAt(site.file, site.line, site.function, message, L"[ZELSDK]");
+}
+
+// The frame's entry check: an error already held is logged and left in place.
+inline void ReportHeldError(const ApiSite& site, const ErrorCode& err) {
+    if (err.HasError()) {
+        LogAtSite(site, L"传入的ErrorCode，已有错误存在:" + err.GetErrorMessage());
+    }
+}
+
+inline void ReportFrameException(const ApiSite& site, ErrorCode& err, const char* what) {
+    const auto text = utils::toWstringTrimTrailingCarriageReturn(what);
+    err.Assign(ErrorValue::HTTP_ERROR, std::make_shared<HttpError>(L"HttpError", text, 5555, 0));
+    LogAtSite(site, L"[END_API_IMPLEMENTATION][A generic exception caught] message[" + text + L"]");
+}
+
+inline void ReportFrameUnknownException(const ApiSite& site, ErrorCode& err) {
+    err.Assign(ErrorValue::HTTP_ERROR,
+               std::make_shared<HttpError>(L"HttpError", L"unknown exception", 5556, 0));
+    LogAtSite(site, L"[END_API_IMPLEMENTATION]unknown exception occurred");
+}
+
+}  // namespace detail
+
+// Runs `body` (no arguments, returning something convertible to Result) inside the API frame;
+// returns its result, or `failureValue` when it threw.
+//
+//   return ApiImplementationGuard(ZEL_API_SITE("zel::ICollaborationProject::Load"), err,
+//                                 std::shared_ptr<ICollaborationProject>(), [&] { ... });
+template <typename Result, typename Body>
+Result ApiImplementationGuard(const ApiSite& site, ErrorCode& err, Result failureValue,
+                              Body&& body) {
+    detail::ReportHeldError(site, err);
+    try {
+        return std::forward<Body>(body)();
+    } catch (const std::exception& e) {
+        detail::ReportFrameException(site, err, e.what());
+    } catch (...) {
+        detail::ReportFrameUnknownException(site, err);
+    }
+    return failureValue;
+}
+
+// ===== Retry wrapper ========================================================================
+
+namespace http {
+namespace detail {
+
+// Log place of the wrapper's catch clauses.
+inline constexpr const char* kRetrySourceFile = "NetworkCommon";
+inline constexpr const char* kRetryFunction = "zel::http::SendNormalRequestWithRetry";
+inline constexpr int kHttpExceptionLine = 122;
+inline constexpr int kStdExceptionLine = 129;
+inline constexpr int kUnknownExceptionLine = 136;
+
+// How an argument reaches every attempt: an out-parameter (a non-const lvalue reference) is
+// bound to the caller's object so that what the last attempt wrote reaches the caller; any
+// other parameter is copied once, so every attempt sees the same inputs.
+template <typename Param>
+using BoundArgument =
+    std::conditional_t<std::is_lvalue_reference_v<Param> &&
+                           !std::is_const_v<std::remove_reference_t<Param>>,
+                       std::reference_wrapper<std::remove_reference_t<Param>>, std::decay_t<Param>>;
+
+inline void ReportCaught(ErrorCode& err, int line, const std::wstring& name,
+                         const std::wstring& text, int code, const std::wstring& message) {
+    err.Assign(ErrorValue::HTTP_ERROR, std::make_shared<HttpError>(name, text, code, 0));
+    ILogManager::Get()->ErrorAt(kRetrySourceFile, line, kRetryFunction, message, L"[ZELSDK]");
+}
+
+inline std::wstring CaughtMessage(const std::wstring& text) {
+    return L"ZelNetworkRetry::SendNormalRequestWithRetry - A generic exception caught: message[" +
+           text + L"]";
+}
+
+// One attempt: its result, or the initial result when it threw (the exception then stands in
+// `err` as an HttpError, so a passing failure may still be retried).
+template <typename R>
+R RunAttempt(const std::function<R()>& attempt, const R& initialResult, ErrorCode& err) {
+    try {
+        return attempt();
+    } catch (const web::http::http_exception& e) {
+        const auto text = utils::toWstringTrimTrailingCarriageReturn(e.what());
+        ReportCaught(err, kHttpExceptionLine, L"generic exception", text, e.error_code().value(),
+                     CaughtMessage(text));
+    } catch (const std::exception& e) {
+        const auto text = utils::toWstringTrimTrailingCarriageReturn(e.what());
+        ReportCaught(err, kStdExceptionLine, L"generic exception", text, 5555, CaughtMessage(text));
+    } catch (...) {
+        ReportCaught(err, kUnknownExceptionLine, L"unknown exception", L"", 5556,
+                     L"ZelNetworkRetry::SendNormalRequestWithRetry - unknown exception occurred");
+    }
+    return initialResult;
+}
+
+enum class AfterAttempt { Stop, Exhausted, Retry };
+
+// What follows an attempt, from what it left in `err`.
+inline AfterAttempt DecideAfterAttempt(ErrorCode& err, unsigned int retriesMade,
+                                       unsigned int limit) {
+    const auto category = err.GetCategory();
+    if (!category) {
+        return AfterAttempt::Stop;
+    }
+    auto httpError = std::dynamic_pointer_cast<HttpError>(category);
+    if (!httpError) {
+        return AfterAttempt::Stop;
+    }
+    if (retriesMade >= limit) {
+        return AfterAttempt::Exhausted;
+    }
+    if (!CalculateIsNeedRetryRequest(std::move(httpError), err)) {
+        return AfterAttempt::Stop;
+    }
+    return AfterAttempt::Retry;
+}
+
+inline void ReportRetry(unsigned int retriesMade, unsigned int intervalSeconds) {
+    ILogManager::Get()->Warn(L"[ZELSDK]ZelNetworkRetry::SendNormalRequestWithRetry - retry attempts[" +
+                             utils::toWstring(retriesMade) + L"]");
+    if (intervalSeconds > 0) {
+        std::this_thread::sleep_for(std::chrono::seconds(intervalSeconds));
+    }
+}
+
+inline void ReportExhausted() {
+    ILogManager::Get()->Error(
+        L"[ZELSDK]ZelNetworkRetry::SendNormalRequestWithRetry - max retry attempts exceeded");
+    ZelErrorInfoManager::getInstance().SetLastError(
+        L"Connection is not available with response code: 500", ErrorType_Connection);
+}
+
+// The loop: at most limit + 1 attempts, `err` cleared before each.
+template <typename R>
+R RunWithRetry(const std::function<R()>& attempt, const R& initialResult, ErrorCode& err) {
+    const unsigned int limit = getRetryLimitation();
+    const unsigned int interval = getRetryInterval();
+    unsigned int retriesMade = 0;
+    R result = initialResult;
+    for (;;) {
+        err.Clear();
+        result = RunAttempt(attempt, initialResult, err);
+        const auto next = DecideAfterAttempt(err, retriesMade, limit);
+        if (next == AfterAttempt::Exhausted) {
+            ReportExhausted();
+        }
+        if (next != AfterAttempt::Retry) {
+            return result;
+        }
+        ++retriesMade;
+        ReportRetry(retriesMade, interval);
+    }
+}
+
+}  // namespace detail
+
+// Runs `operation(err, args...)` with retries and returns the last attempt's result (the initial
+// result for an attempt that threw). `err` is cleared before every attempt, so on return it
+// holds what the last attempt left there.
+//
+//   http::SendNormalRequestWithRetry(&ZelWebService::GetProject, false, err, projectId, payload);
+template <typename R, typename... Params, typename... Args>
+R SendNormalRequestWithRetry(R (*operation)(ErrorCode&, Params...), R initialResult,
+                             ErrorCode& err, Args&&... args) {
+    static_assert(sizeof...(Params) == sizeof...(Args),
+                  "SendNormalRequestWithRetry: give every argument of the operation after err");
+    std::tuple<detail::BoundArgument<Params>...> bound{std::forward<Args>(args)...};
+    const std::function<R()> attempt = [operation, &bound, &err]() {
+        return std::apply([operation, &err](auto&... values) { return operation(err, values...); },
+                          bound);
+    };
+    return detail::RunWithRetry(attempt, initialResult, err);
+}
+
+}  // namespace http
+}  // namespace zel

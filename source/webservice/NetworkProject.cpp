@@ -1,0 +1,277 @@
+#include "webservice/NetworkProject.h"
+
+#include <memory>
+
+#include "Bedrock/Utils.h"
+#include "ZelCommon/ZelConfigManager.h"
+#include "ZelLogging/ILogManager.h"
+#include "webservice/NetworkEndpoints.h"
+#include "zelcompat/StringT.h"
+
+namespace zel {
+namespace ZelWebService {
+
+namespace {
+
+bool IsUnreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+// Characters a query value may hold as they are: those the REST SDK's URI builder leaves
+// unencoded. "&", "=", "+", ";", "#" and "%" are always encoded.
+bool IsQueryValueChar(unsigned char c) {
+    switch (c) {
+        case '/':
+        case '?':
+        case ':':
+        case '@':
+        case '!':
+        case '$':
+        case '\'':
+        case '(':
+        case ')':
+        case '*':
+        case ',':
+            return true;
+        default:
+            return IsUnreserved(c);
+    }
+}
+
+template <typename KeepAsIs>
+std::string PercentEncode(const std::string& utf8, KeepAsIs keepAsIs) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(utf8.size());
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (keepAsIs(c)) {
+            encoded.push_back(ch);
+        } else {
+            encoded.push_back('%');
+            encoded.push_back(kHex[c >> 4]);
+            encoded.push_back(kHex[c & 0x0F]);
+        }
+    }
+    return encoded;
+}
+
+// A whole segment "." or ".." would be resolved as a dot-segment; its dots are encoded too.
+std::string EncodeSegmentUtf8(const std::string& utf8) {
+    if (utf8 == "." || utf8 == "..") {
+        return PercentEncode(utf8, [](unsigned char) { return false; });
+    }
+    return PercentEncode(utf8, IsUnreserved);
+}
+
+std::string EncodeQueryUtf8(const std::string& utf8) {
+    return PercentEncode(utf8, IsQueryValueChar);
+}
+
+}  // namespace
+
+// ----- R1 ------------------------------------------------------------------------------------
+
+void AssignGenericError(ErrorCode& err, int64_t value, const std::wstring& message) {
+    err.Assign(value, std::make_shared<GenericError>(message));
+}
+
+void AssignGenericError(ErrorCode& err, int64_t value, const std::wstring& name,
+                        const std::wstring& message) {
+    err.Assign(value, std::make_shared<GenericError>(name, message));
+}
+
+void AssignHttpError(ErrorCode& err, int64_t value, const std::wstring& name,
+                     const std::wstring& message, int code, int subCode) {
+    err.Assign(value, std::make_shared<HttpError>(name, message, code, subCode));
+}
+
+// ----- R2, R3 --------------------------------------------------------------------------------
+
+std::wstring GetServiceBaseUrl(const std::wstring& serviceKey) {
+    return ZelConfigManager::Get()->GetServiceUrl(serviceKey);
+}
+
+std::chrono::seconds GetHttpTimeout() {
+    static const std::chrono::seconds timeout(
+        static_cast<int64_t>(ZelConfigManager::Get()->httpTimeout()));
+    return timeout;
+}
+
+web::http::client::http_client_config ClientConfigWithTimeout(std::chrono::seconds timeout) {
+    web::http::client::http_client_config config;
+    config.set_timeout(std::chrono::microseconds(timeout.count() * 1000000));
+    return config;
+}
+
+// ----- R4 ------------------------------------------------------------------------------------
+
+std::wstring EncodePathSegment(const std::wstring& value) {
+    return utils::toWstring(EncodeSegmentUtf8(utils::UnicodeToUtf8(value)));
+}
+
+std::wstring EncodeQueryValue(const std::wstring& value) {
+    return utils::toWstring(EncodeQueryUtf8(utils::UnicodeToUtf8(value)));
+}
+
+RequestPath::RequestPath(std::wstring pathTemplate) : m_path(std::move(pathTemplate)) {}
+
+RequestPath& RequestPath::Fill(const std::wstring& placeholder, const std::wstring& value) {
+    utils::strReplace(m_path, placeholder, EncodePathSegment(value));
+    return *this;
+}
+
+RequestPath& RequestPath::Fill(const std::wstring& placeholder, const std::string& utf8Value) {
+    utils::strReplace(m_path, placeholder, utils::toWstring(EncodeSegmentUtf8(utf8Value)));
+    return *this;
+}
+
+RequestPath& RequestPath::Segment(const std::wstring& value) {
+    m_path += L"/" + EncodePathSegment(value);
+    return *this;
+}
+
+RequestPath& RequestPath::Segment(const std::string& utf8Value) {
+    m_path += L"/" + utils::toWstring(EncodeSegmentUtf8(utf8Value));
+    return *this;
+}
+
+RequestPath& RequestPath::Literal(const std::wstring& text) {
+    m_path += text;
+    return *this;
+}
+
+RequestPath& RequestPath::Query(const std::wstring& name, const std::wstring& value) {
+    return AddQuery(name, utils::UnicodeToUtf8(value));
+}
+
+RequestPath& RequestPath::Query(const std::wstring& name, const std::string& utf8Value) {
+    return AddQuery(name, utf8Value);
+}
+
+RequestPath& RequestPath::AddQuery(const std::wstring& name, std::string utf8Value) {
+    m_query.emplace_back(utils::UnicodeToUtf8(name), std::move(utf8Value));
+    return *this;
+}
+
+std::wstring RequestPath::Text() const {
+    if (m_query.empty()) {
+        return m_path;
+    }
+    std::string query;
+    for (const auto& [name, value] : m_query) {
+        query += query.empty() ? "" : "&";
+        query += EncodeQueryUtf8(name) + "=" + EncodeQueryUtf8(value);
+    }
+    const wchar_t* separator = m_path.find(L'?') == std::wstring::npos ? L"?" : L"&";
+    return m_path + separator + utils::toWstring(query);
+}
+
+// ----- R5 ------------------------------------------------------------------------------------
+
+web::json::value JsonObject(const JsonMembers& members) {
+    std::vector<std::pair<utility::string_t, web::json::value>> fields;
+    fields.reserve(members.size());
+    for (const auto& [name, value] : members) {
+        fields.emplace_back(toStringT(name), value);
+    }
+    return web::json::value::object(fields, false);
+}
+
+web::json::value JsonString(const std::wstring& text) {
+    return web::json::value::string(toStringT(text));
+}
+
+// ----- R6, R7 --------------------------------------------------------------------------------
+
+ServiceRequest::ServiceRequest(const std::wstring& serviceKey, web::http::method method,
+                               std::wstring pathAndQuery)
+    : ServiceRequest(UrlTag{}, GetServiceBaseUrl(serviceKey), std::move(method),
+                     std::move(pathAndQuery)) {}
+
+ServiceRequest::ServiceRequest(UrlTag, std::wstring baseUrl, web::http::method method,
+                               std::wstring pathAndQuery)
+    : m_baseUrl(std::move(baseUrl)),
+      m_method(std::move(method)),
+      m_path(std::move(pathAndQuery)),
+      m_body(web::json::value::null()) {}
+
+ServiceRequest ServiceRequest::ToBaseUrl(std::wstring baseUrl, web::http::method method,
+                                         std::wstring pathAndQuery) {
+    return ServiceRequest(UrlTag{}, std::move(baseUrl), std::move(method),
+                          std::move(pathAndQuery));
+}
+
+ServiceRequest& ServiceRequest::Body(web::json::value body) {
+    m_body = std::move(body);
+    m_textBody.reset();
+    return *this;
+}
+
+ServiceRequest& ServiceRequest::TextBody(std::wstring text) {
+    m_textBody = std::move(text);
+    return *this;
+}
+
+ServiceRequest& ServiceRequest::Header(const std::wstring& name, const std::wstring& value) {
+    m_headers.emplace_back(name, value);
+    return *this;
+}
+
+ServiceRequest& ServiceRequest::Timeout(std::chrono::seconds timeout) {
+    m_timeout = timeout;
+    return *this;
+}
+
+ServiceRequest& ServiceRequest::CachedTimeout() {
+    return Timeout(GetHttpTimeout());
+}
+
+web::http::http_response ServiceRequest::Send(ErrorCode& err) const {
+    const auto client = m_timeout ? CreateClient(m_baseUrl, ClientConfigWithTimeout(*m_timeout))
+                                  : CreateClient(m_baseUrl);
+    const auto request = m_textBody ? CreateRequest(m_method, m_path, *m_textBody)
+                                    : CreateRequest(m_method, m_path, m_body);
+    for (const auto& [name, value] : m_headers) {
+        request->headers().add(toStringT(name), toStringT(value));
+    }
+    return ExecuteRequest(client, request, err);
+}
+
+// ----- R8 ------------------------------------------------------------------------------------
+
+void LogFailureCode(const std::wstring& logName, int status) {
+    ILogManager::Get()->Error(logName + L" - code:" + utils::toWstring(status));
+}
+
+bool CheckStatus(const web::http::http_response& response, const std::wstring& logName) {
+    if (response.status_code() == web::http::status_codes::OK) {
+        return true;
+    }
+    LogFailureCode(logName, response.status_code());
+    return false;
+}
+
+// ----- R9 ------------------------------------------------------------------------------------
+
+web::json::value ReadJson(const web::http::http_response& response) {
+    return response.extract_json().get();
+}
+
+web::json::value ReadJsonAnyContentType(const web::http::http_response& response) {
+    return response.extract_json(true).get();
+}
+
+bool HasSuccessMark(const web::json::value& body, int mark) {
+    if (!body.is_object()) {
+        return false;
+    }
+    const auto& members = body.as_object();
+    const auto code = members.find(toStringT(JsonKey::Code));
+    return code != members.end() && code->second.is_integer() &&
+           code->second.as_number().is_int32() && code->second.as_number().to_int32() == mark;
+}
+
+}  // namespace ZelWebService
+}  // namespace zel

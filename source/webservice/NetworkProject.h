@@ -1,0 +1,470 @@
+#pragma once
+
+// The web service layer: one free function of ZelWebService per call of the remote service.
+//
+// Every synchronous operation is a few lines over the request core below:
+//   R1 argument check      AssignGenericError / AssignHttpError, return false
+//   R2-R3 base URL, client ServiceRequest(key, method, path) [.Timeout(..) / .CachedTimeout()]
+//   R4 path                RequestPath(template).Fill(..).Segment(..).Query(..).Text()
+//   R5 body                ServiceRequest::Body(JsonObject({...})) or ::TextBody(text)
+//   R6-R7 request, send    ServiceRequest::Send(err)
+//   R8 status test         CheckStatus(response, L"[ZELSDK]ZelWebService::Op")
+//   R9 answer, envelope    ReadJson / ReadJsonAnyContentType, HasSuccessMark, ExtractSuccData
+//   R10 reading            a ZelPayloadProcessor reader
+// Operations follow the section of their family below; each family's definitions live in
+// Network<Family>.cpp, the core's in NetworkProject.cpp.
+
+#include <cpprest/http_client.h>
+#include <cpprest/json.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "Bedrock/Callback.h"
+#include "Bedrock/ErrorCode.h"
+#include "DatasetInfo.h"
+#include "DatasetMetaKey.h"
+#include "ZELHTTPPayloadFolder.h"
+#include "ZELHTTPPayloadProject.h"
+#include "ZELHTTPPayloadVersionMVD.h"
+#include "CollaborationTeamInfo.h"
+#include "TemplateInfo.h"
+#include "ZELHTTPPayloadArchive.h"
+#include "ZELHTTPPayloadSpecialty.h"
+#include "ZELHTTPPayloadTemplate.h"
+#include "ZELHTTPPermissionInfo.h"
+#include "ZelNetwork/ZelWebService.h"
+#include "ZelSDKExport.h"
+#include "ZelWebServiceFiles.h"
+
+namespace zel {
+namespace ZelWebService {
+
+// ===== Request core =========================================================================
+
+// R1: assign a check's error to `err` (FAILED, INVALID_PARAMETER, ... per operation).
+ZELSDK_API void AssignGenericError(ErrorCode& err, int64_t value, const std::wstring& message);
+ZELSDK_API void AssignGenericError(ErrorCode& err, int64_t value, const std::wstring& name,
+                                   const std::wstring& message);
+ZELSDK_API void AssignHttpError(ErrorCode& err, int64_t value, const std::wstring& name,
+                                const std::wstring& message, int code, int subCode);
+
+// R2: the base URL configured for a service key.
+ZELSDK_API std::wstring GetServiceBaseUrl(const std::wstring& serviceKey);
+
+// R3: the configured HTTP timeout, read from the configuration on the first call only.
+ZELSDK_API std::chrono::seconds GetHttpTimeout();
+// A client configuration whose timeout is `timeout`, held in microseconds.
+ZELSDK_API web::http::client::http_client_config ClientConfigWithTimeout(
+    std::chrono::seconds timeout);
+
+// R4: a path-and-query relative to the base URL. Values placed into the path are
+// percent-encoded as one path segment, query values as query values (UTF-8), so an identifier
+// can never change which endpoint is hit; ordinary identifiers (letters, digits, "-", ".", "_",
+// "~") go out unchanged.
+class ZELSDK_API RequestPath {
+public:
+    // A path template such as "/datasets/{datasetId}/versions" or a plain path.
+    explicit RequestPath(std::wstring pathTemplate);
+
+    // Replaces the placeholder (braces included) by the encoded value.
+    RequestPath& Fill(const std::wstring& placeholder, const std::wstring& value);
+    RequestPath& Fill(const std::wstring& placeholder, const std::string& utf8Value);
+    // Appends "/" and the encoded value.
+    RequestPath& Segment(const std::wstring& value);
+    RequestPath& Segment(const std::string& utf8Value);
+    // Appends a constant piece of path as it is (never outside input).
+    RequestPath& Literal(const std::wstring& text);
+    // Adds a query member, in call order. Integers are written in decimal, a bool as 1 or 0.
+    RequestPath& Query(const std::wstring& name, const std::wstring& value);
+    RequestPath& Query(const std::wstring& name, const std::string& utf8Value);
+    template <typename Integer, typename = std::enable_if_t<std::is_integral_v<Integer>>>
+    RequestPath& Query(const std::wstring& name, Integer value) {
+        return AddQuery(name, IntegerText(value));
+    }
+
+    // The path and query text.
+    std::wstring Text() const;
+
+private:
+    template <typename Integer>
+    static std::string IntegerText(Integer value) {
+        if constexpr (std::is_same_v<Integer, bool>) {
+            return value ? "1" : "0";
+        } else {
+            return std::to_string(value);
+        }
+    }
+    RequestPath& AddQuery(const std::wstring& name, std::string utf8Value);
+
+    std::wstring m_path;
+    std::vector<std::pair<std::string, std::string>> m_query;  // UTF-8, not yet encoded
+};
+
+// The encodings RequestPath applies, for the few paths built otherwise.
+ZELSDK_API std::wstring EncodePathSegment(const std::wstring& value);
+ZELSDK_API std::wstring EncodeQueryValue(const std::wstring& value);
+
+// R5: JSON bodies. Objects hold their members sorted by name, as the REST SDK sends them.
+using JsonMembers = std::vector<std::pair<std::wstring, web::json::value>>;
+ZELSDK_API web::json::value JsonObject(const JsonMembers& members);
+ZELSDK_API web::json::value JsonString(const std::wstring& text);
+
+// R2, R3, R6, R7: one request to a service, sent on the caller's thread.
+class ZELSDK_API ServiceRequest {
+public:
+    // A request under the base URL of `serviceKey`.
+    ServiceRequest(const std::wstring& serviceKey, web::http::method method,
+                   std::wstring pathAndQuery);
+    // A request under a full URL handed to the operation (signed storage URLs).
+    static ServiceRequest ToBaseUrl(std::wstring baseUrl, web::http::method method,
+                                    std::wstring pathAndQuery);
+
+    ServiceRequest& Body(web::json::value body);
+    ServiceRequest& TextBody(std::wstring text);
+    ServiceRequest& Header(const std::wstring& name, const std::wstring& value);
+    // A client made with a configuration holding this timeout instead of the default client.
+    ServiceRequest& Timeout(std::chrono::seconds timeout);
+    // Timeout(GetHttpTimeout()).
+    ServiceRequest& CachedTimeout();
+
+    // Creates the client and the request and executes it. A transport failure or an error
+    // status leaves the network library's HttpError in `err`; the status can always be read.
+    web::http::http_response Send(ErrorCode& err) const;
+
+private:
+    struct UrlTag {};
+    ServiceRequest(UrlTag, std::wstring baseUrl, web::http::method method,
+                   std::wstring pathAndQuery);
+
+    std::wstring m_baseUrl;
+    web::http::method m_method;
+    std::wstring m_path;
+    web::json::value m_body;
+    std::optional<std::wstring> m_textBody;
+    std::vector<std::pair<std::wstring, std::wstring>> m_headers;
+    std::optional<std::chrono::seconds> m_timeout;
+};
+
+// R8: true when the status is 200; otherwise logs at error level `logName` + " - code:" +
+// status ("[ZELSDK]ZelWebService::GetAllProjects - code:404") and gives false.
+ZELSDK_API bool CheckStatus(const web::http::http_response& response,
+                            const std::wstring& logName);
+// The failure line of R8 alone.
+ZELSDK_API void LogFailureCode(const std::wstring& logName, int status);
+
+// R9 (a): the body as JSON (null when empty). The content-type test of the REST SDK stays on
+// in ReadJson, so a non-JSON answer throws its http_exception.
+ZELSDK_API web::json::value ReadJson(const web::http::http_response& response);
+ZELSDK_API web::json::value ReadJsonAnyContentType(const web::http::http_response& response);
+// R9 (b): the body is an object whose "code" is an integer equal to `mark`.
+ZELSDK_API bool HasSuccessMark(const web::json::value& body, int mark = kSuccessMark);
+// R9 (c) is the network library's ExtractSuccData(response, data).
+
+// ===== Projects (NetworkProjects.cpp) =======================================================
+
+// GET "/v2/projects/{id}"; the payload read into `project` only on success.
+ZELSDK_API bool GetProject(ErrorCode& err, const std::wstring& projectId,
+                           http::ZELHTTPPayloadProject& project);
+// GET "/projects?scenario=" ("DEFAULT", "ARCHIVE", "OWNER"); `projects` replaced only by a
+// non-empty array.
+ZELSDK_API bool GetAllProjects(ErrorCode& err, std::vector<http::ZELHTTPPayloadProject>& projects,
+                               const std::string& scenario);
+// GET "/projects/status?status=" ("Ongoing", "Suspended", "Completed").
+ZELSDK_API bool GetProjectByStatus(ErrorCode& err, const std::wstring& status,
+                                   std::vector<http::ZELHTTPPayloadProject>& projects);
+// GET "/v2/sampleProjects".
+ZELSDK_API bool GetSampleProjects(ErrorCode& err,
+                                  std::vector<http::ZELHTTPPayloadProject>& projects);
+// POST "/v3/projects" with the name, status text, template id, description and, when set, id.
+ZELSDK_API bool CreateProject(ErrorCode& err, const http::ZELHTTPPayloadProject& input,
+                              http::ZELHTTPPayloadProject& created);
+// DELETE "/v2/projects/{id}"; true only for status 200.
+ZELSDK_API bool DeleteProject(ErrorCode& err, const std::wstring& projectId);
+// GET "/resource/limit"; the reader's result.
+ZELSDK_API bool GetResourceLimit(ErrorCode& err, http::ZELHTTPPayloadResourceLimit& limit);
+
+// ===== Transfer authority and byte transfers (NetworkTransfer.cpp, NetworkByteTransfer.cpp) ===
+// Asynchronous: each returns true once its request is scheduled and reports the answer to the
+// handler held in the context, with the operation name of TransferOperationName; a step that
+// fails clears the context's propagation flag. The continuations write an error value of their
+// own, never `err`: `err` receives only what is found before the call returns.
+
+// POST "/datasets/{datasetId}/blockFiles/readSAS" with the seeds as a JSON array; the whole
+// answer to the text overload. An empty seed list or dataset id is refused at once (FAILED, the
+// handler told with 400).
+ZELSDK_API bool AcquireBatchDownloadAuthorityAsync(ErrorCode& err, const std::string& datasetId,
+                                                   const std::vector<std::string>& seeds,
+                                                   std::shared_ptr<ZelCallbackContext> context);
+// POST "/file/read" with the caller's body; the whole answer to the byte overload.
+ZELSDK_API bool AcquireDownloadAuthorityAsync(ErrorCode& err, const std::wstring& body,
+                                              std::shared_ptr<ZelCallbackContext> context);
+// POST "/file/doc/{fileId}/download/url?version="; the answer's "data" object to the byte
+// overload.
+ZELSDK_API bool AcquireDownloadAuthorityAsync(ErrorCode& err, const std::wstring& fileId,
+                                              int version,
+                                              std::shared_ptr<ZelCallbackContext> context);
+// POST "/{spaceType}/{spaceTypeParameter}/types/{resourceType}/files/sign_download_url" under
+// "module" with the caller's body; the whole answer to the byte overload.
+ZELSDK_API bool AcquireDownloadAuthorityAsyncForModuleFile(
+    ErrorCode& err, const std::wstring& body, const std::wstring& resourceType,
+    const std::wstring& spaceType, const std::wstring& spaceTypeParameter,
+    std::shared_ptr<ZelCallbackContext> context);
+// GET "/file/doc/upload/url/with/filename?fileName=&filepath=&targetFolderId="; the answer's
+// "data" object to the text overload.
+ZELSDK_API bool AcquireUploadAuthorityAsync(ErrorCode& err, const std::wstring& fileName,
+                                            const std::wstring& filepath,
+                                            const std::wstring& targetFolderId,
+                                            std::shared_ptr<ZelCallbackContext> context);
+// PUT "/file/new?fileName=&filepath="; the whole answer to the text overload.
+ZELSDK_API bool AcquireUploadAuthorityAsync(ErrorCode& err, const std::wstring& fileName,
+                                            const std::wstring& filepath,
+                                            std::shared_ptr<ZelCallbackContext> context);
+// POST "/{spaceType}/{spaceTypeParameter}/types/{resourceType}/files/sign_upload_url" under
+// "module" with [{"access_ctl": "private_ctl", "fileName", "md5"}]; the answer's "data" array to
+// the text overload.
+ZELSDK_API bool SignModuleUploadUrl(ErrorCode& err, const std::wstring& spaceType,
+                                    const std::wstring& spaceTypeParameter,
+                                    const std::wstring& resourceType,
+                                    const std::wstring& fileName, const std::wstring& md5,
+                                    std::shared_ptr<ZelCallbackContext> context);
+
+// Byte transfers to a signed URL, with a request of their own: none of the service's headers
+// or credentials go to the storage host.
+//
+// GET into memory; the body to the byte overload (the text overload for a handler that is no
+// IZelFileCallback). A body that starts with the gzip magic is a failed step with 500.
+ZELSDK_API bool GetFileAsync(ErrorCode& err, const std::wstring& url,
+                             std::shared_ptr<ZelCallbackContext> context);
+// GET streamed into a temporary file, then moved to `destination` (also across file systems);
+// the temporary file never stays behind. Text overload, empty text.
+ZELSDK_API bool GetFileByStreamModeAsync(ErrorCode& err, const std::wstring& url,
+                                         const std::wstring& destination,
+                                         std::shared_ptr<ZelCallbackContext> context);
+// PUT of `data`, gzip-compressed when asked; false (the handler told with 5555) when the
+// compression fails. Blanks of the URL go out as "%20".
+ZELSDK_API bool PutFileAsync(ErrorCode& err, const std::string& url, const std::string& data,
+                             std::shared_ptr<ZelCallbackContext> context, bool compress);
+// Synchronous GET of `url` written to `localPath` (a new temporary file when empty); true when
+// the answer was 200 and the file written. An empty URL is INVALID_PARAMETER.
+ZELSDK_API bool DownloadFileFromUrl(ErrorCode& err, const std::wstring& url,
+                                    const std::wstring& localPath);
+
+// The gzip output buffer for `inputSize` bytes: zlib's bound for the input plus the gzip
+// header and trailer, at least 100 bytes; 0 when that does not fit in memory at all.
+ZELSDK_API size_t GzipBufferSize(uint64_t inputSize);
+
+// ===== Folders and datasets (NetworkFolders.cpp) ============================================
+
+// GET "/folder/byproject?projectId="; `folders` replaced only by a non-empty array.
+ZELSDK_API bool GetAllFoldersByProject(ErrorCode& err, const std::wstring& projectId,
+                                       std::vector<http::ZELHTTPPayloadFolder>& folders);
+// GET "/projects/{projectId}/rootfolder"; `folder` assigned only when the answer has "data".
+ZELSDK_API bool GetRootFolderOfProject(ErrorCode& err, const std::wstring& projectId,
+                                       http::ZELHTTPPayloadFolder& folder);
+// GET "/folders/{folderId}/subfolders?recursive=true|false".
+ZELSDK_API bool GetSubFoldersOfParentFolder(ErrorCode& err, const std::wstring& parentFolderId,
+                                            bool recursive,
+                                            std::vector<http::ZELHTTPPayloadFolder>& folders);
+// GET "/dataset/byfolder?folderId="; `datasets` replaced only by a non-empty array.
+ZELSDK_API bool GetDataSetsByFolder(ErrorCode& err, const std::wstring& folderId,
+                                    std::vector<http::ZELHTTPPayloadDataSet>& datasets);
+// GET "/projects/{projectId}/dataSets/byStatus?status="; `datasets` cleared first.
+ZELSDK_API bool GetDatasetsByStatus(ErrorCode& err, const std::wstring& projectId,
+                                    const std::wstring& status, std::vector<DatasetInfo>& datasets);
+// GET "/v2/dataSets/{dataSetId}"; needs the mark 10000 and "data".
+ZELSDK_API bool GetDatasetInfo(ErrorCode& err, const std::string& datasetId, DatasetInfo& info);
+// POST "/dataset/modelingid" with [modelingId]; needs a "data" array of exactly one element.
+ZELSDK_API bool GetDatasetInfoByModelingId(ErrorCode& err, const std::string& modelingId,
+                                           DatasetInfo& info);
+// POST "/v2/dataSets"; the request needs a name and a folder id or a team id.
+ZELSDK_API bool CreateDataset(ErrorCode& err, const http::ZELHTTPPayloadDataSet& request,
+                              http::ZELHTTPPayloadDataSet& created);
+// GET "/folder/hasdataset?datasetId="; the answer's top-level "projectId", empty on failure.
+ZELSDK_API std::wstring getProjectIdByDataset(ErrorCode& err, const std::string& datasetId);
+// POST "/dataset/modelingid" with [modelingId]; the first element's "projectId", empty on
+// failure.
+ZELSDK_API std::wstring getProjectIdByModelingId(ErrorCode& err, const std::string& modelingId);
+// GET "/projects/{projectId}/users/{userId}/permission" under "authorization"; true on any 200,
+// `permission` assigned only when the answer carries the mark 10000 and "data".
+ZELSDK_API bool GetAuthorizationOfUserInProject(ErrorCode& err, web::json::value& permission,
+                                                const std::wstring& projectId,
+                                                const std::wstring& userId);
+
+// ===== Dataset versions and meta entries (NetworkVersions.cpp) ===============================
+
+// POST "/datasets/{datasetId}/versions/{versionNum}/create"; true on 200 with the mark 10000.
+ZELSDK_API bool CreateVersionWithMetaInfo(ErrorCode& err, const std::string& datasetId,
+                                          int versionNum, bool publish,
+                                          const std::wstring& description,
+                                          const std::wstring& metaInfo);
+// PUT "/dataset/{dsId}/version?sourceFile="; `result` assigned only on 200.
+ZELSDK_API bool CreateVersion(ErrorCode& err, const http::ZELHTTPPayloadVersionMVD& request,
+                              http::ZELHTTPPayloadVersionMVD& result);
+// PUT "/dataset/{dsId}/doc/version?sourceFile=" with {"length", "version"}.
+ZELSDK_API bool CreateVersionByWisp(ErrorCode& err, const std::string& datasetId,
+                                    const std::string& sourceFile, int version, int length,
+                                    http::ZELHTTPPayloadVersionMVD& result);
+// GET "/version/{versionId}/meta?key="; the whole answer text, empty on failure. Runs in the
+// API frame of its own.
+ZELSDK_API std::wstring GetDatasetMeta(ErrorCode& err, DatasetMetaKey key,
+                                       const std::wstring& versionId);
+// POST "/version/{versionId}/meta" with {<key text>: value}. Runs in the API frame of its own.
+ZELSDK_API bool UpsertDatasetMeta(ErrorCode& err, DatasetMetaKey key, const std::wstring& value,
+                                  const std::wstring& versionId);
+// POST "/v2/versions/byids?mvd=" with the version ids; the entries are appended to `result`
+// only when the whole answer was read.
+ZELSDK_API bool GetDatasetVersionAccordingMVD(ErrorCode& err, const std::string& mvd,
+                                              const std::vector<int>& versionIds,
+                                              std::vector<http::ZELHTTPDatasetBaseInfo>& result);
+// GET "/v2/datasets/{dsId}/version/{dsVersion}?onlySuccess=&mvd="; "latest" for a negative
+// version, mvd "base" when empty.
+ZELSDK_API bool GetDatasetVersionByMvd(ErrorCode& err, http::ZELHTTPPayloadVersionMVD& result,
+                                       const std::string& datasetId, int version,
+                                       const std::string& mvd);
+// The text of a meta key; empty for a value outside the enumeration.
+ZELSDK_API std::wstring DatasetMetaKeyToString(DatasetMetaKey key);
+
+// ===== Dataset permissions (NetworkPermissions.cpp) ==========================================
+// `response` is written only on failure; `token`, `monitor` and `info` only on success. Edit
+// tokens never reach a log line or an error text.
+
+// POST "/v3/dataset/{dataSetId}/xmonitor/apply?token=&ack=1".
+ZELSDK_API bool ApplyForWriteDataset(ErrorCode& err, const std::string& dataSetId,
+                                     std::string& token, int& monitor,
+                                     http::ZELHTTPAcquireDataSetUploadIdResponse& response);
+// POST "/dataset/{dsId}/smonitor/apply?ack=1".
+ZELSDK_API bool ApplyForReadDataset(ErrorCode& err, const std::string& dsId, std::string& token,
+                                    http::ZELHTTPAcquireDataSetUploadIdResponse& response);
+// PUT "/dataset/{dataSetId}/monitor/ack?token="; true on any 200.
+ZELSDK_API bool ObtainPermissionTokenAck(ErrorCode& err, std::string dataSetId, std::string token,
+                                         http::ZELHTTPAcquireDataSetUploadIdResponse& response);
+// POST "/dataset/xmonitor/list" with [datasetId]; needs exactly one entry in the answer.
+ZELSDK_API bool GetDatasetEditToken(ErrorCode& err, const std::wstring& datasetId,
+                                    http::ZELHTTPPermissionInfo& info);
+// PUT "/dataset/monitor/{token}/release?force=false"; true on 200 with the mark 10000.
+ZELSDK_API bool ReleaseDatasetPermissionMonitor(
+    ErrorCode& err, const std::string& token,
+    http::ZELHTTPAcquireDataSetUploadIdResponse& response);
+// PUT "/dataset/monitor/{token}/release?force=true"; a 200 answer without the mark assigns
+// HTTP_ERROR with an HttpError describing the answer.
+ZELSDK_API bool ReleaseDatasetPermissionMonitorForce(ErrorCode& err, const std::wstring& token);
+
+// ===== Publishing, file relations and file deletion (NetworkPublish.cpp) =====================
+// DeleteFileByFileId, exported to hosts, is declared in ZelWebServiceFiles.h.
+
+// POST "/datasets/{dsId}/{version}/markPublish" with {"description"}; the answer's boolean
+// "data".
+ZELSDK_API bool MarkPublish(ErrorCode& err, const std::string& dsId, int version,
+                            const std::wstring& description);
+// POST "/v1/upload" under "vxproxy" with {"dataSetId", "versionId", "toType"}.
+ZELSDK_API bool TriggerVistexTranslateWorkerByUploadJob(ErrorCode& err, const std::string& dsId,
+                                                        int dsVersion,
+                                                        const std::wstring& toType);
+// POST "/dataset/dwg/binding" with the dataset and file versions.
+ZELSDK_API bool CreateFileDatasetRelationship(ErrorCode& err, const std::string& datasetId,
+                                              int datasetVersion, const std::string& dwgId,
+                                              int dwgVersion);
+// GET "/dwg/{dwgId}/version/{dwgVersion}/bind-info"; the datasets are appended to `result` only
+// when the whole answer was read.
+ZELSDK_API bool QueryFileRelatedDatasets(ErrorCode& err, const std::string& dwgId, int dwgVersion,
+                                         std::vector<http::ZELHTTPRelatedDatasetInfo>& result);
+
+// ===== Specialties, teams and fonts (NetworkSpecialties.cpp) =================================
+
+// GET "/projects/{projectId}/specialties"; with the mark 10000 the list is replaced by the
+// answer's "data". An empty project id gives false with nothing assigned.
+ZELSDK_API bool GetSpecialtiesInProject(ErrorCode& err, const std::wstring& projectId,
+                                        std::vector<http::ZELHTTPPayloadSpecialty>& specialties);
+// GET "specialties/{id}"; `specialty` read from "data" when the answer has it.
+ZELSDK_API bool GetSpecialty(ErrorCode& err, const std::wstring& specialtyId,
+                             http::ZELHTTPPayloadSpecialty& specialty);
+// POST "/specialties" with {"projectId", "type", "name"}; the new id, empty on failure.
+ZELSDK_API std::wstring CreateSpecialty(ErrorCode& err, const std::wstring& projectId,
+                                        const std::wstring& specialtyType,
+                                        const std::wstring& specialtyName);
+// POST "/teams/{teamId}/users/{userId}"; true on 200 with the mark 10000.
+ZELSDK_API bool AddUserToTeam(ErrorCode& err, const std::wstring& teamId,
+                              const std::wstring& userId);
+// DELETE "/teams/{teamId}/users/{userId}"; true on 200 with the mark 10000.
+ZELSDK_API bool DeleteUserFromTeam(ErrorCode& err, const std::wstring& teamId,
+                                   const std::wstring& userId);
+// POST "/v2/teams" with {"name", "projectId"}; the new id, empty on failure.
+ZELSDK_API std::wstring CreateTeam(ErrorCode& err, const std::wstring& name,
+                                   const std::wstring& projectId);
+// GET "/projects/{projectId}/teams"; `teams` cleared first, then filled from the answer.
+ZELSDK_API bool GetTeamsInProject(ErrorCode& err, const std::wstring& projectId,
+                                  std::vector<CollaborationTeamInfo>& teams);
+// GET "/style-family/font/project/download/uri?fontId=&projectId=" under "structure"; `url`
+// set only on success.
+ZELSDK_API bool GetProjectFontDownloadUri(ErrorCode& err, const std::wstring& fontId,
+                                          const std::wstring& projectId, std::wstring& url);
+// GET "/style-family/font/project/list/{projectId}" under "structure"; `fonts` assigned only on
+// success.
+ZELSDK_API bool GetProjectFonts(ErrorCode& err, const std::wstring& projectId,
+                                http::ZELHTTPPayloadFontInfoAck& fonts);
+
+// ===== Templates (NetworkTemplates.cpp) ======================================================
+
+// GET "/customize/project/{projectId}/sample/plates" under "structure"; the templates are
+// appended to `templates` only when the whole answer was read.
+ZELSDK_API bool GetAllTemplatesOfProject(ErrorCode& err, const std::wstring& projectId,
+                                         std::vector<TemplateInfo>& templates);
+// POST "/customize/project/{projectId}/sample/plate" under "structure" with {"appVersion",
+// "name", "size", "specialty", "uri"}; true on 200.
+ZELSDK_API bool AddTemplateToProject(ErrorCode& err, const std::wstring& projectId,
+                                     const std::wstring& uri, const std::wstring& name,
+                                     const std::wstring& specialty, int64_t size);
+// GET ".../sample/plate/name/exist?name=" under "structure"; the answer's boolean "data", false
+// also on failure.
+ZELSDK_API bool IsTemplateExistedInProject(ErrorCode& err, const std::wstring& templateName,
+                                           const std::wstring& projectId);
+// GET "/structural/dataset/{datasetId}/sample/file/list" under "structure" with the header
+// "project"; `info` read from the one element of "data", untouched when "data" is empty.
+ZELSDK_API bool GetTemplateFilesOfDataset(ErrorCode& err, const std::wstring& datasetId,
+                                          const std::wstring& projectId,
+                                          http::ZELHTTPTemplateFileInfo& info);
+// GET "/structural/common/template/resources?templateId=&type=TEMPLATE_FILE" under
+// "structure"; `info` read from the one element of "data".
+ZELSDK_API bool GetFileListOfTemplate(ErrorCode& err, const std::wstring& templateId,
+                                      http::ZELHTTPFileResourceInfo& info);
+// GET "/structural/common/template/resources/url?resourceId=&templateId=" under "structure";
+// `url` set from the string "data".
+ZELSDK_API bool GetFileUrlOfTemplate(ErrorCode& err, const std::wstring& resourceId,
+                                     const std::wstring& templateId, std::wstring& url);
+// POST "/project_templates" with {"srcProjectId", "templateName"}; the new id, empty on
+// failure.
+ZELSDK_API std::wstring CreateTemplate(ErrorCode& err, const std::wstring& srcProjectId,
+                                       const std::wstring& templateName);
+// DELETE "/project_templates/{templateId}"; the answer's boolean "data", false also on failure.
+ZELSDK_API bool DeleteTemplate(ErrorCode& err, const std::wstring& templateId);
+// GET "/project_templates"; with the mark 10000 `templates` is replaced by "data".
+ZELSDK_API bool GetProjectTemplatesOfUser(ErrorCode& err,
+                                          std::vector<http::ZELHTTPPayloadTemplate>& templates);
+
+// ===== Archive packages (NetworkArchives.cpp) ================================================
+// Each output envelope is replaced whole when the answer carries the mark 10000 and its data,
+// and left untouched otherwise; argument checks log and assign nothing.
+
+// GET "/archive-assignment/project/{projectId}/packages"; needs a signed-in user.
+ZELSDK_API bool GetArchivePackageListByProjectId(ErrorCode& err, const std::wstring& projectId,
+                                                 http::ZELHTTPPayloadArchivePackageAck& packages);
+// POST "/v2/search/archive-packages/versions" with the package ids.
+ZELSDK_API bool GetArchiveUnitListByArchivePackageId(
+    ErrorCode& err, const std::vector<std::wstring>& packageIds,
+    http::ZELHTTPPayloadArchivePackageVersionAck& versions);
+// POST "/search/integrate-packages/versions" with the archive-unit ids.
+ZELSDK_API bool GetArchiveUnitVersionById(ErrorCode& err, const std::vector<std::wstring>& unitIds,
+                                          http::ZELHTTPPayloadArchiveUnitVersionAck& versions);
+// POST "/integrate-packages/versions/standard/code" with the version ids as numbers.
+ZELSDK_API bool GetArchiveUnitStandardCode(ErrorCode& err, const std::vector<int>& versionIds,
+                                           http::ZELHTTPPayloadArchiveUnitStandardCodeAck& codes);
+
+}  // namespace ZelWebService
+}  // namespace zel

@@ -1,0 +1,127 @@
+#include <iterator>
+
+#include "Bedrock/Utils.h"
+#include "ErrorValue.h"
+#include "ZelLogging/ILogManager.h"
+#include "ZelWebServiceFiles.h"
+#include "datamodel/ZelPayloadProcessor.h"
+#include "webservice/NetworkEndpoints.h"
+#include "webservice/NetworkProject.h"
+#include "zelcompat/StringT.h"
+
+namespace zel {
+namespace ZelWebService {
+
+namespace {
+
+using web::http::methods;
+
+// The viewing service's upload trigger.
+const std::wstring kTranslationTrigger = L"/v1/upload";
+
+// The status line followed by what the transport or the refusal left in `err`.
+void LogFailureWithMessage(const std::wstring& logName, int status, const ErrorCode& err) {
+    ILogManager::Get()->Error(logName + L" - code:" + utils::toWstring(status) + L" message: " +
+                              err.GetErrorMessage());
+}
+
+}  // namespace
+
+bool MarkPublish(ErrorCode& err, const std::string& dsId, int version,
+                 const std::wstring& description) {
+    const std::wstring logName = L"ZelWebService::MarkPublish";
+    const auto path = RequestPath(Endpoint::DatasetMarkPublish)
+                          .Fill(L"{dsId}", dsId)
+                          .Fill(L"{version}", utils::toWstring(version))
+                          .Text();
+    const auto response = ServiceRequest(ServiceKey::Project, methods::POST, path)
+                              .Body(JsonObject({{L"description", JsonString(description)}}))
+                              .Send(err);
+    if (!CheckStatus(response, logName)) {
+        return false;
+    }
+    const auto body = ReadJson(response);
+    if (const auto* data = ZelPayloadProcessor::FindField(body, ZSTR("data"));
+        data != nullptr && data->is_boolean()) {
+        return data->as_bool();
+    }
+    ILogManager::Get()->Error(L"[ZelWebService::MarkPublish] boolean field data not found");
+    LogFailureCode(logName, response.status_code());
+    return false;
+}
+
+bool TriggerVistexTranslateWorkerByUploadJob(ErrorCode& err, const std::string& dsId, int dsVersion,
+                                             const std::wstring& toType) {
+    if (dsId.empty() || dsVersion < 0) {
+        AssignGenericError(err, ErrorValue::FAILED, L"dsId is empty or dsVersion < 0");
+        return false;
+    }
+    const auto body = JsonObject({{L"dataSetId", JsonString(utils::Utf8ToUnicode(dsId))},
+                                  {L"versionId", web::json::value::number(dsVersion)},
+                                  {L"toType", JsonString(toType)}});
+    const auto response = ServiceRequest(ServiceKey::VxProxy, methods::POST, kTranslationTrigger)
+                              .Body(body)
+                              .Send(err);
+    return CheckStatus(response, L"ZelWebService::TriggerVistexTranslateWorkerByUploadJob");
+}
+
+bool CreateFileDatasetRelationship(ErrorCode& err, const std::string& datasetId, int datasetVersion,
+                                   const std::string& dwgId, int dwgVersion) {
+    const auto body = JsonObject({{L"datasetId", JsonString(utils::toWstring(datasetId))},
+                                  {L"datasetVersion", web::json::value::number(datasetVersion)},
+                                  {L"dwgId", JsonString(utils::toWstring(dwgId))},
+                                  {L"dwgVersion", web::json::value::number(dwgVersion)}});
+    const auto response =
+        ServiceRequest(ServiceKey::Project, methods::POST, Endpoint::FileDatasetBinding)
+            .Body(body)
+            .Send(err);
+    if (response.status_code() != web::http::status_codes::OK) {
+        LogFailureWithMessage(L"ZelWebService::CreateFileDatasetRelationship",
+                              response.status_code(), err);
+        return false;
+    }
+    return true;
+}
+
+bool QueryFileRelatedDatasets(ErrorCode& err, const std::string& dwgId, int dwgVersion,
+                              std::vector<http::ZELHTTPRelatedDatasetInfo>& result) {
+    const std::wstring logName = L"ZelWebService::QueryFileRelatedDatasets";
+    const auto path = RequestPath(Endpoint::FileBindInfo)
+                          .Fill(L"{dwgId}", dwgId)
+                          .Fill(L"{dwgVersion}", utils::toWstring(dwgVersion))
+                          .Text();
+    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
+    if (response.status_code() != web::http::status_codes::OK) {
+        LogFailureWithMessage(logName, response.status_code(), err);
+        return false;
+    }
+    web::json::value data;
+    if (!ExtractSuccData(response, data)) {
+        ILogManager::Get()->Error(logName + L" - response is not normal: " +
+                                  fromStringT(data.serialize()));
+        return false;
+    }
+    // Read apart and appended whole, so that a repeated attempt never appends twice.
+    std::vector<http::ZELHTTPRelatedDatasetInfo> related;
+    ZelPayloadProcessor::CreateRelatedDatasetsByJson(data, related);
+    result.insert(result.end(), std::make_move_iterator(related.begin()),
+                  std::make_move_iterator(related.end()));
+    return true;
+}
+
+bool DeleteFileByFileId(ErrorCode& err, const std::wstring& projectId, const std::wstring& fileId) {
+    if (projectId.empty() || fileId.empty()) {
+        AssignGenericError(err, ErrorValue::INVALID_PARAMETER, L"ParameterError",
+                           L"projectId or fileId is empty.");
+        return false;
+    }
+    const auto path = RequestPath(Endpoint::ProjectFile)
+                          .Fill(L"{projectId}", projectId)
+                          .Fill(L"{fileId}", fileId)
+                          .Text();
+    const auto response = ServiceRequest(ServiceKey::Project, methods::DEL, path).Send(err);
+    return response.status_code() == web::http::status_codes::OK;
+}
+
+}  // namespace ZelWebService
+}  // namespace zel

@@ -1,0 +1,214 @@
+#include <functional>
+#include <utility>
+
+#include "Bedrock/Utils.h"
+#include "ErrorValue.h"
+#include "ZelLogging/ILogManager.h"
+#include "webservice/NetworkAsync.h"
+#include "webservice/NetworkEndpoints.h"
+#include "webservice/NetworkProject.h"
+#include "zelcompat/StringT.h"
+
+namespace zel {
+namespace ZelWebService {
+
+namespace {
+
+const AsyncOperation kBatchDownloadAuthority{
+    TransferOperationName::AcquireBatchDownloadAuthority,
+    L"ZelWebService::AcquireBatchDownloadAuthorityAsync", HandlerOverload::Text, std::nullopt};
+const AsyncOperation kDownloadAuthority{TransferOperationName::AcquireDownloadAuthority,
+                                        L"ZelWebService::AcquireDownloadAuthorityAsync",
+                                        HandlerOverload::Bytes, std::nullopt};
+const AsyncOperation kModuleFileDownloadAuthority{
+    TransferOperationName::AcquireDownloadModuleFileAuthority,
+    L"ZelWebService::AcquireDownloadAuthorityAsyncForModuleFile", HandlerOverload::Bytes,
+    std::nullopt};
+const AsyncOperation kUploadAuthority{TransferOperationName::AcquireUploadAuthority,
+                                      L"ZelWebService::AcquireUploadAuthorityAsync",
+                                      HandlerOverload::Text, std::nullopt};
+const AsyncOperation kModuleUploadSigning{TransferOperationName::SignModuleUploadUrl,
+                                          L"ZelWebService::SignModuleUploadUrl",
+                                          HandlerOverload::Text, std::nullopt};
+
+// The text an authority answer of status 200 hands on, from its JSON body.
+using AnswerText = std::function<std::wstring(const web::json::value& body)>;
+
+std::wstring WholeBody(const web::json::value& body) { return fromStringT(body.serialize()); }
+
+// The member "data" serialised when it has the JSON type the answer is expected to carry.
+AnswerText DataMember(bool (web::json::value::*hasType)() const) {
+    return [hasType](const web::json::value& body) {
+        if (!body.is_object()) {
+            return std::wstring();
+        }
+        const auto& members = body.as_object();
+        const auto data = members.find(toStringT(JsonKey::Data));
+        if (data == members.end() || !(data->second.*hasType)()) {
+            return std::wstring();
+        }
+        return fromStringT(data->second.serialize());
+    };
+}
+
+AnswerReader AuthorityReader(const AsyncOperation& operation, AnswerText answerText) {
+    return [operation, answerText](const web::http::http_response& response,
+                                   ErrorCode&) -> pplx::task<StepOutcome> {
+        const int status = response.status_code();
+        if (status != web::http::status_codes::OK) {
+            return pplx::task_from_result(FailedStatusOutcome(operation, status, L""));
+        }
+        return response.extract_json().then([status, answerText](const web::json::value& body) {
+            StepOutcome outcome;
+            outcome.status = status;
+            outcome.text = answerText(body);
+            return outcome;
+        });
+    };
+}
+
+// Sends one authority request to a service; `makeRequest` builds it once the client exists.
+bool SendAuthorityRequest(const AsyncOperation& operation, ErrorCode& err,
+                          const std::shared_ptr<ZelCallbackContext>& context,
+                          const std::wstring& serviceKey,
+                          const std::function<std::shared_ptr<web::http::http_request>()>& makeRequest,
+                          AnswerText answerText) {
+    return RunAsyncCall(operation, err, context, [&] {
+        auto client = CreateClient(GetServiceBaseUrl(serviceKey));
+        ScheduleAsyncCall(operation, std::move(client), makeRequest(), context,
+                          AuthorityReader(operation, std::move(answerText)));
+        return true;
+    });
+}
+
+// A refused argument of the batch request: logged, FAILED in `err`, the handler told with 400.
+bool RefuseBatchArgument(ErrorCode& err, const std::shared_ptr<ZelCallbackContext>& context,
+                         const std::wstring& message) {
+    ILogManager::Get()->Error(L"[ZelWebService::AcquireBatchDownloadAuthorityAsync] " + message);
+    AssignGenericError(err, ErrorValue::FAILED, L"GenericError", message);
+    ReportFailedStep(kBatchDownloadAuthority, context, web::http::status_codes::BadRequest, message,
+                     err);
+    return false;
+}
+
+web::json::value SeedArray(const std::vector<std::string>& seeds) {
+    auto array = web::json::value::array(seeds.size());
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        array[i] = JsonString(utils::toWstring(seeds[i]));
+    }
+    return array;
+}
+
+}  // namespace
+
+bool AcquireBatchDownloadAuthorityAsync(ErrorCode& err, const std::string& datasetId,
+                                        const std::vector<std::string>& seeds,
+                                        std::shared_ptr<ZelCallbackContext> context) {
+    if (seeds.empty()) {
+        return RefuseBatchArgument(err, context, L"seeds is empty");
+    }
+    if (datasetId.empty()) {
+        return RefuseBatchArgument(err, context, L"dataset id is empty");
+    }
+    return SendAuthorityRequest(
+        kBatchDownloadAuthority, err, context, ServiceKey::Project,
+        [&] {
+            const auto path =
+                RequestPath(Endpoint::BatchDownloadAuthority).Fill(L"{datasetId}", datasetId);
+            return CreateRequest(web::http::methods::POST, path.Text(), SeedArray(seeds));
+        },
+        WholeBody);
+}
+
+bool AcquireDownloadAuthorityAsync(ErrorCode& err, const std::wstring& body,
+                                   std::shared_ptr<ZelCallbackContext> context) {
+    return SendAuthorityRequest(
+        kDownloadAuthority, err, context, ServiceKey::Project,
+        [&] {
+            return CreateRequest(web::http::methods::POST,
+                                 RequestPath(Endpoint::DownloadAuthority).Text(), body);
+        },
+        WholeBody);
+}
+
+bool AcquireDownloadAuthorityAsync(ErrorCode& err, const std::wstring& fileId, int version,
+                                   std::shared_ptr<ZelCallbackContext> context) {
+    return SendAuthorityRequest(
+        kDownloadAuthority, err, context, ServiceKey::Project,
+        [&] {
+            const auto path = RequestPath(Endpoint::DocumentDownloadUrl)
+                                  .Fill(L"{fileId}", fileId)
+                                  .Query(L"version", version);
+            return CreateRequest(web::http::methods::POST, path.Text(), web::json::value::null());
+        },
+        DataMember(&web::json::value::is_object));
+}
+
+bool AcquireDownloadAuthorityAsyncForModuleFile(ErrorCode& err, const std::wstring& body,
+                                                const std::wstring& resourceType,
+                                                const std::wstring& spaceType,
+                                                const std::wstring& spaceTypeParameter,
+                                                std::shared_ptr<ZelCallbackContext> context) {
+    return SendAuthorityRequest(
+        kModuleFileDownloadAuthority, err, context, ServiceKey::Module,
+        [&] {
+            const auto path = RequestPath(Endpoint::ModuleFileDownloadUrl)
+                                  .Fill(L"{spaceType}", spaceType)
+                                  .Fill(L"{spaceTypeParameter}", spaceTypeParameter)
+                                  .Fill(L"{resourceType}", resourceType);
+            return CreateRequest(web::http::methods::POST, path.Text(), body);
+        },
+        WholeBody);
+}
+
+bool AcquireUploadAuthorityAsync(ErrorCode& err, const std::wstring& fileName,
+                                 const std::wstring& filepath, const std::wstring& targetFolderId,
+                                 std::shared_ptr<ZelCallbackContext> context) {
+    return SendAuthorityRequest(
+        kUploadAuthority, err, context, ServiceKey::Project,
+        [&] {
+            const auto path = RequestPath(Endpoint::DocumentUploadUrl)
+                                  .Query(L"fileName", fileName)
+                                  .Query(L"filepath", filepath)
+                                  .Query(L"targetFolderId", targetFolderId);
+            return CreateRequest(web::http::methods::GET, path.Text(), web::json::value::null());
+        },
+        DataMember(&web::json::value::is_object));
+}
+
+bool AcquireUploadAuthorityAsync(ErrorCode& err, const std::wstring& fileName,
+                                 const std::wstring& filepath,
+                                 std::shared_ptr<ZelCallbackContext> context) {
+    return SendAuthorityRequest(
+        kUploadAuthority, err, context, ServiceKey::Project,
+        [&] {
+            const auto path = RequestPath(Endpoint::NewFileUploadUrl)
+                                  .Query(L"fileName", fileName)
+                                  .Query(L"filepath", filepath);
+            return CreateRequest(web::http::methods::PUT, path.Text(), web::json::value::null());
+        },
+        WholeBody);
+}
+
+bool SignModuleUploadUrl(ErrorCode& err, const std::wstring& spaceType,
+                         const std::wstring& spaceTypeParameter, const std::wstring& resourceType,
+                         const std::wstring& fileName, const std::wstring& md5,
+                         std::shared_ptr<ZelCallbackContext> context) {
+    return SendAuthorityRequest(
+        kModuleUploadSigning, err, context, ServiceKey::Module,
+        [&] {
+            const auto path = RequestPath(Endpoint::ModuleFileUploadUrl)
+                                  .Fill(L"{spaceType}", spaceType)
+                                  .Fill(L"{spaceTypeParameter}", spaceTypeParameter)
+                                  .Fill(L"{resourceType}", resourceType);
+            auto body = web::json::value::array(1);
+            body[0] = JsonObject({{L"access_ctl", JsonString(L"private_ctl")},
+                                  {L"fileName", JsonString(fileName)},
+                                  {L"md5", JsonString(md5)}});
+            return CreateRequest(web::http::methods::POST, path.Text(), body);
+        },
+        DataMember(&web::json::value::is_array));
+}
+
+}  // namespace ZelWebService
+}  // namespace zel

@@ -1,0 +1,215 @@
+#include "ScriptManifest.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+namespace zel::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = rapidjson::Value;
+
+constexpr std::array<const char*, 13> kRouteKeys = {
+    "method",  "path", "prefix",  "status",  "bodyFile", "body",   "contentType",
+    "headers", "gzip", "delayMs", "chunked", "drop",     "comment"};
+
+constexpr std::array<std::pair<const char*, GzipMode>, 3> kGzipModes = {{
+    {"none", GzipMode::None},
+    {"header", GzipMode::WithHeader},
+    {"raw", GzipMode::WithoutHeader},
+}};
+
+struct ManifestRoute {
+    std::string method;
+    std::string path;
+    bool prefix = false;
+    ScriptedAnswer answer;
+};
+
+[[noreturn]] void Fail(std::size_t index, const std::string& what) {
+    throw std::runtime_error("sample answers: route " + std::to_string(index) + ": " + what);
+}
+
+std::string ReadWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("sample answers: cannot read " + path.string());
+    }
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+bool InsideFolder(const fs::path& folder, const fs::path& file) {
+    const fs::path base = fs::weakly_canonical(folder);
+    const fs::path resolved = fs::weakly_canonical(file);
+    const auto mismatch = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
+    return mismatch.first == base.end();
+}
+
+std::string BodyFromFile(const fs::path& folder, const std::string& name, std::size_t index) {
+    const fs::path relative(name);
+    const bool climbs = std::any_of(relative.begin(), relative.end(),
+                                    [](const fs::path& part) { return part == ".."; });
+    if (name.empty() || relative.is_absolute() || climbs) {
+        Fail(index, "bodyFile must be a name inside the folder: " + name);
+    }
+    const fs::path file = folder / relative;
+    if (!fs::is_regular_file(file) || !InsideFolder(folder, file)) {
+        Fail(index, "bodyFile is not a file inside the folder: " + name);
+    }
+    return ReadWhole(file);
+}
+
+const Json* Member(const Json& route, const char* name) {
+    const auto it = route.FindMember(name);
+    return it == route.MemberEnd() ? nullptr : &it->value;
+}
+
+std::string StringMember(const Json& route, const char* name, std::size_t index,
+                         std::string fallback) {
+    const Json* value = Member(route, name);
+    if (value == nullptr) {
+        return fallback;
+    }
+    if (!value->IsString()) {
+        Fail(index, std::string(name) + " must be a string");
+    }
+    return std::string(value->GetString(), value->GetStringLength());
+}
+
+bool BoolMember(const Json& route, const char* name, std::size_t index) {
+    const Json* value = Member(route, name);
+    if (value != nullptr && !value->IsBool()) {
+        Fail(index, std::string(name) + " must be true or false");
+    }
+    return value != nullptr && value->GetBool();
+}
+
+int IntMember(const Json& route, const char* name, std::size_t index, int fallback, int low,
+              int high) {
+    const Json* value = Member(route, name);
+    if (value == nullptr) {
+        return fallback;
+    }
+    if (!value->IsInt() || value->GetInt() < low || value->GetInt() > high) {
+        Fail(index, std::string(name) + " must be a whole number from " + std::to_string(low) +
+                        " to " + std::to_string(high));
+    }
+    return value->GetInt();
+}
+
+void CheckKeys(const Json& route, std::size_t index) {
+    for (auto it = route.MemberBegin(); it != route.MemberEnd(); ++it) {
+        const std::string key = it->name.GetString();
+        if (std::none_of(kRouteKeys.begin(), kRouteKeys.end(),
+                         [&](const char* known) { return key == known; })) {
+            Fail(index, "unknown field " + key);
+        }
+    }
+}
+
+GzipMode GzipMember(const Json& route, std::size_t index) {
+    const std::string text = StringMember(route, "gzip", index, "none");
+    for (const auto& [name, mode] : kGzipModes) {
+        if (text == name) {
+            return mode;
+        }
+    }
+    Fail(index, "gzip must be none, header or raw");
+}
+
+std::vector<std::pair<std::string, std::string>> HeadersMember(const Json& route,
+                                                               std::size_t index) {
+    std::vector<std::pair<std::string, std::string>> headers;
+    const Json* value = Member(route, "headers");
+    if (value == nullptr) {
+        return headers;
+    }
+    if (!value->IsObject()) {
+        Fail(index, "headers must be an object of texts");
+    }
+    for (auto it = value->MemberBegin(); it != value->MemberEnd(); ++it) {
+        if (!it->value.IsString()) {
+            Fail(index, "headers must be an object of texts");
+        }
+        headers.emplace_back(it->name.GetString(), it->value.GetString());
+    }
+    return headers;
+}
+
+ScriptedAnswer AnswerOf(const Json& route, const fs::path& folder, std::size_t index) {
+    if (Member(route, "body") != nullptr && Member(route, "bodyFile") != nullptr) {
+        Fail(index, "give body or bodyFile, not both");
+    }
+    ScriptedAnswer answer;
+    answer.status = IntMember(route, "status", index, 200, 100, 599);
+    answer.body = Member(route, "bodyFile") != nullptr
+                      ? BodyFromFile(folder, StringMember(route, "bodyFile", index, ""), index)
+                      : StringMember(route, "body", index, "");
+    answer.contentType = StringMember(route, "contentType", index, answer.contentType);
+    answer.headers = HeadersMember(route, index);
+    answer.gzip = GzipMember(route, index);
+    answer.delay = std::chrono::milliseconds(IntMember(route, "delayMs", index, 0, 0, 600000));
+    answer.chunked = BoolMember(route, "chunked", index);
+    answer.drop = BoolMember(route, "drop", index);
+    return answer;
+}
+
+ManifestRoute RouteOf(const Json& route, const fs::path& folder, std::size_t index) {
+    if (!route.IsObject()) {
+        Fail(index, "must be an object");
+    }
+    CheckKeys(route, index);
+    ManifestRoute parsed;
+    parsed.method = StringMember(route, "method", index, "");
+    parsed.path = StringMember(route, "path", index, "");
+    if (parsed.method.empty() || parsed.path.empty() || parsed.path[0] != '/') {
+        Fail(index, "needs a method and a path starting with /");
+    }
+    parsed.prefix = BoolMember(route, "prefix", index);
+    parsed.answer = AnswerOf(route, folder, index);
+    return parsed;
+}
+
+std::vector<ManifestRoute> ParseManifest(const fs::path& folder) {
+    const std::string text = ReadWhole(folder / kManifestFileName);
+    rapidjson::Document document;
+    document.Parse(text.data(), text.size());
+    if (document.HasParseError()) {
+        throw std::runtime_error(std::string("sample answers: manifest is not JSON: ") +
+                                 rapidjson::GetParseError_En(document.GetParseError()));
+    }
+    if (!document.IsObject() || !document.HasMember("routes") || !document["routes"].IsArray()) {
+        throw std::runtime_error("sample answers: manifest needs a \"routes\" array");
+    }
+    std::vector<ManifestRoute> routes;
+    std::size_t index = 0;
+    for (const auto& route : document["routes"].GetArray()) {
+        routes.push_back(RouteOf(route, folder, index++));
+    }
+    return routes;
+}
+
+}  // namespace
+
+std::size_t LoadScriptManifest(const fs::path& folder, ScriptedService& service) {
+    std::vector<ManifestRoute> routes = ParseManifest(folder);
+    for (auto& route : routes) {
+        if (route.prefix) {
+            service.ScriptPrefix(route.method, route.path, std::move(route.answer));
+        } else {
+            service.Script(route.method, route.path, std::move(route.answer));
+        }
+    }
+    return routes.size();
+}
+
+}  // namespace zel::test

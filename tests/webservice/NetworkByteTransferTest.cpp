@@ -1,0 +1,679 @@
+// The byte transfers to signed URLs: uploads with and without gzip, downloads into memory and
+// streamed to a file, and the synchronous download; against the scripted service, a socket
+// that breaks a body off, and nginx for large bodies.
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Bedrock/Control.h"
+#include "Bedrock/ErrorCode.h"
+#include "Bedrock/FileUtils.h"
+#include "ErrorValue.h"
+#include "GzipCodec.h"
+#include "NginxFixture.h"
+#include "ServiceFixture.h"
+#include "TempFolder.h"
+#include "TransferHandlerDouble.h"
+#include "ZelAuth/Control.h"
+#include "ZelCommon/Control.h"
+#include "ZelLogging/Control.h"
+#include "webservice/NetworkProject.h"
+
+namespace zel {
+namespace {
+
+namespace fs = std::filesystem;
+using logging::LogLevel;
+using test::ContextFor;
+using test::HandlerCall;
+using test::RecordingFileHandler;
+using test::RecordingHandler;
+using test::ScriptedAnswer;
+
+constexpr auto kGrace = std::chrono::milliseconds(300);
+const std::wstring kAccessToken = L"access-token-0123456789";
+const std::string kSignature = "sig=signature-abcdef";
+
+std::string RandomBytes(size_t count, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::string bytes(count, '\0');
+    for (auto& byte : bytes) {
+        byte = static_cast<char>(generator() & 0xFF);
+    }
+    return bytes;
+}
+
+std::vector<unsigned char> AsBytes(const std::string& text) {
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::wstring Wide(const fs::path& path) { return utils::toWstring(path.string()); }
+
+size_t FilesIn(const fs::path& folder) {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) {
+        ++count;
+    }
+    return count;
+}
+
+bool HasLineStartingWith(const std::wstring& head) {
+    for (const auto& line : logging::CapturedLines()) {
+        if (line.message.rfind(head, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WaitForLineStartingWith(const std::wstring& head) {
+    return logging::WaitForLine(
+        [&](const logging::LogRecord& line) { return line.message.rfind(head, 0) == 0; },
+        std::chrono::seconds(20));
+}
+
+const std::wstring kGetFileEnd = L"[ZELSDK]L\"END TO GetFileAsync.\" --- time costing:";
+const std::wstring kStreamEnd = L"[ZELSDK]L\"END TO GetFileByStreamModeAsync.\" --- time costing:";
+const std::wstring kPutFileEnd = L"[ZELSDK]L\"END TO PutFile.\" --- time costing:";
+
+// Nothing of the signed-in user's credentials goes to a storage host.
+void ExpectNoCredentials(const test::RecordedRequest& request) {
+    EXPECT_FALSE(request.HasHeader("Authorization")) << request.target;
+    for (const auto& [name, value] : request.headers) {
+        EXPECT_EQ(value.find(utils::toString(kAccessToken)), std::string::npos) << name;
+    }
+}
+
+void ExpectSignatureNotLogged() {
+    EXPECT_FALSE(logging::ContainsText(L"signature-abcdef"));
+}
+
+class ByteTransferTest : public test::ServiceFixture {
+protected:
+    void SetUp() override {
+        test::ServiceFixture::SetUp();
+        m_folder = std::make_unique<test::TempFolder>("zel-bytes");
+        m_temp = m_folder->Path() / "temp";
+        fs::create_directories(m_temp);
+        bedrock::SetLocalFolder(bedrock::LocalFolder::Temp, Wide(m_temp));
+        ASSERT_TRUE(auth::SignIn(L"session-1", L"account-1", kAccessToken, L"Tester"));
+    }
+
+    void TearDown() override {
+        auth::SignOut();
+        bedrock::SetLocalFolder(bedrock::LocalFolder::Temp, L"");
+        test::ServiceFixture::TearDown();
+    }
+
+    std::string SignedUrl(const std::string& rawName) {
+        return Service().StorageUrl(rawName, kSignature);
+    }
+    std::wstring WideSignedUrl(const std::string& rawName) {
+        return utils::toWstring(SignedUrl(rawName));
+    }
+    fs::path Local(const std::string& name) const { return m_folder->Path() / name; }
+    const fs::path& Temp() const { return m_temp; }
+
+private:
+    std::unique_ptr<test::TempFolder> m_folder;
+    fs::path m_temp;
+};
+
+// ----- Uploads -------------------------------------------------------------------------------
+
+TEST_F(ByteTransferTest, APlainUploadSendsTheBytesAsGiven) {
+    const std::string data = RandomBytes(64 * 1024, 1) + std::string("\0\xFF\x00", 3);
+    const std::string answer = R"({"data":{"fileId":"f1","versionIndex":2,"length":65539}})";
+    Service().Script("PUT", "/storage/a.bin", ScriptedAnswer::Json(200, answer));
+    auto handler = std::make_shared<RecordingHandler>();
+    ErrorCode err;
+
+    ASSERT_TRUE(ZelWebService::PutFileAsync(err, SignedUrl("a.bin"), data, ContextFor(handler),
+                                            false));
+    ASSERT_TRUE(handler->WaitForCalls(1));
+
+    EXPECT_EQ(Service().StoredObject("/storage/a.bin"), data);
+    const auto request = Service().LastRequest();
+    EXPECT_EQ(request->method, "PUT");
+    EXPECT_EQ(request->query, kSignature);
+    EXPECT_FALSE(request->HasHeader("Content-Encoding"));
+    EXPECT_EQ(request->HeaderCount("Content-Type"), 1u);
+    ExpectNoCredentials(*request);
+    const auto call = handler->Calls().at(0);
+    EXPECT_EQ(call.status, 200);
+    EXPECT_EQ(call.text, utils::toWstring(web::json::value::parse(answer).serialize()));
+    EXPECT_EQ(call.operation, "PutFile");
+    EXPECT_TRUE(call.propagate);
+    EXPECT_NE(call.err, &err);
+    EXPECT_EQ(logging::CountLines(LogLevel::Info, L"[ZELSDK]BEGIN TO PutFileAsync."), 1u);
+    ASSERT_TRUE(WaitForLineStartingWith(kPutFileEnd));
+    ExpectSignatureNotLogged();
+}
+
+TEST_F(ByteTransferTest, ACompressedUploadInflatesToTheData) {
+    const std::vector<std::string> payloads = {
+        "",
+        "0123456789",
+        RandomBytes(100, 2),  // small and incompressible: gzip makes it larger
+        std::string(1000, 'a'),
+        RandomBytes(1 << 20, 3),
+        std::string(4 << 20, 'z'),
+    };
+    for (size_t i = 0; i < payloads.size(); ++i) {
+        logging::ClearCapture();
+        const auto name = "gz" + std::to_string(i) + ".bin";
+        auto handler = std::make_shared<RecordingHandler>();
+        ErrorCode err;
+
+        ASSERT_TRUE(ZelWebService::PutFileAsync(err, SignedUrl(name), payloads[i],
+                                                ContextFor(handler), true))
+            << i;
+        ASSERT_TRUE(handler->WaitForCalls(1)) << i;
+
+        const auto requests = Service().RequestsTo("PUT", "/storage/" + name);
+        ASSERT_EQ(requests.size(), 1u) << i;
+        EXPECT_EQ(requests[0].Header("Content-Encoding"), "gzip") << i;
+        ASSERT_TRUE(requests[0].gunzippedBody.has_value()) << i;
+        EXPECT_EQ(*requests[0].gunzippedBody, payloads[i]) << i;
+        EXPECT_EQ(handler->Calls().at(0).status, 200) << i;
+        const std::wstring sizeTail =
+            L" - gzipPayloadSize:" + std::to_wstring(requests[0].body.size());
+        bool logged = false;
+        for (const auto& line : logging::CapturedLines()) {
+            const auto& m = line.message;
+            logged = logged || (m.rfind(L"infoId:", 0) == 0 && m.size() > sizeTail.size() &&
+                                m.compare(m.size() - sizeTail.size(), sizeTail.size(), sizeTail) == 0);
+        }
+        EXPECT_TRUE(logged) << i;
+    }
+}
+
+TEST(GzipBufferSize, HoldsTheBoundOfTheCompressedInput) {
+    const std::vector<std::pair<uint64_t, size_t>> cases = {
+        {0, 100},
+        {10, 100},
+        {1000, 1031},
+        {4096, 4128},
+        {1 << 20, 1048927},
+        {std::numeric_limits<uint32_t>::max(), 0},  // beyond one call of the compressor
+        {std::numeric_limits<uint64_t>::max(), 0},
+    };
+    for (const auto& [input, expected] : cases) {
+        EXPECT_EQ(ZelWebService::GzipBufferSize(input), expected) << input;
+    }
+}
+
+TEST_F(ByteTransferTest, BlanksOfTheUploadUrlGoOutEncoded) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {Service().StorageUrl("a b c.bin", "sig=x"), "/storage/a%20b%20c.bin?sig=x"},
+        {Service().StorageUrl("plain.bin", "sig=x&se=2024"), "/storage/plain.bin?sig=x&se=2024"},
+    };
+    for (const auto& [url, target] : cases) {
+        auto handler = std::make_shared<RecordingHandler>();
+        ErrorCode err;
+        ASSERT_TRUE(ZelWebService::PutFileAsync(err, url, "x", ContextFor(handler), false));
+        ASSERT_TRUE(handler->WaitForCalls(1)) << url;
+        EXPECT_EQ(Service().LastRequest()->target, target);
+    }
+}
+
+TEST_F(ByteTransferTest, ARefusedUploadIsAFailedStepWithTheErrorMessage) {
+    Service().Script("PUT", "/storage/a.bin", ScriptedAnswer::Text(403, "denied"));
+    auto handler = std::make_shared<RecordingHandler>();
+    ErrorCode err;
+
+    ASSERT_TRUE(
+        ZelWebService::PutFileAsync(err, SignedUrl("a.bin"), "abc", ContextFor(handler), false));
+    ASSERT_TRUE(handler->WaitForCalls(1));
+
+    const auto call = handler->Calls().at(0);
+    EXPECT_EQ(call.status, 403);
+    EXPECT_EQ(call.text, L"denied");
+    EXPECT_FALSE(call.propagate);
+    EXPECT_FALSE(err.HasError());
+    EXPECT_EQ(logging::CountLines(LogLevel::Error, L"ZelWebService::PutFileAsync - code:403"), 1u);
+    ASSERT_TRUE(WaitForLineStartingWith(kPutFileEnd));
+}
+
+// ----- Downloads into memory -----------------------------------------------------------------
+
+struct DownloadCase {
+    std::string name;
+    ScriptedAnswer answer;
+    int status;
+    std::wstring text;
+    std::string bytes;
+    bool propagate;
+};
+
+TEST_F(ByteTransferTest, DownloadAnswersReachTheByteOverload) {
+    const std::string json = R"({"k":"v"})";
+    const std::vector<DownloadCase> cases = {
+        {"bytes", ScriptedAnswer::Bytes(200, "AB\xC3\xA9"), 200,
+         std::wstring{L'\x41', L'\x42', L'\xC3', L'\xA9'}, "AB\xC3\xA9", true},
+        {"gzip-magic", ScriptedAnswer::Bytes(200, "\x1F\x8B\x08"), 500, L"a_gzip_stream_extracted",
+         "", false},
+        {"two-magic-bytes", ScriptedAnswer::Bytes(200, "\x1F\x8B"), 200,
+         std::wstring{L'\x1F', L'\x8B'}, "\x1F\x8B", true},
+        {"gzip-declared", ScriptedAnswer::Json(200, json).Gzipped(), 200, utils::toWstring(json),
+         json, true},
+        {"gzip-undeclared", ScriptedAnswer::Json(200, json).GzippedWithoutHeader(), 500,
+         L"a_gzip_stream_extracted", "", false},
+        {"refused", ScriptedAnswer::Text(403, "no entry"), 403, L"no entry", "", false},
+    };
+    for (const auto& c : cases) {
+        logging::ClearCapture();
+        const auto name = c.name + ".bin";
+        Service().Script("GET", "/storage/" + name, c.answer);
+        auto handler = std::make_shared<RecordingFileHandler>();
+        ErrorCode err;
+
+        ASSERT_TRUE(ZelWebService::GetFileAsync(err, WideSignedUrl(name), ContextFor(handler)));
+        ASSERT_TRUE(handler->WaitForCalls(1)) << c.name;
+
+        const auto call = handler->Calls().at(0);
+        EXPECT_TRUE(call.byteOverload) << c.name;
+        EXPECT_EQ(call.status, c.status) << c.name;
+        EXPECT_EQ(call.text, c.text) << c.name;
+        EXPECT_EQ(call.bytes, AsBytes(c.bytes)) << c.name;
+        EXPECT_EQ(call.operation, "GetFile") << c.name;
+        EXPECT_EQ(call.propagate, c.propagate) << c.name;
+        // The end line comes whatever the status.
+        EXPECT_TRUE(WaitForLineStartingWith(kGetFileEnd)) << c.name;
+        ExpectNoCredentials(*Service().LastRequest());
+    }
+    EXPECT_EQ(logging::CountLines(LogLevel::Error, L"ZelWebService::GetFileAsync - code:403"), 1u);
+}
+
+TEST_F(ByteTransferTest, AnUndeclaredGzipBodyIsLogged) {
+    Service().Script("GET", "/storage/g.bin", ScriptedAnswer::Bytes(200, "\x1F\x8B\x08\x00"));
+    auto handler = std::make_shared<RecordingFileHandler>();
+    ErrorCode err;
+
+    ASSERT_TRUE(ZelWebService::GetFileAsync(err, WideSignedUrl("g.bin"), ContextFor(handler)));
+    ASSERT_TRUE(handler->WaitForCalls(1));
+
+    EXPECT_EQ(logging::CountLines(LogLevel::Error,
+                                  L"[ZelWebService::GetFileAsync] It is a gzip stream but response "
+                                  L"does not have required headers"),
+              1u);
+}
+
+TEST_F(ByteTransferTest, APlainHandlerOfADownloadGetsTheTextOverload) {
+    Service().Script("GET", "/storage/t.bin", ScriptedAnswer::Bytes(200, "hello"));
+    auto handler = std::make_shared<RecordingHandler>();
+    ErrorCode err;
+
+    ASSERT_TRUE(ZelWebService::GetFileAsync(err, WideSignedUrl("t.bin"), ContextFor(handler)));
+    ASSERT_TRUE(handler->WaitForCalls(1));
+
+    const auto call = handler->Calls().at(0);
+    EXPECT_FALSE(call.byteOverload);
+    EXPECT_EQ(call.status, 200);
+    EXPECT_EQ(call.text, L"hello");
+}
+
+TEST_F(ByteTransferTest, OnlyTheDownloadIntoMemoryAsksForACompressedAnswer) {
+    Service().ScriptPrefix("GET", "/storage/", ScriptedAnswer::Bytes(200, "x"));
+    auto memory = std::make_shared<RecordingFileHandler>();
+    auto streamed = std::make_shared<RecordingHandler>();
+    ErrorCode err;
+
+    ASSERT_TRUE(ZelWebService::GetFileAsync(err, WideSignedUrl("m.bin"), ContextFor(memory)));
+    ASSERT_TRUE(memory->WaitForCalls(1));
+    ASSERT_TRUE(ZelWebService::GetFileByStreamModeAsync(err, WideSignedUrl("s.bin"),
+                                                        Wide(Local("s.bin")), ContextFor(streamed)));
+    ASSERT_TRUE(streamed->WaitForCalls(1));
+    ASSERT_TRUE(
+        ZelWebService::DownloadFileFromUrl(err, WideSignedUrl("d.bin"), Wide(Local("d.bin"))));
+
+    EXPECT_TRUE(Service().RequestsTo("GET", "/storage/m.bin").at(0).HasHeader("Accept-Encoding"));
+    EXPECT_FALSE(Service().RequestsTo("GET", "/storage/s.bin").at(0).HasHeader("Accept-Encoding"));
+    EXPECT_FALSE(Service().RequestsTo("GET", "/storage/d.bin").at(0).HasHeader("Accept-Encoding"));
+}
+
+TEST_F(ByteTransferTest, ADroppedConnectionIsReportedOnce) {
+    Service().Script("GET", "/storage/d.bin", ScriptedAnswer::Dropped());
+    auto handler = std::make_shared<RecordingFileHandler>();
+    ErrorCode err;
+
+    ASSERT_TRUE(ZelWebService::GetFileAsync(err, WideSignedUrl("d.bin"), ContextFor(handler)));
+    ASSERT_TRUE(handler->WaitForCalls(1));
+    std::this_thread::sleep_for(kGrace);
+
+    ASSERT_EQ(handler->CallCount(), 1u);
+    const auto call = handler->Calls().at(0);
+    EXPECT_EQ(call.status, 503);
+    EXPECT_EQ(call.operation, "GetFile");
+    EXPECT_FALSE(call.propagate);
+    EXPECT_FALSE(HasLineStartingWith(kGetFileEnd));  // no answer was handled
+    EXPECT_FALSE(err.HasError());
+}
+
+TEST_F(ByteTransferTest, ATimeoutIsReportedOnce) {
+    ASSERT_TRUE(config::SetHttpTimeout(1));
+    if (ZelWebService::GetHttpTimeout() != std::chrono::seconds(1)) {
+        GTEST_SKIP() << "the timeout was read before this test; run it on its own";
+    }
+    Service().Script("PUT", "/storage/slow.bin",
+                     ScriptedAnswer::Json(200, "{}").Delayed(std::chrono::seconds(4)));
+    auto handler = std::make_shared<RecordingHandler>();
+    ErrorCode err;
+
+    ASSERT_TRUE(
+        ZelWebService::PutFileAsync(err, SignedUrl("slow.bin"), "data", ContextFor(handler), false));
+    ASSERT_TRUE(handler->WaitForCalls(1));
+    std::this_thread::sleep_for(kGrace);
+
+    ASSERT_EQ(handler->CallCount(), 1u);
+    EXPECT_EQ(handler->Calls().at(0).status, 503);
+    EXPECT_FALSE(handler->Calls().at(0).propagate);
+    EXPECT_FALSE(HasLineStartingWith(kPutFileEnd));
+}
+
+// ----- Streamed downloads --------------------------------------------------------------------
+
+TEST_F(ByteTransferTest, AChunkedDownloadIsStreamedToItsDestination) {
+    const std::string data = test::NginxFixture::PatternBytes(0, 8 << 20);
+    Service().Script("GET", "/storage/big.bin", ScriptedAnswer::Bytes(200, data).Chunked());
+    const auto destination = Local("out/sub/big.bin");  // its folders do not exist yet
+    auto handler = std::make_shared<RecordingHandler>();
+    ErrorCode err;
+
+    ASSERT_TRUE(ZelWebService::GetFileByStreamModeAsync(err, WideSignedUrl("big.bin"),
+                                                        Wide(destination), ContextFor(handler)));
+    ASSERT_TRUE(handler->WaitForCalls(1));
+
+    const auto call = handler->Calls().at(0);
+    EXPECT_FALSE(call.byteOverload);
+    EXPECT_EQ(call.status, 200);
+    EXPECT_EQ(call.text, L"");
+    EXPECT_EQ(call.operation, "GetFileByStreamMode");
+    EXPECT_TRUE(call.propagate);
+    EXPECT_TRUE(ReadFile(destination) == data);
+    EXPECT_EQ(FilesIn(Temp()), 0u);
+    ASSERT_TRUE(WaitForLineStartingWith(kStreamEnd));
+    ExpectNoCredentials(*Service().LastRequest());
+    ExpectSignatureNotLogged();
+}
+
+TEST_F(ByteTransferTest, ARefusedStreamedDownloadWritesNothing) {
+    Service().Script("GET", "/storage/no.bin", ScriptedAnswer::Text(404, "missing"));
+    const auto destination = Local("no.bin");
+    auto handler = std::make_shared<RecordingHandler>();
+    ErrorCode err;
+
+    ASSERT_TRUE(ZelWebService::GetFileByStreamModeAsync(err, WideSignedUrl("no.bin"),
+                                                        Wide(destination), ContextFor(handler)));
+    ASSERT_TRUE(handler->WaitForCalls(1));
+
+    const auto call = handler->Calls().at(0);
+    EXPECT_EQ(call.status, 404);
+    EXPECT_EQ(call.text, L"");
+    EXPECT_FALSE(call.propagate);
+    EXPECT_FALSE(fs::exists(destination));
+    EXPECT_EQ(FilesIn(Temp()), 0u);
+    EXPECT_EQ(logging::CountLines(LogLevel::Error,
+                                  L"ZelWebService::GetFileByStreamModeAsync - code:404"),
+              1u);
+}
+
+TEST_F(ByteTransferTest, AFailedMoveClearsTheFlagAndLeavesNoTemporaryFile) {
+    Service().Script("GET", "/storage/m.bin", ScriptedAnswer::Bytes(200, "content"));
+    // A folder with something in it cannot be replaced by the file.
+    const auto destination = Local("occupied");
+    fs::create_directories(destination / "inside");
+    auto handler = std::make_shared<RecordingHandler>();
+    ErrorCode err;
+
+    ASSERT_TRUE(ZelWebService::GetFileByStreamModeAsync(err, WideSignedUrl("m.bin"),
+                                                        Wide(destination), ContextFor(handler)));
+    ASSERT_TRUE(handler->WaitForCalls(1));
+
+    const auto call = handler->Calls().at(0);
+    EXPECT_EQ(call.status, 200);  // the flag, not the status, tells the failure
+    EXPECT_EQ(call.text, L"");
+    EXPECT_FALSE(call.propagate);
+    EXPECT_EQ(FilesIn(Temp()), 0u);
+    EXPECT_EQ(logging::CountLines(LogLevel::Error,
+                                  L"Failed to move file to \"" + Wide(destination) + L"\""),
+              1u);
+}
+
+// A server that answers one request with a body it breaks off, then closes.
+class BodyBreakingServer {
+public:
+    BodyBreakingServer() {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(m_socket, 1) != 0 ||
+            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::runtime_error("no loopback socket");
+        }
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~BodyBreakingServer() {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_socket);
+    }
+    std::wstring Url() const {
+        return L"http://127.0.0.1:" + std::to_wstring(m_port) + L"/storage/broken.bin?sig=x";
+    }
+
+private:
+    void Serve() {
+        pollfd waiting{m_socket, POLLIN, 0};
+        for (int i = 0; i < 200 && !m_stop; ++i) {  // at most 20 s
+            if (::poll(&waiting, 1, 100) > 0) {
+                const int connection = ::accept(m_socket, nullptr, nullptr);
+                char request[4096];
+                [[maybe_unused]] const auto got = ::recv(connection, request, sizeof(request), 0);
+                const std::string head =
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                    "Content-Length: 1000000\r\n\r\n";
+                const std::string part = head + std::string(10000, 'x');
+                [[maybe_unused]] const auto sent =
+                    ::send(connection, part.data(), part.size(), MSG_NOSIGNAL);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                ::close(connection);
+                return;
+            }
+        }
+    }
+
+    int m_socket = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+TEST_F(ByteTransferTest, ABodyBrokenOffLeavesNoTemporaryFile) {
+    BodyBreakingServer server;
+    const auto destination = Local("broken.bin");
+    auto handler = std::make_shared<RecordingHandler>();
+    ErrorCode err;
+
+    ASSERT_TRUE(ZelWebService::GetFileByStreamModeAsync(err, server.Url(), Wide(destination),
+                                                        ContextFor(handler)));
+    ASSERT_TRUE(handler->WaitForCalls(1));
+    std::this_thread::sleep_for(kGrace);
+
+    ASSERT_EQ(handler->CallCount(), 1u);
+    const auto call = handler->Calls().at(0);
+    EXPECT_NE(call.status, 200);
+    EXPECT_FALSE(call.propagate);
+    EXPECT_FALSE(fs::exists(destination));
+    EXPECT_EQ(FilesIn(Temp()), 0u);
+    EXPECT_FALSE(HasLineStartingWith(kStreamEnd));
+}
+
+TEST_F(ByteTransferTest, AnUnwritableTemporaryFolderIsAFailedStep) {
+    Service().Script("GET", "/storage/u.bin", ScriptedAnswer::Bytes(200, "content"));
+    const auto blocker = Local("blocker");
+    std::ofstream(blocker) << "a file where a folder should be";
+    bedrock::SetLocalFolder(bedrock::LocalFolder::Temp, Wide(blocker / "temp"));
+    const auto destination = Local("u.bin");
+    auto handler = std::make_shared<RecordingHandler>();
+    ErrorCode err;
+
+    ASSERT_TRUE(ZelWebService::GetFileByStreamModeAsync(err, WideSignedUrl("u.bin"),
+                                                        Wide(destination), ContextFor(handler)));
+    ASSERT_TRUE(handler->WaitForCalls(1));
+    std::this_thread::sleep_for(kGrace);
+
+    ASSERT_EQ(handler->CallCount(), 1u);
+    EXPECT_NE(handler->Calls().at(0).status, 200);
+    EXPECT_FALSE(handler->Calls().at(0).propagate);
+    EXPECT_FALSE(fs::exists(destination));
+}
+
+TEST_F(ByteTransferTest, StreamedDownloadsSideBySideKeepTheirOwnErrors) {
+    constexpr int kDownloads = 6;
+    std::vector<std::shared_ptr<RecordingHandler>> handlers;
+    ErrorCode err;
+    for (int i = 0; i < kDownloads; ++i) {
+        const auto name = "e" + std::to_string(i) + ".bin";
+        Service().Script("GET", "/storage/" + name,
+                         ScriptedAnswer::Text(410, "gone " + std::to_string(i)));
+        handlers.push_back(std::make_shared<RecordingHandler>());
+        ASSERT_TRUE(ZelWebService::GetFileByStreamModeAsync(err, WideSignedUrl(name),
+                                                            Wide(Local(name)),
+                                                            ContextFor(handlers.back())));
+    }
+    for (int i = 0; i < kDownloads; ++i) {
+        ASSERT_TRUE(handlers[i]->WaitForCalls(1)) << i;
+        EXPECT_EQ(handlers[i]->Calls().at(0).errMessage, L"gone " + std::to_wstring(i));
+    }
+    EXPECT_FALSE(err.HasError());
+}
+
+// ----- Synchronous download ------------------------------------------------------------------
+
+TEST_F(ByteTransferTest, DownloadFromUrlWritesTheBodyToThePath) {
+    const std::string data = RandomBytes(300000, 4);
+    Service().Script("GET", "/storage/d.bin", ScriptedAnswer::Bytes(200, data));
+    const auto destination = Local("nested/d.bin");
+    ErrorCode err;
+
+    EXPECT_TRUE(ZelWebService::DownloadFileFromUrl(err, WideSignedUrl("d.bin"), Wide(destination)));
+
+    EXPECT_TRUE(ReadFile(destination) == data);
+    const auto request = Service().LastRequest();
+    EXPECT_EQ(request->query, kSignature);
+    ExpectNoCredentials(*request);
+    EXPECT_FALSE(request->HasHeader("Content-Type"));
+    EXPECT_FALSE(request->HasHeader("Accept"));
+    ExpectSignatureNotLogged();
+}
+
+TEST_F(ByteTransferTest, DownloadFromUrlFailures) {
+    Service().Script("GET", "/storage/gone.bin", ScriptedAnswer::Text(404, "gone"));
+    ErrorCode err;
+
+    EXPECT_FALSE(ZelWebService::DownloadFileFromUrl(err, L"", Wide(Local("x.bin"))));
+    EXPECT_EQ(err.GetValue(), ErrorValue::INVALID_PARAMETER);
+    EXPECT_EQ(err.GetErrorMessage(), L"url is empty");
+    EXPECT_EQ(Service().RequestCount(), 0u);
+
+    err.Clear();
+    EXPECT_FALSE(
+        ZelWebService::DownloadFileFromUrl(err, WideSignedUrl("gone.bin"), Wide(Local("g.bin"))));
+    EXPECT_FALSE(fs::exists(Local("g.bin")));
+    EXPECT_EQ(logging::CountLines(LogLevel::Error, L"ZelWebService::DownloadFileFromUrl - code:404"),
+              0u);
+}
+
+TEST_F(ByteTransferTest, DownloadFromUrlWithoutAPathWritesANewTemporaryFile) {
+    Service().Script("GET", "/storage/n.bin", ScriptedAnswer::Bytes(200, "new content"));
+    ErrorCode err;
+
+    EXPECT_TRUE(ZelWebService::DownloadFileFromUrl(err, WideSignedUrl("n.bin"), L""));
+
+    ASSERT_EQ(FilesIn(Temp()), 1u);
+    EXPECT_EQ(ReadFile(fs::directory_iterator(Temp())->path()), "new content");
+}
+
+// ----- Large bodies from nginx ---------------------------------------------------------------
+
+class NginxTransferTest : public ByteTransferTest {
+protected:
+    void SetUp() override {
+        if (!test::NginxFixture::Available()) {
+            GTEST_SKIP() << "nginx is not installed";
+        }
+        ByteTransferTest::SetUp();
+        test::NginxOptions options;
+        options.requiredSignature = "nginx-signature";
+        m_nginx = std::make_unique<test::NginxFixture>(options);
+    }
+
+    test::NginxFixture& Nginx() { return *m_nginx; }
+
+private:
+    std::unique_ptr<test::NginxFixture> m_nginx;
+};
+
+TEST_F(NginxTransferTest, ALargeFileIsStreamedToItsDestination) {
+    Nginx().CreateFile("large.bin", 64 << 20);
+    const auto destination = Local("large.bin");
+    auto handler = std::make_shared<RecordingHandler>();
+    ErrorCode err;
+
+    ASSERT_TRUE(ZelWebService::GetFileByStreamModeAsync(
+        err, utils::toWstring(Nginx().Url("large.bin")), Wide(destination), ContextFor(handler)));
+    ASSERT_TRUE(handler->WaitForCalls(1, std::chrono::seconds(60)));
+
+    EXPECT_EQ(handler->Calls().at(0).status, 200);
+    EXPECT_TRUE(handler->Calls().at(0).propagate);
+    EXPECT_EQ(fs::file_size(destination), static_cast<uintmax_t>(64 << 20));
+    EXPECT_TRUE(ReadFile(destination) == Nginx().ReadFile("large.bin"));
+    EXPECT_EQ(FilesIn(Temp()), 0u);
+    EXPECT_FALSE(logging::ContainsText(L"nginx-signature"));
+}
+
+TEST_F(NginxTransferTest, ALargeFileIsDownloadedIntoMemory) {
+    Nginx().CreateFile("mem.bin", 16 << 20);
+    auto handler = std::make_shared<RecordingFileHandler>();
+    ErrorCode err;
+
+    ASSERT_TRUE(ZelWebService::GetFileAsync(err, utils::toWstring(Nginx().Url("mem.bin")),
+                                            ContextFor(handler)));
+    ASSERT_TRUE(handler->WaitForCalls(1, std::chrono::seconds(60)));
+
+    const auto call = handler->Calls().at(0);
+    EXPECT_EQ(call.status, 200);
+    EXPECT_EQ(call.bytes, AsBytes(Nginx().ReadFile("mem.bin")));
+    EXPECT_EQ(call.text.size(), call.bytes.size());
+}
+
+}  // namespace
+}  // namespace zel

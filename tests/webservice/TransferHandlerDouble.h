@@ -1,0 +1,130 @@
+#pragma once
+
+// Completion handlers for transfer tests: they record every call (which overload, what it was
+// given, the propagation flag as the handler saw it) and let a test wait, with a timeout, for
+// a number of calls. Continuations call them on the REST SDK's task pool.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Bedrock/Callback.h"
+#include "Bedrock/ErrorCode.h"
+
+namespace zel::test {
+
+struct HandlerCall {
+    bool byteOverload = false;
+    int status = 0;
+    std::wstring text;
+    std::vector<unsigned char> bytes;
+    std::string operation;
+    bool propagate = false;                       // the context's flag during the call
+    std::shared_ptr<ZelCallbackContext> context;  // the context handed in
+    const ErrorCode* err = nullptr;               // which error value the handler was given
+    int64_t errValue = 0;
+    std::wstring errMessage;
+    std::shared_ptr<ErrorCategory> errCategory;
+};
+
+class CallRecorder {
+public:
+    void Record(HandlerCall call) {
+        std::function<void()> action;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_calls.push_back(std::move(call));
+            action = m_onCall;
+        }
+        m_changed.notify_all();
+        if (action) {
+            action();
+        }
+    }
+
+    // True once at least `count` calls were made; false when `timeout` passes first.
+    bool WaitForCalls(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, timeout, [&] { return m_calls.size() >= count; });
+    }
+
+    std::vector<HandlerCall> Calls() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_calls;
+    }
+
+    size_t CallCount() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_calls.size();
+    }
+
+    // Runs after every recorded call, on the caller's thread (to throw, or start a next step).
+    void OnCall(std::function<void()> action) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_onCall = std::move(action);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<HandlerCall> m_calls;
+    std::function<void()> m_onCall;
+};
+
+inline HandlerCall MakeCall(bool byteOverload, int status, const std::wstring& text,
+                            const std::vector<unsigned char>& bytes, const std::string& operation,
+                            const std::shared_ptr<ZelCallbackContext>& context,
+                            const ErrorCode& err) {
+    HandlerCall call;
+    call.byteOverload = byteOverload;
+    call.status = status;
+    call.text = text;
+    call.bytes = bytes;
+    call.operation = operation;
+    call.propagate = context && context->propagate;
+    call.context = context;
+    call.err = &err;
+    call.errValue = err.GetValue();
+    call.errMessage = err.GetErrorMessage();
+    call.errCategory = err.GetCategory();
+    return call;
+}
+
+// A handler with the text overload only.
+class RecordingHandler : public IZelCallback, public CallRecorder {
+public:
+    void on_complete(int status, const std::wstring& text, const std::string& operation,
+                     std::shared_ptr<ZelCallbackContext> context, ErrorCode& err) override {
+        Record(MakeCall(false, status, text, {}, operation, context, err));
+    }
+};
+
+// A handler with both overloads.
+class RecordingFileHandler : public IZelFileCallback, public CallRecorder {
+public:
+    void on_complete(int status, const std::wstring& text, const std::string& operation,
+                     std::shared_ptr<ZelCallbackContext> context, ErrorCode& err) override {
+        Record(MakeCall(false, status, text, {}, operation, context, err));
+    }
+
+    void on_complete(int status, const std::wstring& text, const std::vector<unsigned char>& bytes,
+                     const std::string& operation, std::shared_ptr<ZelCallbackContext> context,
+                     ErrorCode& err) override {
+        Record(MakeCall(true, status, text, bytes, operation, context, err));
+    }
+};
+
+// A context as a transfer's first step gets it: the handler in place, the flag set.
+inline std::shared_ptr<ZelCallbackContext> ContextFor(std::shared_ptr<IZelCallback> handler) {
+    auto context = std::make_shared<ZelCallbackContext>();
+    context->handler = std::move(handler);
+    context->propagate = true;
+    return context;
+}
+
+}  // namespace zel::test
