@@ -9,6 +9,8 @@
 
 #include <cpprest/json.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,10 +22,19 @@
 #include "ZELHTTPPayloadVersionMVD.h"
 #include "ZELHTTPPermissionInfo.h"
 #include "CollaborationTeamInfo.h"
+#include "Category.h"
+#include "Component.h"
+#include "Cutline.h"
 #include "TemplateInfo.h"
 #include "ZELHTTPPayloadArchive.h"
 #include "ZELHTTPPayloadSpecialty.h"
 #include "ZELHTTPPayloadTemplate.h"
+#include "ISpaceConfig.h"
+#include "TeamSharedDatasetInfo.h"
+#include "ZELHTTPIssue.h"
+#include "ZELHTTPPayloadMessage.h"
+#include "ZELHTTPPayloadShare.h"
+#include "zelcompat/StringT.h"
 #include "ZelSDKExport.h"
 
 namespace zel {
@@ -214,6 +225,10 @@ inline constexpr int kAckSuccessCode = 10000;
 // The member's text; the REST SDK's json_exception when it is missing or not a string.
 std::wstring RequiredStringField(const web::json::value& object, const utility::string_t& name);
 
+// Whether the value read as an integer (a fraction cut toward zero) is `expected`; the REST
+// SDK's json_exception when it is not a number.
+bool NumberReadAsIntegerIs(const web::json::value& value, int expected);
+
 // One specialty object; members missing or not strings give empty texts.
 ZELSDK_API http::ZELHTTPPayloadSpecialty CreatePayloadSpecialtyByJson(
     const web::json::value& specialty);
@@ -274,6 +289,124 @@ ZELSDK_API bool CreateArchiveUnitVersionAckByJson(const web::json::value& body,
 // the map held before stay unless replaced.
 ZELSDK_API bool CreateArchiveUnitStandardCodeAckByJson(
     const web::json::value& body, http::ZELHTTPPayloadArchiveUnitStandardCodeAck& ack);
+
+// ===== Space configurations (ZelPayloadProcessorSpaceConfig.cpp) ===========================
+// The answer {"scopeEntityId", "version", "configValue"} holds the document as JSON text; the
+// document's "data" lists the top-level spaces, each holding its "subSpaces".
+
+// The only schema version of the space-configuration document.
+inline constexpr int kSpaceConfigSchemaVersion = 1;
+// Spaces nested deeper than this fail the read (the system writes four levels).
+inline constexpr int kMaxSpaceDepth = 32;
+
+// Never empty. A document without "schemaVersion", with another one, or without "data" gives a
+// configuration without spaces and one log line. Missing or mistyped answer members, a
+// "configValue" that is not JSON text, a space lacking "id", "spaceName" or "spaceType" (or an
+// "attachValues" object lacking a level), and spaces nested deeper than kMaxSpaceDepth throw the
+// REST SDK's json_exception: no partial tree is returned.
+ZELSDK_API std::shared_ptr<ISpaceConfig> CreateSpaceConfigByJson(const web::json::value& answer);
+// The spaces of an array, in order; none for any other value.
+ZELSDK_API std::vector<std::shared_ptr<ISpaceConfigItem>> CreateSpaceConfigItemsByJson(
+    const web::json::value& value);
+// One space object, with the spaces it holds.
+ZELSDK_API std::shared_ptr<ISpaceConfigItem> CreateSpaceConfigItemByJson(
+    const web::json::value& space);
+// "Site" 0, "Building" 1, "Region" 2, "Floor" 3 (exact names); 0 for any other text.
+ZELSDK_API SpaceType SpaceTypeFromString(const std::wstring& name);
+
+// ===== Component library (ZelPayloadProcessorComponent.cpp) ================================
+// The answers of the component operations, read member by member into the public value
+// structs. A text member that is missing or not a string becomes empty text, an integer member
+// that is missing or not an integral 32-bit number its answer's default; a value that is not an
+// object has no members. None of these readings fails or throws.
+
+// The answer a component record comes from; each carries its own members.
+enum class ComponentAnswer {
+    Search,          // id, categoryCode, publicComponentId, name, thumbnail, version (0), status
+    CheckForUpdate,  // id, categoryCode, name, thumbnail, version (0), status
+    Changed,         // id and publicComponentId from the number "id", version (-1), name,
+                     // updateStatus
+    Detail,          // id, publicComponentId, version, name, source, categoryId (-1 each),
+                     // categoryCode, status, familyTypeNames, thumbnailSizes
+    Upload,          // id, publicComponentId, categoryCode, name, thumbnail, version (-1), status
+    Upgrade,         // id, categoryCode, publicComponentId, name, version (-1)
+};
+
+// Writes the members that `answer` carries from `object` into `component`; every other member
+// keeps what it held. In a detail answer an array "familyTypeNames" replaces the names and an
+// array "thumbnailSizes" replaces the map (non-string names and thumbnails are skipped, an
+// element without a size is skipped with a log line); either list, when missing, stays.
+ZELSDK_API void ReadComponentByJson(const web::json::value& object, ComponentAnswer answer,
+                                    Component& component);
+// A fresh component with the members of `answer` read from one list element.
+ZELSDK_API Component CreateComponentByJson(const web::json::value& element,
+                                           ComponentAnswer answer);
+
+// One category node; any JSON number gives the weight, -1.0 when there is none.
+ZELSDK_API Category CreateCategoryByJson(const web::json::value& element);
+
+// One placeholder; the id is any number cut toward zero (held to 64 bits), 0 when there is none.
+ZELSDK_API Cutline CreateCutlineByJson(const web::json::value& element);
+
+// A JSON number cut toward zero and held to the 64-bit range; nullopt for any other value.
+ZELSDK_API std::optional<int64_t> TruncatedInt64(const web::json::value& value);
+
+// ===== Issues, messages and shares ==========================================================
+// (ZelPayloadProcessorIssue.cpp, ZelPayloadProcessorMessage.cpp, ZelPayloadProcessorShare.cpp)
+// Every member is type-tested before it is read; none of these readers throws.
+
+// A text field of a record and the JSON key it is read from.
+template <typename Record>
+struct TextMember {
+    const utility::char_t* key;
+    std::wstring Record::*field;
+};
+
+// Sets each listed field, in table order, from the object's string member of its key; fields
+// whose member is missing or not a string keep what they hold.
+template <typename Record, size_t N>
+void ReadTextMembers(const web::json::value& object, const TextMember<Record> (&members)[N],
+                     Record& record) {
+    for (const auto& member : members) {
+        const auto* value = FindField(object, member.key);
+        if (value != nullptr && value->is_string()) {
+            record.*member.field = fromStringT(value->as_string());
+        }
+    }
+}
+
+// The whole answer of an issue list: code (-1 unless an integer) and msg always, then "data"
+// when it is an array (the list replaced; otherwise kept). An issue's datasetId becomes that of
+// its last relation dataset whose "isCurrent" is the integer 1. False, with `ack` untouched,
+// only when the body is no object. The code is not tested here.
+ZELSDK_API bool CreateIssuesByJson(const web::json::value& body, http::ZELHTTPQueryIssueAck& ack);
+
+// Appends one message per element of the body's "data" array; false with a log line and `out`
+// untouched when there is no such array.
+ZELSDK_API bool CreateHttpMessagesByJson(const web::json::value& body,
+                                         std::vector<http::ZELHTTPMessage>& out);
+
+// One share record; members missing or not strings give empty texts.
+ZELSDK_API http::ZELHTTPShareRecord CreateShareRecordByJson(const web::json::value& element);
+// Replaces `records` when the body's "data" is a non-empty array; otherwise leaves it.
+ZELSDK_API void CreateShareRecordsByJson(const web::json::value& body,
+                                         std::vector<http::ZELHTTPShareRecord>& records);
+// One share content: id and name from the object "dataSet", the integer "version" of each
+// element of "versions" (others skipped).
+ZELSDK_API http::ZELHTTPShareContent CreateShareContentByJson(const web::json::value& element);
+// Replaces `contents` when the body's "data" is a non-empty array; otherwise leaves it.
+ZELSDK_API void CreateShareContentsByJson(const web::json::value& body,
+                                          std::vector<http::ZELHTTPShareContent>& contents);
+// The string "resourceId" of every element of the body's "data" whose string "resourceType"
+// equals `resourceType`, in order; none without a "data" array.
+ZELSDK_API std::vector<std::wstring> CreateResourceIdsByJson(const web::json::value& body,
+                                                             const std::wstring& resourceType);
+// The first string "id" among the elements of the body's "data" array; `teamId` is left as it
+// was when there is none.
+ZELSDK_API void CreateTeamIdByJson(const web::json::value& body, std::wstring& teamId);
+// One team's shared datasets: teamId, teamName and the "resourceId" of every element of
+// "resources" whose "type" is exactly "DataSet".
+ZELSDK_API TeamSharedDatasetInfo CreateTeamSharedDatasetsByJson(const web::json::value& element);
 
 }  // namespace ZelPayloadProcessor
 }  // namespace zel

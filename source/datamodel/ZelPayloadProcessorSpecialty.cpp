@@ -1,3 +1,4 @@
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -16,8 +17,7 @@ bool TeamAnswerCodeAccepted(const web::json::value& answer) {
     if (code == nullptr) {
         return true;
     }
-    const auto& number = code->as_number();
-    return number.is_int32() && number.to_int32() == kAckSuccessCode;
+    return NumberReadAsIntegerIs(*code, kAckSuccessCode);
 }
 
 http::ZELHTTPPayloadFontInfo CreateFontInfoByJson(const web::json::value& font) {
@@ -40,6 +40,17 @@ bool HasSuccessCode(const web::json::value& answer) {
 }
 
 }  // namespace
+
+bool NumberReadAsIntegerIs(const web::json::value& value, int expected) {
+    const auto& number = value.as_number();
+    if (number.is_integral()) {
+        return number.is_int32() && number.to_int32() == expected;
+    }
+    // Only a double within the range of int may be cut to one.
+    const double real = value.as_double();
+    return real > std::numeric_limits<int>::min() - 1.0 &&
+           real < std::numeric_limits<int>::max() + 1.0 && static_cast<int>(real) == expected;
+}
 
 std::wstring RequiredStringField(const web::json::value& object, const utility::string_t& name) {
     return fromStringT(object.at(name).as_string());

@@ -7,7 +7,6 @@
 
 #include <cpprest/json.h>
 
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -23,14 +22,7 @@ inline bool HasNumericSuccessMark(const web::json::value& body, int mark) {
     if (!body.is_object() || !body.has_field(ZSTR("code"))) {
         return false;
     }
-    const auto& code = body.at(ZSTR("code"));
-    const auto& number = code.as_number();
-    if (number.is_integral()) {
-        return number.is_int32() && number.to_int32() == mark;
-    }
-    const double value = code.as_double();
-    return value > std::numeric_limits<int>::min() - 1.0 &&
-           value < std::numeric_limits<int>::max() + 1.0 && static_cast<int>(value) == mark;
+    return ZelPayloadProcessor::NumberReadAsIntegerIs(body.at(ZSTR("code")), mark);
 }
 
 // The string "id" of the answer's "data" object: the id of what a creation made.

@@ -85,6 +85,32 @@ void FinishCall(const AsyncOperation& operation, const pplx::task<void>& finishe
     }
 }
 
+// The response continuation, the report to the handler and the exception report, on the task
+// of the answer. The call's own error value lives as long as its continuations.
+void AttachContinuations(pplx::task<web::http::http_response> answer,
+                         const AsyncOperation& operation,
+                         std::shared_ptr<web::http::client::http_client> client,
+                         std::shared_ptr<web::http::http_request> request,
+                         std::shared_ptr<ZelCallbackContext> context, AnswerReader reader) {
+    const auto callErr = std::make_shared<ErrorCode>();
+    answer
+        .then([client, request, callErr,
+               reader](pplx::task<web::http::http_response> answered) {
+            const auto response = answered.get();
+            ZelWebService::LogResponse(response, request, *callErr);
+            return reader(response, *callErr);
+        })
+        .then([operation, context, callErr](const StepOutcome& outcome) {
+            CallHandler(operation, context, outcome, *callErr);
+            if (operation.timing) {
+                EndTiming(*operation.timing);
+            }
+        })
+        .then([operation, context, callErr](pplx::task<void> finished) {
+            FinishCall(operation, finished, context, *callErr);
+        });
+}
+
 bool IsUrlEnd(wchar_t c) {
     return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'"' || c == L'\'' ||
            c == L'<' || c == L'>';
@@ -115,23 +141,21 @@ void ScheduleAsyncCall(const AsyncOperation& operation,
                        std::shared_ptr<web::http::http_request> request,
                        std::shared_ptr<ZelCallbackContext> context, AnswerReader reader) {
     LogRequest(client, request);
-    const auto callErr = std::make_shared<ErrorCode>();
-    client->request(*request, pplx::cancellation_token::none())
-        .then([client, request, callErr,
-               reader](pplx::task<web::http::http_response> answer) {
-            const auto response = answer.get();
-            LogResponse(response, request, *callErr);
-            return reader(response, *callErr);
-        })
-        .then([operation, context, callErr](const StepOutcome& outcome) {
-            CallHandler(operation, context, outcome, *callErr);
-            if (operation.timing) {
-                EndTiming(*operation.timing);
-            }
-        })
-        .then([operation, context, callErr](pplx::task<void> finished) {
-            FinishCall(operation, finished, context, *callErr);
-        });
+    auto answer = client->request(*request, pplx::cancellation_token::none());
+    AttachContinuations(std::move(answer), operation, std::move(client), std::move(request),
+                        std::move(context), std::move(reader));
+}
+
+void ScheduleAsyncCallWhen(pplx::task<void> ready, const AsyncOperation& operation,
+                           std::shared_ptr<web::http::client::http_client> client,
+                           std::shared_ptr<web::http::http_request> request,
+                           std::shared_ptr<ZelCallbackContext> context, AnswerReader reader) {
+    LogRequest(client, request);
+    auto answer = ready.then([client, request] {
+        return client->request(*request, pplx::cancellation_token::none());
+    });
+    AttachContinuations(std::move(answer), operation, std::move(client), std::move(request),
+                        std::move(context), std::move(reader));
 }
 
 void ReportFailedStep(const AsyncOperation& operation,

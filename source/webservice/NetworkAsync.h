@@ -73,6 +73,13 @@ ZELSDK_API void ScheduleAsyncCall(const AsyncOperation& operation,
                                   std::shared_ptr<web::http::http_request> request,
                                   std::shared_ptr<ZelCallbackContext> context,
                                   AnswerReader reader);
+// The same, sending once `ready` has finished (a file the answer is written to is open); a
+// `ready` that fails ends the chain like a request without an answer.
+ZELSDK_API void ScheduleAsyncCallWhen(pplx::task<void> ready, const AsyncOperation& operation,
+                                      std::shared_ptr<web::http::client::http_client> client,
+                                      std::shared_ptr<web::http::http_request> request,
+                                      std::shared_ptr<ZelCallbackContext> context,
+                                      AnswerReader reader);
 
 // A step that failed before anything was sent (refused arguments, compression failure): the
 // flag cleared and the handler told at once, with the caller's `err`. A handler that throws

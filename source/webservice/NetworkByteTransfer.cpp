@@ -47,9 +47,14 @@ const uint64_t kGzipWrapperBytes = 18;
 const std::wstring kGzipStreamText = L"a_gzip_stream_extracted";
 const int kGzipStreamStatus = 500;
 
+// Bodies move in large chunks: with the REST SDK's default of 64 KiB a large transfer spends
+// most of its time handing chunks between tasks.
+const size_t kTransferChunkSize = 4 << 20;
+
 web::http::client::http_client_config StorageClientConfig(bool requestCompressedAnswer) {
     auto config = ClientConfigWithTimeout(GetHttpTimeout());
     config.set_request_compressed_response(requestCompressedAnswer);
+    config.set_chunksize(kTransferChunkSize);
     return config;
 }
 
@@ -96,63 +101,78 @@ pplx::task<StepOutcome> ReadDownloadAnswer(const web::http::http_response& respo
         [](std::vector<unsigned char> body) { return DownloadedBody(std::move(body)); });
 }
 
-// Writes the body into `temporary`; on any failure the file is closed and removed and the
-// failure passed on.
-pplx::task<void> WriteBodyToFile(const web::http::http_response& response,
-                                 const std::wstring& temporary) {
-    auto file = std::make_shared<concurrency::streams::ostream>();
-    return concurrency::streams::fstream::open_ostream(toStringT(temporary))
-        .then([response, file](concurrency::streams::ostream opened) {
-            *file = opened;
-            return response.body().read_to_end(opened.streambuf());
-        })
-        .then([file, temporary](pplx::task<size_t> written) {
-            std::exception_ptr failure;
-            try {
-                written.get();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            auto closing = file->is_valid() ? file->close() : pplx::task_from_result();
-            return closing.then([failure, temporary](pplx::task<void> closed) {
-                std::exception_ptr firstFailure = failure;
-                try {
-                    closed.get();
-                } catch (...) {
-                    if (!firstFailure) {
-                        firstFailure = std::current_exception();
-                    }
-                }
-                if (firstFailure) {
-                    utils::removeFile(temporary);
-                    std::rethrow_exception(firstFailure);
-                }
-            });
-        });
-}
+// The temporary file a streamed download is written to: the answer goes straight into it as it
+// arrives (so memory stays bounded), and whatever the outcome the file is gone when the download
+// is over (after a successful move there is nothing left to remove).
+class TemporaryFile {
+public:
+    TemporaryFile() : m_path(utils::getTempPath() + L"/" + utils::generateGuid()) {}
+    ~TemporaryFile() { utils::removeFile(m_path); }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-StepOutcome MoveToDestination(const std::wstring& temporary, const std::wstring& destination) {
+    const std::wstring& Path() const { return m_path; }
+
+    // Opens the file and makes it the destination of the request's answer.
+    pplx::task<void> OpenFor(std::shared_ptr<web::http::http_request> request) {
+        return concurrency::streams::fstream::open_ostream(toStringT(m_path))
+            .then([this, request](concurrency::streams::ostream file) {
+                m_file = file;
+                request->set_response_stream(file);
+            });
+    }
+
+    pplx::task<void> Close() { return m_file.is_valid() ? m_file.close() : pplx::task_from_result(); }
+
+private:
+    const std::wstring m_path;
+    concurrency::streams::ostream m_file;
+};
+
+StepOutcome MoveToDestination(const TemporaryFile& temporary, const std::wstring& destination) {
     StepOutcome outcome;
     outcome.status = web::http::status_codes::OK;
-    if (!utils::moveFile(temporary, destination)) {
-        utils::removeFile(temporary);
+    if (!utils::moveFile(temporary.Path(), destination)) {
         LogError(L"Failed to move file to \"" + destination + L"\"");
         outcome.failed = true;
     }
     return outcome;
 }
 
-AnswerReader StreamedAnswerReader(std::wstring destination) {
-    return [destination](const web::http::http_response& response,
-                         ErrorCode&) -> pplx::task<StepOutcome> {
+// Once the whole body is in the file: closed, then moved for a 200 answer. A body that broke off
+// fails the step through the exception report; the body of an error status is dropped.
+AnswerReader StreamedAnswerReader(std::shared_ptr<TemporaryFile> temporary,
+                                  std::wstring destination) {
+    return [temporary, destination](const web::http::http_response& response,
+                                    ErrorCode&) -> pplx::task<StepOutcome> {
         const int status = response.status_code();
-        if (status != web::http::status_codes::OK) {
-            return pplx::task_from_result(FailedStatusOutcome(kGetFileByStreamMode, status, L""));
-        }
-        const auto temporary = utils::getTempPath() + L"/" + utils::generateGuid();
-        return WriteBodyToFile(response, temporary).then([temporary, destination]() {
-            return MoveToDestination(temporary, destination);
-        });
+        return response.content_ready().then(
+            [temporary, destination, status](pplx::task<web::http::http_response> arrived) {
+                std::exception_ptr failure;
+                try {
+                    arrived.get();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                return temporary->Close().then([temporary, destination, status,
+                                                failure](pplx::task<void> closed) {
+                    auto firstFailure = failure;
+                    try {
+                        closed.get();
+                    } catch (...) {
+                        if (!firstFailure) {
+                            firstFailure = std::current_exception();
+                        }
+                    }
+                    if (status != web::http::status_codes::OK) {
+                        return FailedStatusOutcome(kGetFileByStreamMode, status, L"");
+                    }
+                    if (firstFailure) {
+                        std::rethrow_exception(firstFailure);
+                    }
+                    return MoveToDestination(*temporary, destination);
+                });
+            });
     };
 }
 
@@ -259,9 +279,12 @@ bool GetFileByStreamModeAsync(ErrorCode& err, const std::wstring& url,
                               std::shared_ptr<ZelCallbackContext> context) {
     return RunAsyncCall(kGetFileByStreamMode, err, context, [&] {
         auto client = CreateClient(url, StorageClientConfig(false));
-        ScheduleAsyncCall(kGetFileByStreamMode, std::move(client),
-                          StorageRequest(web::http::methods::GET), context,
-                          StreamedAnswerReader(destination));
+        auto request = StorageRequest(web::http::methods::GET);
+        auto temporary = std::make_shared<TemporaryFile>();
+        auto opened = temporary->OpenFor(request);
+        ScheduleAsyncCallWhen(std::move(opened), kGetFileByStreamMode, std::move(client),
+                              std::move(request), context,
+                              StreamedAnswerReader(std::move(temporary), destination));
         return true;
     });
 }

@@ -131,6 +131,77 @@ const std::wstring ArchivePackageVersionsSearch = L"/v2/search/archive-packages/
 const std::wstring IntegratePackageVersionsSearch = L"/search/integrate-packages/versions";
 const std::wstring IntegratePackageStandardCodes = L"/integrate-packages/versions/standard/code";
 
+// ===== Building items, item configurations and configuration scopes ========================
+const std::wstring SubItemOfRevision = L"/v2/{projectId}/sub_item/{revision}";
+const std::wstring SubItemRevision = L"/v2/{projectId}/sub_item/{subItemId}/{revision}";
+const std::wstring SubItemVersion = L"/v2/{projectId}/sub_item/{subItemId}/version/{version}";
+const std::wstring SubItemLatest = L"/v2/{projectId}/sub_item/{subItemId}/latest";
+const std::wstring SubItemsOfRevision = L"/v2/{projectId}/sub_item/revision/{revision}";
+const std::wstring ConfigDataBind = L"/design/config/data/bind";
+const std::wstring ConfigDataByDesign = L"/design/config/data/by/design";
+const std::wstring ConfigDataByCfg = L"/design/config/data/by/cfg";
+const std::wstring SubItemConfigOfType =
+    L"/v2/{projectId}/sub_item/{subItemId}/config/type/{configType}";
+const std::wstring ItemConfigVersion =
+    L"/v2/{projectId}/config/{subItemId}/{configType}/version/{version}";
+const std::wstring SubItemConfigVersion =
+    L"/v2/{projectId}/config/subItem/{subItemId}/type/{configType}/version/{version}";
+const std::wstring BinderLatestConfigs =
+    L"/v2/{projectId}/config/binder/{bindId}/type/{configType}/latest";
+const std::wstring ScopeConfigOfType = L"/config/scope/{scope}/{scopeEntityId}/type/{configType}";
+
+// ===== Modules ===============================================================================
+const std::wstring ModuleKpfFiles = L"/{spaceType}/{spaceTypeParameter}/types/module/kpf_files";
+const std::wstring ModuleKpfFile = L"/{spaceType}/{spaceTypeParameter}/types/module/kpf_file";
+const std::wstring ModuleCategories =
+    L"/{spaceType}/{spaceTypeParameter}/types/{resourceType}/category_tree_types/"
+    L"{categoryTreeType}/categories";
+
+// ===== Component library =====================================================================
+const std::wstring ComponentSearch = L"/structural/project/suites/search";
+const std::wstring ComponentCheckForUpdate = L"/structural/project/{projectId}/suites/check4update";
+const std::wstring ComponentsChanged = L"/structural/project/{projectId}/components/changed";
+const std::wstring ComponentCategoryCodes =
+    L"/structural/project/{projectId}/suite/major/categories";
+const std::wstring ComponentCategoryTree = L"/structural/project/{projectId}/suite/category";
+const std::wstring RenewableComponentCategories =
+    L"/structural/project/{projectId}/renewable/suites/categories";
+const std::wstring ComponentDetail = L"/structural/project/{projectId}/suite/{suiteId}/{version}/info";
+const std::wstring ComponentPlaceholders =
+    L"/structural/project/{projectId}/suite/{suiteId}/placeholder";
+// The download URL of one version; also the family-file URL of the bridge.
+const std::wstring ComponentVersion = L"/structural/project/{projectId}/suite/{suiteId}/{version}";
+const std::wstring ComponentFamilyTypes =
+    L"/structural/project/{projectId}/suite/{suiteId}/family_types";
+const std::wstring ComponentFamilyInfo =
+    L"/structural/project/{projectId}/suite/{suiteId}/{version}/family/info";
+const std::wstring ComponentXml = L"/structural/project/{projectId}/suite/{suiteId}/detail/xml";
+const std::wstring ComponentExists = L"/structural/project/{projectId}/subject/suite/{id}/exist";
+const std::wstring ComponentUpload = L"/structural/v2/project/{projectId}/suite/upload";
+const std::wstring ComponentUpgrade = L"/structural/project/{projectId}/suite/{suiteId}/upgrade";
+const std::wstring ComponentSuite = L"/structural/project/{projectId}/suite/{suiteId}";
+const std::wstring LocalComponents = L"/structural/project/{projectId}/suite/local";
+
+// ===== Issues ================================================================================
+const std::wstring Issue = L"/issue";
+const std::wstring IssuesByDatasetIds = L"/issue/detail/bydatasetids";
+const std::wstring IssuesByTeamId = L"/issue/detail/{teamId}/byteamid";
+const std::wstring IssueClose = L"/issue/close";
+const std::wstring IssueDeal = L"/issue/deal";
+const std::wstring IssueReopen = L"/issue/reopen";
+const std::wstring IssueSolve = L"/issue/solve";
+const std::wstring IssueSubmit = L"/issue/submit";
+
+// ===== Messages ==============================================================================
+const std::wstring Messages = L"/messages";
+const std::wstring MessageMark = L"/messages/{type}/{messageId}/mark/{status}";
+
+// ===== Shares and permission resources =======================================================
+const std::wstring PermissionQuery = L"/permission/query";
+const std::wstring ShareContents = L"/share/contents";
+const std::wstring ShareRecords = L"/share/records";
+const std::wstring Teams = L"/teams";
+
 }  // namespace Endpoint
 
 }  // namespace zel

@@ -35,8 +35,7 @@ bool GetJson(ErrorCode& err, const std::wstring& serviceKey, const std::wstring&
 bool PostModelingIdLookup(ErrorCode& err, const std::string& modelingId, int& status,
                           web::json::value& data) {
     const auto body = web::json::value::array({JsonString(utils::toWstring(modelingId))});
-    const auto response = ServiceRequest(ServiceKey::Project, methods::POST,
-                                         RequestPath(kDatasetsByModelingId).Text())
+    const auto response = ServiceRequest(ServiceKey::Project, methods::POST, kDatasetsByModelingId)
                               .Body(body)
                               .Send(err);
     status = response.status_code();

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,17 +29,28 @@
 
 #include "Bedrock/Callback.h"
 #include "Bedrock/ErrorCode.h"
+#include "ConfigType.h"
 #include "DatasetInfo.h"
 #include "DatasetMetaKey.h"
 #include "ZELHTTPPayloadFolder.h"
 #include "ZELHTTPPayloadProject.h"
 #include "ZELHTTPPayloadVersionMVD.h"
 #include "CollaborationTeamInfo.h"
+#include "Category.h"
+#include "Component.h"
+#include "ComponentInfo.h"
+#include "Cutline.h"
+#include "SearchCriteria.h"
 #include "TemplateInfo.h"
 #include "ZELHTTPPayloadArchive.h"
 #include "ZELHTTPPayloadSpecialty.h"
 #include "ZELHTTPPayloadTemplate.h"
 #include "ZELHTTPPermissionInfo.h"
+#include "ZELHTTPPayloadBuildingItem.h"
+#include "ZELHTTPPayloadModule.h"
+#include "IIssue.h"
+#include "ZELHTTPPayloadMessage.h"
+#include "ZELHTTPPayloadShare.h"
 #include "ZelNetwork/ZelWebService.h"
 #include "ZelSDKExport.h"
 #include "ZelWebServiceFiles.h"
@@ -465,6 +477,338 @@ ZELSDK_API bool GetArchiveUnitVersionById(ErrorCode& err, const std::vector<std:
 // POST "/integrate-packages/versions/standard/code" with the version ids as numbers.
 ZELSDK_API bool GetArchiveUnitStandardCode(ErrorCode& err, const std::vector<int>& versionIds,
                                            http::ZELHTTPPayloadArchiveUnitStandardCodeAck& codes);
+
+// ===== Building items and the configuration envelope (NetworkBuildingItems.cpp) ==============
+// Under "project", with the default client. A status other than 200 logs
+// "[ZELSDK]Project::<operation> - code:<status>" and gives false with nothing assigned to `err`;
+// a 200 answer without the expected "data" is a success with the outputs untouched. A vector
+// resized to the length of an answer's list holds only what that answer gave: entries it
+// held before start from their default.
+
+// {"appKey": "BIM-MODEL", "schemaVersion", "schemaKey", "data": the document} in this order,
+// schema key and version by type: SubItem "SubItem" 1, ElevationSet "ElevationSet" 1,
+// SubItemGridConfig "GridConfig" 4, Coordinate "Coordinate" 1. Empty for any other type and
+// for a document that is not JSON.
+ZELSDK_API std::wstring CreateConfigEnvelopeJson(const std::wstring& document,
+                                                 const ConfigType& type);
+// The "data" member of a stored envelope: an object or array as its JSON text, a string as it
+// is; empty for anything else and for a text that is not JSON.
+ZELSDK_API std::wstring ExtractDataMember(const std::wstring& envelope);
+
+// Sends `document` in the envelope of `type` as the text body of `method` `path`. Refused
+// before anything is sent, with FAILED and a GenericError naming `operation` and the problem,
+// when the type has no envelope or the document is not JSON.
+ZELSDK_API std::optional<web::http::http_response> SendConfigEnvelope(
+    ErrorCode& err, const std::wstring& operation, const web::http::method& method,
+    const std::wstring& path, const std::wstring& document, ConfigType type);
+// Takes "version" (integer), "configValue" (string, through ExtractDataMember), "birthTime" and
+// "creationTime" (strings) of a stored configuration into `record`; other members of the wrong
+// type or missing leave their fields as they were.
+ZELSDK_API void ReadStoredConfig(const web::json::value& stored, ProjectItemConfig& record);
+// "[ZELSDK]Project::" + operation: the failure line's name of these operations.
+ZELSDK_API std::wstring ConfigLogName(const std::wstring& operation);
+
+// POST "/v2/{projectId}/sub_item/{revision}" with the SubItem envelope; `newItemId` set from the
+// answer's "data"."id".
+ZELSDK_API bool AddBuildingItem(ErrorCode& err, std::wstring& newItemId,
+                                const std::wstring& projectId, int revision,
+                                const std::wstring& document);
+// PUT "/v2/{projectId}/sub_item/{subItemId}/{revision}" with the SubItem envelope.
+ZELSDK_API bool UpdateBuildingItem(ErrorCode& err, const std::wstring& projectId, int revision,
+                                   const std::wstring& subItemId, const std::wstring& document);
+// DELETE "/v2/{projectId}/sub_item/{subItemId}/{revision}".
+ZELSDK_API bool DeleteBuildingItem(ErrorCode& err, const std::wstring& projectId, int revision,
+                                   const std::wstring& subItemId);
+// GET "/v2/{projectId}/sub_item/{subItemId}/version/{version}"; type SubItem and the id set
+// before the request, the rest from the "data" object.
+ZELSDK_API bool GetBuildingItem(ErrorCode& err, ProjectItemConfig& record,
+                                const std::wstring& projectId, const std::wstring& subItemId,
+                                int version);
+// GET "/v2/{projectId}/sub_item/{subItemId}/latest"; as GetBuildingItem.
+ZELSDK_API bool GetLatestBuildingItem(ErrorCode& err, ProjectItemConfig& record,
+                                      const std::wstring& projectId,
+                                      const std::wstring& subItemId);
+// GET "/v2/{projectId}/sub_item/revision/{revision}"; one record per element of "data".
+ZELSDK_API bool GetBuildingItems(ErrorCode& err, std::vector<ProjectItemConfig>& records,
+                                 const std::wstring& projectId, int revision);
+// POST "/design/config/data/bind" with {"cfgId", "configType": "SubItem", "dataId",
+// "projectId"}.
+ZELSDK_API bool AssociateDatasetAndBuildingItem(ErrorCode& err, const std::wstring& projectId,
+                                                const std::wstring& datasetId,
+                                                const std::wstring& buildingItemId);
+// GET "/design/config/data/by/design?dataId=&projectId=&type=SubItem"; the numbers "cfgId" in
+// decimal (a fraction cut toward zero).
+ZELSDK_API bool GetBuildingItemIdsByDatasetId(ErrorCode& err,
+                                              std::vector<std::wstring>& buildingItemIds,
+                                              const std::wstring& projectId,
+                                              const std::wstring& datasetId);
+// GET "/design/config/data/by/cfg?cfgId=&projectId=&type=SubItem"; the strings "dataId".
+ZELSDK_API bool GetDatasetIdsByBuildingItemId(ErrorCode& err,
+                                              std::vector<std::wstring>& datasetIds,
+                                              const std::wstring& projectId,
+                                              const std::wstring& buildingItemId);
+
+// ===== Space configurations (NetworkSpaceConfigs.cpp) ========================================
+// POST "/config/scope/Project/{projectId}/type/SpaceConfig" under "project"; the result is
+// whether the status is 200 (otherwise "[ZELSDK]ZelWebService::<operation> - code:" is logged).
+
+// The default tree of a new project: one site holding a building, a region and a floor, with
+// the ids in that order, as compact JSON text with the members in document order.
+ZELSDK_API std::wstring DefaultSpaceConfigDocument(const std::wstring& siteId,
+                                                   const std::wstring& buildingId,
+                                                   const std::wstring& regionId,
+                                                   const std::wstring& floorId);
+// Posts the default document with four fresh ids. An empty project id is FAILED.
+ZELSDK_API bool AddDefaultSpaceConfig(ErrorCode& err, const std::wstring& projectId);
+// Posts the caller's document. Empty arguments are logged only; a document that is not JSON
+// throws the REST SDK's json_exception before anything is sent.
+ZELSDK_API bool UpdateSpaceConfig(ErrorCode& err, const std::wstring& document,
+                                  const std::wstring& projectId);
+
+// ===== Modules (NetworkModules.cpp) ===========================================================
+// Under "module", bodies read whatever their content type. An empty required text is
+// INVALID_PARAMETER "param is empty" without a request. A 200 answer without "data" logs
+// "[ZELSDK]ZelWebService::<operation> - response is not normal: " with the body, then the
+// "- code:" line, and gives false.
+
+// GET "/{spaceType}/{spaceTypeParameter}/types/{resourceType}/category_tree_types/
+// {categoryTreeType}/categories"; the tree read into `root`.
+ZELSDK_API bool GetModuleCategories(ErrorCode& err, ModuleCategoryData& root,
+                                    const std::wstring& categoryTreeType,
+                                    const std::wstring& resourceType,
+                                    const std::wstring& spaceType,
+                                    const std::wstring& spaceTypeParameter);
+// PUT "/{spaceType}/{spaceTypeParameter}/types/module/kpf_file"; true once the answer is read.
+// A refusal ("data"."error_code" neither empty nor "none") travels in `err` as HTTP_ERROR with
+// an HttpError "Invalid argument", the code as message, 400.
+ZELSDK_API bool IsModuleCanUpload(ErrorCode& err, const std::wstring& applicationType,
+                                  const std::wstring& resourceType, const std::wstring& spaceType,
+                                  const std::wstring& spaceTypeParameter,
+                                  const std::wstring& categoryId, const std::wstring& name,
+                                  const std::wstring& targetModuleUid, const std::wstring& md5);
+// POST "/{spaceType}/{spaceTypeParameter}/types/module/kpf_files"; `newModuleUid` set to
+// resource id + "&" + resource version of the first element of "data". That element's
+// "success" false gives HTTP_ERROR with an HttpError "Invalid argument", its "error_code", 400.
+ZELSDK_API bool AddModuleToProject(ErrorCode& err, std::string& newModuleUid,
+                                   const std::wstring& spaceType,
+                                   const std::wstring& spaceTypeParameter,
+                                   const std::wstring& resourceType,
+                                   const std::wstring& applicationType,
+                                   const std::wstring& categoryId, const std::wstring& fileKey,
+                                   const std::wstring& name, const std::wstring& md5,
+                                   const std::wstring& url);
+// Reads a category node: "id" and "name" (empty unless strings), then one child appended per
+// element of the array "children". A null value leaves the node untouched.
+ZELSDK_API void ParseModuleCategory(ModuleCategoryData& node, const web::json::value& value);
+
+// ===== Item configurations and configuration scopes (NetworkItemConfigs.cpp) =================
+// Conventions of the building-item section above.
+
+// POST "/v2/{projectId}/sub_item/{subItemId}/config/type/{configType}" with the envelope of the
+// type.
+ZELSDK_API bool CreateProjectItemConfig(ErrorCode& err, const std::wstring& subItemId,
+                                        ConfigType type, const std::wstring& document,
+                                        const std::wstring& projectId);
+// GET "/v2/{projectId}/config/{subItemId}/{configType}/version/{version}"; the type set before
+// the request, the id from "data"."scopeEntityId".
+ZELSDK_API bool GetProjectItemConfig(ErrorCode& err, ProjectItemConfig& record,
+                                     const std::wstring& projectId,
+                                     const std::wstring& subItemId, ConfigType type,
+                                     int version);
+// PUT "/v2/{projectId}/config/subItem/{subItemId}/type/{configType}/version/{version}" with the
+// envelope; SpaceConfig, GridConfig and SubItem are FAILED without a request.
+ZELSDK_API bool UpdateProjectItemConfig(ErrorCode& err, const std::wstring& subItemId,
+                                        ConfigType type, int version,
+                                        const std::wstring& document,
+                                        const std::wstring& projectId);
+// GET "/v2/{projectId}/config/binder/{bindId}/type/{configType}/latest"; `revision` -1 until an
+// answer's list is read, 0 for an empty list, else the last integer "revision" of its elements.
+ZELSDK_API bool GetLatestConfigByProjectIdAndOwnerId(ErrorCode& err,
+                                                     std::vector<ProjectItemConfig>& records,
+                                                     int& revision, const std::wstring& projectId,
+                                                     const std::wstring& bindId, ConfigType type);
+// POST "/config/scope/Project/{scopeEntityId}/type/{configType}" with the parsed text; the
+// result is whether the status is 200, nothing logged otherwise. Empty arguments are logged
+// only; a text that is not JSON throws the REST SDK's json_exception before anything is sent.
+ZELSDK_API bool UpdateProjectConfig(ErrorCode& err, const std::wstring& configText,
+                                    const std::wstring& scopeEntityId, ConfigType type);
+
+// ===== Component library (NetworkComponents.cpp) =============================================
+// Under "structure". Answers are read whatever their content type says (but in
+// AddComponentsWithIds); a 200 answer whose "data" has the wrong shape logs "response is not
+// normal: " with the body (URL queries redacted), then the status line, and gives false with
+// `err` and the outputs untouched. Argument checks assign FAILED with "<Operation>：参数输入有误!"
+// and log it. Output vectors are appended to, never cleared.
+
+// POST "/structural/project/suites/search" with {"categoryCodes", "keyword", "page",
+// "pageSize", "projectId"}; the components of "data"."list" and the integral
+// "data"."totalCount" (0 otherwise).
+ZELSDK_API bool SearchComponents(ErrorCode& err, const std::wstring& projectId,
+                                 const SearchCriteria& criteria,
+                                 std::vector<Component>& components, int& totalCount);
+// POST ".../{projectId}/suites/check4update?category_code=&keyword=&major=" (each only when set,
+// major when not -1) with [{"id", "version"}] of the held components; "data" an array.
+ZELSDK_API bool SearchComponentsCanBeUpdated(ErrorCode& err, const std::wstring& projectId,
+                                             const std::vector<ComponentInfo>& held,
+                                             const std::wstring& categoryCode,
+                                             const std::wstring& keyword, int major,
+                                             std::vector<Component>& components);
+// GET ".../{projectId}/components/changed?major=&time="; "data"."updateComponents" an array.
+// An empty project id or the major "-1" is refused.
+ZELSDK_API bool GetComponentsChanged(ErrorCode& err, const std::wstring& projectId,
+                                     const std::wstring& major, int64_t time,
+                                     std::vector<Component>& components);
+// GET ".../{projectId}/suite/major/categories?major="; the string elements of the "data" array.
+ZELSDK_API bool GetCategoryCodes(ErrorCode& err, const std::wstring& projectId,
+                                 const std::wstring& major, std::vector<std::wstring>& codes);
+// POST ".../{projectId}/suite/category" with {"categoryCodes", "keyword", "softwareVersion"};
+// one category per element of the "data" array.
+ZELSDK_API bool GetCategoryTree(ErrorCode& err, const std::wstring& projectId,
+                                const std::vector<std::wstring>& categoryCodes,
+                                const std::wstring& keyword, const std::wstring& softwareVersion,
+                                std::vector<Category>& categories);
+// POST ".../{projectId}/renewable/suites/categories" with {"keyword", "major",
+// "projectComponentRequestBeans": [{"id", "version"}]}; as GetCategoryTree.
+ZELSDK_API bool GetCategoryTreeCanBeUpdated(ErrorCode& err, const std::wstring& projectId,
+                                            int major, const std::vector<ComponentInfo>& held,
+                                            const std::wstring& keyword,
+                                            std::vector<Category>& categories);
+
+// GET ".../{projectId}/suite/{suiteId}/{version}/info"; the "data" object written into
+// `component` (members the answer does not carry keep what they held).
+ZELSDK_API bool GetDetailInfoOfComponent(ErrorCode& err, const std::wstring& projectId,
+                                         const std::wstring& suiteId, const std::wstring& version,
+                                         Component& component);
+// GET ".../suite/{suiteId}/placeholder?version="; one placeholder per element of "data".
+ZELSDK_API bool GetCutlineOfComponent(ErrorCode& err, const std::wstring& projectId,
+                                      const std::wstring& suiteId, const std::wstring& version,
+                                      std::vector<Cutline>& cutlines);
+// GET ".../suite/{suiteId}/{version}"; the string "data".
+ZELSDK_API bool GetDownloadUrlOfComponent(ErrorCode& err, const std::wstring& projectId,
+                                          const std::wstring& suiteId, const std::wstring& version,
+                                          std::wstring& url);
+// GET ".../suite/{suiteId}/family_types?version="; the "data" object as JSON text.
+ZELSDK_API bool GetAllFamilyTypeInfosOfComponent(ErrorCode& err, const std::wstring& projectId,
+                                                 const std::wstring& suiteId,
+                                                 const std::wstring& version, std::wstring& info);
+// GET ".../suite/{suiteId}/{version}/family/info?name="; the "data" object as JSON text.
+ZELSDK_API bool GetFamilyTypeInfoOfComponent(ErrorCode& err, const std::wstring& projectId,
+                                             const std::wstring& suiteId,
+                                             const std::wstring& version, const std::wstring& name,
+                                             std::wstring& info);
+// GET ".../suite/{suiteId}/detail/xml?version="; the whole 200 body as text.
+ZELSDK_API bool GetXmlInfoOfComponent(ErrorCode& err, const std::wstring& projectId,
+                                      const std::wstring& suiteId, const std::wstring& version,
+                                      std::wstring& xml);
+// GET ".../{projectId}/subject/suite/{id}/exist"; the boolean "data"."exist".
+ZELSDK_API bool IsComponentExist(ErrorCode& err, const std::wstring& projectId,
+                                 const std::wstring& id, bool& exist);
+// GET "/structural/project/{projectId}/suite/{familyId}/{familyVersion}"; the string "data",
+// empty text on any failure (logged without the tag).
+ZELSDK_API std::wstring GetFamilyFileUrl(ErrorCode& err, const std::wstring& projectId,
+                                         const std::wstring& familyId,
+                                         const std::wstring& familyVersion);
+
+// POST "/structural/v2/project/{projectId}/suite/upload" with the caller's text; the "data"
+// object written into `component`.
+ZELSDK_API bool UploadComponent(ErrorCode& err, const std::wstring& projectId,
+                                const std::wstring& body, Component& component);
+// PUT ".../{projectId}/suite/{suiteId}/upgrade" with the caller's text; as UploadComponent.
+ZELSDK_API bool UpgradeComponent(ErrorCode& err, const std::wstring& projectId,
+                                 const std::wstring& suiteId, const std::wstring& body,
+                                 Component& component);
+// POST ".../{projectId}/suite/local" with {"softwareVersion", "publicComponentIdToProjectComponentIdMap":
+// {mapped value: key, ...}}; true on 200 with the string "code" "success". The answer's content
+// type must be JSON.
+ZELSDK_API bool AddComponentsWithIds(ErrorCode& err, const std::map<std::wstring, std::wstring>& ids,
+                                     const std::wstring& projectId);
+// GET ".../{projectId}/suite/{suiteId}" (a GET, not a DELETE); the boolean "data".
+ZELSDK_API bool DeleteComponent(ErrorCode& err, const std::wstring& projectId,
+                                const std::wstring& suiteId, bool& deleted);
+
+// The "softwareVersion" of an application version: its first two dot-separated parts ("3.1"
+// of "3.1.0.7"), or the whole text when it has fewer.
+ZELSDK_API std::wstring SoftwareVersionOf(const std::wstring& appVersion);
+
+// ===== Issues (NetworkIssues.cpp) ===========================================================
+// Under "project". The issue service marks success with "code" 0, not 10000. A status other
+// than 200 logs "[ZELSDK]ZelWebService::<operation> - code:" and gives false without assigning
+// an error of its own.
+
+// PUT "/issue" with the issue's texts, its state as "memo" and "issueDatasets":
+// [{"isCurrent": 1 or 0, "versionId"}], each version id fetched first with
+// GetDatasetVersionByMvd (view "base") under the retry wrapper; a failed fetch sends nothing
+// and leaves its error in `err`. An empty team id, user id, title or description is FAILED
+// without a request. True for an answer whose code is 0, and for one the generic-response
+// reader cannot read.
+ZELSDK_API bool PostIssue(ErrorCode& err, IIssue& issue);
+// POST "/issue/detail/bydatasetids?page=" with [datasetId]; `out` receives the whole 200 body,
+// true when its integer "code" is 0. An empty id or a page outside 0..100 is FAILED.
+ZELSDK_API bool GetIssuesListByDataSetId(ErrorCode& err, const std::string& datasetId, int page,
+                                         web::json::value& out);
+// GET "/issue/detail/{teamId}/byteamid?page=&skipVuderuda=" (1 or 0); as the list above. An
+// empty id or a negative page is FAILED.
+ZELSDK_API bool GetIssuesListByTeamId(ErrorCode& err, const std::string& teamId, int page,
+                                      bool skipVuderuda, web::json::value& out);
+// POST "/issue/close", "/issue/deal", "/issue/reopen", "/issue/solve", "/issue/submit" with
+// {"userId", "issueId", "memo"}; true for the integer "code" 0. Any other 200 answer is FAILED
+// with a GenericError named "SolveIssue" carrying the answer's string "msg".
+ZELSDK_API bool CloseIssue(ErrorCode& err, const std::wstring& userId, int issueId,
+                           const std::wstring& memo);
+ZELSDK_API bool DealIssue(ErrorCode& err, const std::wstring& userId, int issueId,
+                          const std::wstring& memo);
+ZELSDK_API bool ReopenIssue(ErrorCode& err, const std::wstring& userId, int issueId,
+                            const std::wstring& memo);
+ZELSDK_API bool SolveIssue(ErrorCode& err, const std::wstring& userId, int issueId,
+                           const std::wstring& memo);
+ZELSDK_API bool SubmitIssue(ErrorCode& err, const std::wstring& userId, int issueId,
+                            const std::wstring& memo);
+
+// Texts of the service, compared exactly. "Closed" 1, "Resolved" 2, "Open" for any other.
+ZELSDK_API std::wstring IssueStatusToString(IssueStatus status);
+// "Closed" or "已关闭" 1, "Resolved" or "已解决" 2, any other text 0.
+ZELSDK_API IssueStatus IssueStatusFromString(const std::wstring& text);
+// "CollisionDetection" or "碰撞检测" 1, any other text 0.
+ZELSDK_API EZELIssueType IssueTypeFromString(const std::wstring& text);
+// "CollisionDetection" for 1, "Comments" for any other.
+ZELSDK_API std::wstring IssueTypeToString(EZELIssueType type);
+// "Folder", "DataSet", "Version", "Project" for 0 to 3; empty for any other value.
+ZELSDK_API std::wstring ResourceTypeToString(ZELResourceType type);
+// "Team", "Personal", "Role" for 0 to 2; empty for any other value.
+ZELSDK_API std::wstring SubjectTypeToString(ZELSubjectType type);
+
+// ===== Messages (NetworkMessages.cpp) =======================================================
+// Under "message"; failure lines carry no tag.
+
+// GET "/messages" with "status" (unless the state is exactly "ALL"), "projectId" and
+// "datasetId" (each when not empty). `out` is emptied first; a 200 answer gives true and the
+// messages of its "data" array.
+ZELSDK_API bool GetMessages(ErrorCode& err, const std::wstring& status,
+                            const std::wstring& projectId, const std::wstring& datasetId,
+                            std::vector<http::ZELHTTPMessage>& out);
+// PUT "/messages/{type}/{messageId}/mark/{status}"; true for a 200 answer with the mark 10000,
+// otherwise "ZelWebService::MarkMessageByGivenStatus - response is not normal: " and the body.
+ZELSDK_API bool MarkMessageByGivenStatus(ErrorCode& err, int messageId, const std::wstring& type,
+                                         const std::wstring& status);
+
+// ===== Shares and permission resources (NetworkShares.cpp) ==================================
+// POST under "project"; a 200 answer is read by its reader and gives true whatever it holds.
+// Another status logs "ZelWebService::<operation> - code:" (no tag) and leaves the output.
+
+// "/permission/query" with {"visitor", "visitorType"}; `resourceIds` replaced by the ids of the
+// resource kind.
+ZELSDK_API bool getResourceId(ErrorCode& err, const std::wstring& visitorId,
+                              ZELSubjectType subjectType, ZELResourceType resourceType,
+                              std::vector<std::wstring>& resourceIds);
+// "/share/contents" with [shareRecordId]; `contents` replaced by a non-empty "data".
+ZELSDK_API bool getShareContentById(ErrorCode& err, const std::wstring& shareRecordId,
+                                    std::vector<http::ZELHTTPShareContent>& contents);
+// "/share/records" with {"consumedId"}; `records` replaced by a non-empty "data".
+ZELSDK_API bool getShareRecordByTeamId(ErrorCode& err, const std::wstring& teamId,
+                                       std::vector<http::ZELHTTPShareRecord>& records);
+// "/teams" with {"linkedFolderId"}; `teamId` set to the first string "id" of "data".
+ZELSDK_API bool getTeamIdByFolderId(ErrorCode& err, const std::wstring& folderId,
+                                    std::wstring& teamId);
 
 }  // namespace ZelWebService
 }  // namespace zel

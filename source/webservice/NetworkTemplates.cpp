@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -30,6 +31,13 @@ const std::wstring kProjectTemplatesLog = L"[ZELSDK]ZelWebService::GetProjectTem
 
 const std::wstring kDataNotNormal = L"response data not normal";
 const std::wstring kDataIsNotNormal = L"response data isn't normal.";
+
+// A header value may hold no line break nor other control character: those would end the
+// header and let the text add headers of its own.
+bool IsHeaderValue(const std::wstring& value) {
+    return std::none_of(value.begin(), value.end(),
+                        [](wchar_t c) { return (c < 0x20 && c != L'\t') || c == 0x7F; });
+}
 
 bool FailArgument(ErrorCode& err, int64_t value, const std::wstring& message) {
     AssignGenericError(err, value, message);
@@ -142,6 +150,10 @@ bool GetTemplateFilesOfDataset(ErrorCode& err, const std::wstring& datasetId,
                                const std::wstring& projectId, http::ZELHTTPTemplateFileInfo& info) {
     if (datasetId.empty() || projectId.empty()) {
         return FailArgument(err, ErrorValue::INVALID_PARAMETER, L"datasetId or projectId is empty");
+    }
+    if (!IsHeaderValue(projectId)) {
+        return FailArgument(err, ErrorValue::INVALID_PARAMETER,
+                            L"projectId is not a valid header value");
     }
     const auto path =
         RequestPath(Endpoint::DatasetSampleFiles).Fill(L"{datasetId}", datasetId).Text();

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "Bedrock/Utils.h"
 #include "ZelLogging/Control.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "zelcompat/StringT.h"
@@ -51,6 +52,89 @@ void ReadProjectFamily(const web::json::value& body) {
     ZelPayloadProcessor::CreateResourceLimitByJson(body, limit);
 }
 
+void ReadFolderFamily(const web::json::value& body) {
+    const auto data = ZelPayloadProcessor::GetFieldOrNull(body, ZSTR("data"));
+    std::vector<http::ZELHTTPPayloadFolder> folders(1);
+    ZelPayloadProcessor::CreatePayloadFoldersByJson(body, folders);
+    ZelPayloadProcessor::CreatePayloadFolderByJson(data);
+    std::vector<http::ZELHTTPPayloadDataSet> datasets(1);
+    ZelPayloadProcessor::CreatePayloadDataSetsByJson(body, datasets);
+    ZelPayloadProcessor::CreatePayloadDataSetByJson(data);
+    std::vector<DatasetInfo> infos(1);
+    ZelPayloadProcessor::CreateDatasetInfoByloadJson(body, infos);
+    ZelPayloadProcessor::CreateDatasetInfosByJson(data);
+}
+
+void ReadVersionFamily(const web::json::value& body) {
+    ZelPayloadProcessor::CreatePayloadVersionMVDByJson(body);
+    const auto data = ZelPayloadProcessor::GetFieldOrNull(body, ZSTR("data"));
+    std::vector<http::ZELHTTPDatasetBaseInfo> entries(1);
+    ZelPayloadProcessor::CreateDatasetBaseInfosByJson(data, entries);
+    std::vector<http::ZELHTTPRelatedDatasetInfo> related(1);
+    ZelPayloadProcessor::CreateRelatedDatasetsByJson(data, related);
+    std::string token;
+    int monitor = 0;
+    ZelPayloadProcessor::ExtractTokenByJson(data, token, monitor);
+}
+
+// Every kind of component answer, into a fresh record and into one already filled.
+void ReadComponentFamily(const web::json::value& body) {
+    const auto data = ZelPayloadProcessor::GetFieldOrNull(body, ZSTR("data"));
+    using ZelPayloadProcessor::ComponentAnswer;
+    for (const auto answer :
+         {ComponentAnswer::Search, ComponentAnswer::CheckForUpdate, ComponentAnswer::Changed,
+          ComponentAnswer::Detail, ComponentAnswer::Upload, ComponentAnswer::Upgrade}) {
+        auto component = ZelPayloadProcessor::CreateComponentByJson(data, answer);
+        ZelPayloadProcessor::ReadComponentByJson(body, answer, component);
+    }
+    ZelPayloadProcessor::CreateCategoryByJson(data);
+    ZelPayloadProcessor::CreateCutlineByJson(data);
+}
+
+// Readers that report a malformed success answer by the REST SDK's json_exception, as their
+// callers' frames expect; any other exception is a fault.
+template <typename Read>
+void ReadAllowingJsonException(Read read) {
+    try {
+        read();
+    } catch (const web::json::json_exception&) {
+    }
+}
+
+void ReadSpecialtyTemplateArchiveFamilies(const web::json::value& body) {
+    const auto data = ZelPayloadProcessor::GetFieldOrNull(body, ZSTR("data"));
+    ZelPayloadProcessor::CreatePayloadSpecialtyByJson(data);
+    ZelPayloadProcessor::CreateTeamInfoByJson(data);
+    std::vector<CollaborationTeamInfo> teams(1);
+    ReadAllowingJsonException([&] { ZelPayloadProcessor::CreateTeamInfosByJson(body, teams); });
+    http::ZELHTTPPayloadFontInfoAck fonts;
+    ReadAllowingJsonException([&] { ZelPayloadProcessor::CreateFontInfoAckByJson(body, fonts); });
+    http::ZELHTTPPayloadFontUriAck url;
+    ReadAllowingJsonException([&] { ZelPayloadProcessor::CreateFontUriAckByJson(body, url); });
+    ZelPayloadProcessor::CreatePayloadTemplateByJson(data);
+    ZelPayloadProcessor::CreateTemplateInfoByJson(data);
+    ZelPayloadProcessor::CreateTemplateFileInfoByJson(data);
+    ZelPayloadProcessor::CreateFileResourceInfoByJson(data);
+    http::ZELHTTPPayloadArchivePackageAck packages;
+    ReadAllowingJsonException(
+        [&] { ZelPayloadProcessor::CreateArchivePackageAckByJson(body, packages); });
+    http::ZELHTTPPayloadArchivePackageVersionAck versions;
+    ReadAllowingJsonException(
+        [&] { ZelPayloadProcessor::CreateArchivePackageVersionAckByJson(body, versions); });
+    http::ZELHTTPPayloadArchiveUnitVersionAck units;
+    ReadAllowingJsonException(
+        [&] { ZelPayloadProcessor::CreateArchiveUnitVersionAckByJson(body, units); });
+    http::ZELHTTPPayloadArchiveUnitStandardCodeAck codes;
+    ReadAllowingJsonException(
+        [&] { ZelPayloadProcessor::CreateArchiveUnitStandardCodeAckByJson(body, codes); });
+}
+
+// The permission reader takes the answer as text, unparsed and possibly not UTF-8.
+void ReadPermissionText(const uint8_t* data, size_t size) {
+    ZelPayloadProcessor::CreateDatasetPermissionByString(
+        utils::toWstring(std::string(reinterpret_cast<const char*>(data), size)));
+}
+
 }  // namespace
 
 // The readers' log lines are not looked at here; keep the capture small.
@@ -60,11 +144,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    ReadPermissionText(data, size);
     web::json::value body;
     if (!ParseBody(data, size, body)) {
         return 0;
     }
     ReadEveryMember(body);
     ReadProjectFamily(body);
+    ReadFolderFamily(body);
+    ReadVersionFamily(body);
+    ReadComponentFamily(body);
+    ReadSpecialtyTemplateArchiveFamilies(body);
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "ScriptManifest.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include <cpprest/json.h>
 
 #include <algorithm>
 #include <array>
@@ -14,7 +13,7 @@ namespace zel::test {
 namespace {
 
 namespace fs = std::filesystem;
-using Json = rapidjson::Value;
+using Json = web::json::value;
 
 constexpr std::array<const char*, 13> kRouteKeys = {
     "method",  "path", "prefix",  "status",  "bodyFile", "body",   "contentType",
@@ -68,9 +67,14 @@ std::string BodyFromFile(const fs::path& folder, const std::string& name, std::s
     return ReadWhole(file);
 }
 
+std::string Utf8(const utility::string_t& text) {
+    return utility::conversions::to_utf8string(text);
+}
+
 const Json* Member(const Json& route, const char* name) {
-    const auto it = route.FindMember(name);
-    return it == route.MemberEnd() ? nullptr : &it->value;
+    const auto& object = route.as_object();
+    const auto it = object.find(utility::conversions::to_string_t(name));
+    return it == object.end() ? nullptr : &it->second;
 }
 
 std::string StringMember(const Json& route, const char* name, std::size_t index,
@@ -79,18 +83,18 @@ std::string StringMember(const Json& route, const char* name, std::size_t index,
     if (value == nullptr) {
         return fallback;
     }
-    if (!value->IsString()) {
+    if (!value->is_string()) {
         Fail(index, std::string(name) + " must be a string");
     }
-    return std::string(value->GetString(), value->GetStringLength());
+    return Utf8(value->as_string());
 }
 
 bool BoolMember(const Json& route, const char* name, std::size_t index) {
     const Json* value = Member(route, name);
-    if (value != nullptr && !value->IsBool()) {
+    if (value != nullptr && !value->is_boolean()) {
         Fail(index, std::string(name) + " must be true or false");
     }
-    return value != nullptr && value->GetBool();
+    return value != nullptr && value->as_bool();
 }
 
 int IntMember(const Json& route, const char* name, std::size_t index, int fallback, int low,
@@ -99,16 +103,16 @@ int IntMember(const Json& route, const char* name, std::size_t index, int fallba
     if (value == nullptr) {
         return fallback;
     }
-    if (!value->IsInt() || value->GetInt() < low || value->GetInt() > high) {
+    if (!value->is_integer() || value->as_integer() < low || value->as_integer() > high) {
         Fail(index, std::string(name) + " must be a whole number from " + std::to_string(low) +
                         " to " + std::to_string(high));
     }
-    return value->GetInt();
+    return value->as_integer();
 }
 
 void CheckKeys(const Json& route, std::size_t index) {
-    for (auto it = route.MemberBegin(); it != route.MemberEnd(); ++it) {
-        const std::string key = it->name.GetString();
+    for (const auto& field : route.as_object()) {
+        const std::string key = Utf8(field.first);
         if (std::none_of(kRouteKeys.begin(), kRouteKeys.end(),
                          [&](const char* known) { return key == known; })) {
             Fail(index, "unknown field " + key);
@@ -133,14 +137,14 @@ std::vector<std::pair<std::string, std::string>> HeadersMember(const Json& route
     if (value == nullptr) {
         return headers;
     }
-    if (!value->IsObject()) {
+    if (!value->is_object()) {
         Fail(index, "headers must be an object of texts");
     }
-    for (auto it = value->MemberBegin(); it != value->MemberEnd(); ++it) {
-        if (!it->value.IsString()) {
+    for (const auto& header : value->as_object()) {
+        if (!header.second.is_string()) {
             Fail(index, "headers must be an object of texts");
         }
-        headers.emplace_back(it->name.GetString(), it->value.GetString());
+        headers.emplace_back(Utf8(header.first), Utf8(header.second.as_string()));
     }
     return headers;
 }
@@ -164,7 +168,7 @@ ScriptedAnswer AnswerOf(const Json& route, const fs::path& folder, std::size_t i
 }
 
 ManifestRoute RouteOf(const Json& route, const fs::path& folder, std::size_t index) {
-    if (!route.IsObject()) {
+    if (!route.is_object()) {
         Fail(index, "must be an object");
     }
     CheckKeys(route, index);
@@ -181,18 +185,20 @@ ManifestRoute RouteOf(const Json& route, const fs::path& folder, std::size_t ind
 
 std::vector<ManifestRoute> ParseManifest(const fs::path& folder) {
     const std::string text = ReadWhole(folder / kManifestFileName);
-    rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError()) {
-        throw std::runtime_error(std::string("sample answers: manifest is not JSON: ") +
-                                 rapidjson::GetParseError_En(document.GetParseError()));
+    Json document;
+    try {
+        document = Json::parse(utility::conversions::to_string_t(text));
+    } catch (const web::json::json_exception& e) {
+        throw std::runtime_error(std::string("sample answers: manifest is not JSON: ") + e.what());
     }
-    if (!document.IsObject() || !document.HasMember("routes") || !document["routes"].IsArray()) {
+    const utility::string_t routesKey = utility::conversions::to_string_t("routes");
+    if (!document.is_object() || !document.has_field(routesKey) ||
+        !document.at(routesKey).is_array()) {
         throw std::runtime_error("sample answers: manifest needs a \"routes\" array");
     }
     std::vector<ManifestRoute> routes;
     std::size_t index = 0;
-    for (const auto& route : document["routes"].GetArray()) {
+    for (const auto& route : document.at(routesKey).as_array()) {
         routes.push_back(RouteOf(route, folder, index++));
     }
     return routes;

@@ -1,8 +1,5 @@
 #include "ScriptedService.h"
 
-#include <httplib.h>
-
-#include <sys/socket.h>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -14,15 +11,12 @@
 #include <stdexcept>
 #include <thread>
 
-#include "ConnectionSockets.h"
 #include "GzipCodec.h"
+#include "LoopbackServer.h"
 #include "ScriptRouteTable.h"
 
 namespace zel::test {
 namespace {
-
-const std::vector<std::string> kServiceKeys = {"project",   "message",       "module",
-                                               "structure", "authorization", "vxproxy"};
 
 // Request headers moved aside before the server acts on them, and put back in the record: with
 // Content-Encoding it would inflate the body before the service sees the bytes as sent, with
@@ -37,9 +31,8 @@ constexpr std::array<const char*, 4> kServerAddedHeaders = {"REMOTE_ADDR", "REMO
 constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr std::size_t kKeepAliveRequests = 1000;
 constexpr std::chrono::seconds kStartTimeout{10};
-constexpr int kListenBacklog = 256;
 
-// A client closing early must not end the test process with SIGPIPE on the server's write.
+// A test client writing to a connection the service dropped must not end the test process.
 void IgnoreBrokenPipes() {
     static std::once_flag once;
     std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
@@ -157,13 +150,6 @@ void WriteAnswer(const ScriptedAnswer& answer, httplib::Response& response) {
     }
 }
 
-// The HTTP library listens with a backlog of 5: a burst of test clients would overflow it and
-// wait for a SYN retransmission (a second or more). Listening again widens the queue.
-class LoopbackServer : public httplib::Server {
-public:
-    bool WidenBacklog() { return ::listen(svr_sock_, kListenBacklog) == 0; }
-};
-
 }  // namespace
 
 class ScriptedService::Impl {
@@ -196,7 +182,7 @@ public:
         server_.stop();
         // Idle keep-alive connections would otherwise hold the server's workers until they time
         // out; the stop must not wait for clients.
-        ShutdownConnectionsOnPort(port_);
+        server_.CloseAllConnections();
         if (listener_.joinable()) {
             listener_.join();
         }
@@ -377,9 +363,9 @@ private:
         return !changed_.wait_for(lock, delay, [&] { return stopping_; });
     }
 
-    void Drop(const httplib::Request& request, httplib::Response& response) const {
+    static void Drop(httplib::Response& response) {
         response.status = 500;
-        if (!ShutdownConnection(port_, request.remote_port)) {
+        if (!LoopbackServer::DropCurrentConnection()) {
             response.set_header("Connection", "close");
             response.set_content("scripted service could not drop the connection", "text/plain");
         }
@@ -389,7 +375,7 @@ private:
         const ScriptedAnswer answer = Admit(Record(request));
         const bool awake = answer.delay.count() <= 0 || Sleep(answer.delay);
         if (answer.drop || !awake) {
-            Drop(request, response);
+            Drop(response);
             return;
         }
         WriteAnswer(answer, response);
@@ -423,7 +409,9 @@ void ScriptedService::Stop() {
 }
 
 const std::vector<std::string>& ScriptedService::ServiceKeys() {
-    return kServiceKeys;
+    static const std::vector<std::string> keys = {"project",   "message",       "module",
+                                                  "structure", "authorization", "vxproxy"};
+    return keys;
 }
 
 int ScriptedService::Port() const {

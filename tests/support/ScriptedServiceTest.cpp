@@ -67,7 +67,7 @@ TEST_P(ScriptedAnswerTest, AnswersStatusHeadersAndBodyAsScripted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Answers, ScriptedAnswerTest,
+    Scripted, ScriptedAnswerTest,
     ::testing::Values(
         AnswerCase{"Json", ScriptedAnswer::Json(200, R"({"code":10000,"data":{"id":"p1"}})"),
                    "application/json"},

@@ -160,7 +160,8 @@ TEST_F(ByteTransferTest, APlainUploadSendsTheBytesAsGiven) {
     EXPECT_EQ(request->method, "PUT");
     EXPECT_EQ(request->query, kSignature);
     EXPECT_FALSE(request->HasHeader("Content-Encoding"));
-    EXPECT_EQ(request->HeaderCount("Content-Type"), 1u);
+    // The empty "Content-Type" set first stays: the body's type does not replace it.
+    EXPECT_EQ(request->Header("Content-Type"), "");
     ExpectNoCredentials(*request);
     const auto call = handler->Calls().at(0);
     EXPECT_EQ(call.status, 200);

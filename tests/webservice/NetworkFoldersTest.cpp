@@ -194,12 +194,12 @@ TEST_F(FolderOperations, IdentifiersCannotChangeTheEndpoint) {
 }
 
 TEST_F(FolderOperations, RootFolderIsTakenFromData) {
-    Service().Script("GET", "/project/projects/p1/rootfolder",
-                     {ScriptedAnswer::Json(200, R"({"code": 10000, "data": {"id": "root",
+    Service().Script(
+        "GET", "/project/projects/p1/rootfolder",
+        {ScriptedAnswer::Json(200, R"({"code": 10000, "data": {"id": "root",
                           "name": "根目录", "projectId": "p1"}})"),
-                      ScriptedAnswer::Json(200, "{}"),
-                      ScriptedAnswer::Json(200, R"({"data": [{"id": "x"}]})"),
-                      ScriptedAnswer::Json(500, "{}")});
+         ScriptedAnswer::Json(200, "{}"), ScriptedAnswer::Json(200, R"({"data": [{"id": "x"}]})"),
+         ScriptedAnswer::Json(500, "{}")});
     ErrorCode err;
     ZELHTTPPayloadFolder folder;
     EXPECT_TRUE(ZelWebService::GetRootFolderOfProject(err, L"p1", folder));
@@ -215,12 +215,13 @@ TEST_F(FolderOperations, RootFolderIsTakenFromData) {
 
     EXPECT_FALSE(ZelWebService::GetRootFolderOfProject(err, L"p1", folder));
     EXPECT_EQ(folder.id, L"root");
-    EXPECT_EQ(ErrorLines(),
-              std::vector<std::wstring>{L"[ZELSDK]ZelWebService::GetRootFolderOfProject - code:500"});
+    EXPECT_EQ(ErrorLines(), std::vector<std::wstring>{
+                                L"[ZELSDK]ZelWebService::GetRootFolderOfProject - code:500"});
 }
 
 TEST_F(FolderOperations, SubFoldersSendTheRecursiveFlagAsText) {
-    Service().Script("GET", "/project/folders/f1/subfolders", ScriptedAnswer::Json(200, kTwoFolders));
+    Service().Script("GET", "/project/folders/f1/subfolders",
+                     ScriptedAnswer::Json(200, kTwoFolders));
     for (const bool recursive : {false, true}) {
         ErrorCode err;
         std::vector<ZELHTTPPayloadFolder> folders;
@@ -262,16 +263,17 @@ TEST_F(FolderOperations, DatasetsOfAFolder) {
 }
 
 TEST_F(FolderOperations, DatasetsByStatusClearTheListFirst) {
-    Service().Script("GET", "/project/projects/p1/dataSets/byStatus",
-                     {ScriptedAnswer::Json(200, R"({"data": [
+    Service().Script(
+        "GET", "/project/projects/p1/dataSets/byStatus",
+        {ScriptedAnswer::Json(200, R"({"data": [
                           {"id": "d1", "modelingDatasetId": "m1", "type": "workunit"},
                           {"id": "d2", "type": "dwg"}]})"),
-                      ScriptedAnswer::Json(200, R"({"data": {}})"),
-                      ScriptedAnswer::Json(500, "{}")});
+         ScriptedAnswer::Json(200, R"({"data": {}})"), ScriptedAnswer::Json(500, "{}")});
     ErrorCode err;
     std::vector<DatasetInfo> datasets(2);
     EXPECT_TRUE(ZelWebService::GetDatasetsByStatus(err, L"p1", L"draft", datasets));
-    EXPECT_EQ(Service().LastRequest()->target, "/project/projects/p1/dataSets/byStatus?status=draft");
+    EXPECT_EQ(Service().LastRequest()->target,
+              "/project/projects/p1/dataSets/byStatus?status=draft");
     ASSERT_EQ(datasets.size(), 2u);
     EXPECT_EQ(datasets[0].id, "d1");
     EXPECT_EQ(datasets[0].type, 2);
@@ -301,12 +303,15 @@ TEST_F(FolderOperations, DatasetInfoNeedsTheMarkAndData) {
                                         "modelingDatasetId": "m1", "type": "vyn"}})"),
          true,
          {}},
-        {ScriptedAnswer::Json(200, R"({"code": 20001, "data": {"id": "x"}})"), false,
+        {ScriptedAnswer::Json(200, R"({"code": 20001, "data": {"id": "x"}})"),
+         false,
          {failure + L"200"}},
         {ScriptedAnswer::Json(200, R"({"code": 10000})"), false, {failure + L"200"}},
-        {ScriptedAnswer::Json(200, R"({"code": "10000", "data": {"id": "x"}})"), false,
+        {ScriptedAnswer::Json(200, R"({"code": "10000", "data": {"id": "x"}})"),
+         false,
          {failure + L"200"}},
-        {ScriptedAnswer::Json(404, R"({"code": 10000, "data": {"id": "x"}})"), false,
+        {ScriptedAnswer::Json(404, R"({"code": 10000, "data": {"id": "x"}})"),
+         false,
          {failure + L"404"}},
     };
     for (const auto& c : cases) {
@@ -333,9 +338,11 @@ TEST_F(FolderOperations, DatasetInfoByModelingIdNeedsExactlyOneEntry) {
         bool result;
         std::vector<std::wstring> logs;
     } cases[] = {
-        {ScriptedAnswer::Json(200, R"({"data": [{"id": "d1", "modelingDatasetId": "m1"}]})"), true,
+        {ScriptedAnswer::Json(200, R"({"data": [{"id": "d1", "modelingDatasetId": "m1"}]})"),
+         true,
          {}},
-        {ScriptedAnswer::Json(200, R"({"data": [{"id": "d1"}, {"id": "d2"}]})"), false,
+        {ScriptedAnswer::Json(200, R"({"data": [{"id": "d1"}, {"id": "d2"}]})"),
+         false,
          {failure + L"200"}},
         {ScriptedAnswer::Json(200, R"({"data": []})"), false, {failure + L"200"}},
         {ScriptedAnswer::Json(500, R"({"data": [{"id": "d1"}]})"), false, {failure + L"500"}},
@@ -368,9 +375,8 @@ TEST_F(FolderOperations, ModelingIdAnswerWithoutDataArrayThrowsToTheFrame) {
 
     // Under the retry wrapper the exception becomes an HttpError, not a crash nor a success.
     ZelNetworkControl::SetRetryLimitation(0);
-    EXPECT_FALSE(
-        http::SendNormalRequestWithRetry(&ZelWebService::GetDatasetInfoByModelingId, false, err,
-                                         std::string("m1"), info));
+    EXPECT_FALSE(http::SendNormalRequestWithRetry(&ZelWebService::GetDatasetInfoByModelingId, false,
+                                                  err, std::string("m1"), info));
     EXPECT_EQ(err.GetValue(), ErrorValue::HTTP_ERROR);
     ASSERT_TRUE(HeldCategory<HttpError>(err));
     EXPECT_EQ(HeldCategory<HttpError>(err)->GetCode(), 5555);
@@ -440,7 +446,8 @@ TEST_F(FolderOperations, ProjectIdOfADatasetIsReadFromTheTopLevel) {
         logging::ClearCapture();
         Service().Script("GET", "/project/folder/hasdataset", c.answer);
         ErrorCode err;
-        EXPECT_EQ(ZelWebService::getProjectIdByDataset(err, "数据 1"), c.projectId) << c.answer.body;
+        EXPECT_EQ(ZelWebService::getProjectIdByDataset(err, "数据 1"), c.projectId)
+            << c.answer.body;
         EXPECT_EQ(ErrorLines(), c.logs) << c.answer.body;
         EXPECT_EQ(Service().LastRequest()->target,
                   "/project/folder/hasdataset?datasetId=%E6%95%B0%E6%8D%AE%201");
@@ -465,8 +472,7 @@ TEST_F(FolderOperations, ProjectIdOfAModelingIdIsTheFirstEntrys) {
         logging::ClearCapture();
         Service().Script("POST", "/project/dataset/modelingid", c.answer);
         ErrorCode err;
-        EXPECT_EQ(ZelWebService::getProjectIdByModelingId(err, "m1"), c.projectId)
-            << c.answer.body;
+        EXPECT_EQ(ZelWebService::getProjectIdByModelingId(err, "m1"), c.projectId) << c.answer.body;
         EXPECT_EQ(ErrorLines(), c.logs) << c.answer.body;
         EXPECT_EQ(BodyJson(*Service().LastRequest()), JsonOf(R"(["m1"])"));
     }
@@ -509,8 +515,8 @@ TEST_F(FolderOperations, DroppedConnectionIsRetriedByTheWrapper) {
                      {ScriptedAnswer::Dropped(), ScriptedAnswer::Json(200, kTwoFolders)});
     ErrorCode err;
     std::vector<ZELHTTPPayloadFolder> folders;
-    EXPECT_TRUE(http::SendNormalRequestWithRetry(&ZelWebService::GetAllFoldersByProject, false,
-                                                 err, std::wstring(L"p1"), folders));
+    EXPECT_TRUE(http::SendNormalRequestWithRetry(&ZelWebService::GetAllFoldersByProject, false, err,
+                                                 std::wstring(L"p1"), folders));
     EXPECT_EQ(Service().RequestCount(), 2u);
     EXPECT_EQ(FolderIds(folders), (std::vector<std::wstring>{L"f1", L"f2"}));
     EXPECT_FALSE(err.GetCategory());

@@ -72,12 +72,18 @@ TEST_F(PermissionOperations, WriteApplicationRefusals) {
         std::wstring msg;
         std::vector<std::wstring> logs;
     } cases[] = {
-        {ScriptedAnswer::Json(200, R"({"code": 10000, "data": {"token": "t9"}})"), -1,
-         L"ExtractTokenByJson error", {}},
+        {ScriptedAnswer::Json(200, R"({"code": 10000, "data": {"token": "t9"}})"),
+         -1,
+         L"ExtractTokenByJson error",
+         {}},
         {ScriptedAnswer::Json(200, kRefusal), -1, L"ExtractTokenByJson error", {}},
-        {ScriptedAnswer::Json(409, kRefusal), 20001, L"数据集已被他人编辑",
+        {ScriptedAnswer::Json(409, kRefusal),
+         20001,
+         L"数据集已被他人编辑",
          {L"ZelWebService::ApplyForWriteDataset - code:409"}},
-        {ScriptedAnswer::Text(503, "Service Unavailable"), -1, L"Service Unavailable",
+        {ScriptedAnswer::Text(503, "Service Unavailable"),
+         -1,
+         L"Service Unavailable",
          {L"ZelWebService::ApplyForWriteDataset - code:503",
           L"[CreateDatasetPermissionByString] : Failed extract message to json"}},
     };
@@ -99,7 +105,8 @@ TEST_F(PermissionOperations, WriteApplicationRefusals) {
 }
 
 TEST_F(PermissionOperations, ReadApplicationChangesOnlyTheToken) {
-    Service().Script("POST", "/project/dataset/d1/smonitor/apply", ScriptedAnswer::Json(200, kGrant));
+    Service().Script("POST", "/project/dataset/d1/smonitor/apply",
+                     ScriptedAnswer::Json(200, kGrant));
     ErrorCode err;
     std::string token;
     auto response = UntouchedResponse();
@@ -119,9 +126,13 @@ TEST_F(PermissionOperations, ReadApplicationRefusals) {
         std::vector<std::wstring> logs;
     } cases[] = {
         {ScriptedAnswer::Json(200, kRefusal), 20001, L"数据集已被他人编辑", {noMark}},
-        {ScriptedAnswer::Json(200, R"({"code": 10000, "data": {"token": "t"}})"), 10000,
-         L"ExtractTokenByJson error", {}},
-        {ScriptedAnswer::Json(403, kRefusal), 20001, L"数据集已被他人编辑",
+        {ScriptedAnswer::Json(200, R"({"code": 10000, "data": {"token": "t"}})"),
+         10000,
+         L"ExtractTokenByJson error",
+         {}},
+        {ScriptedAnswer::Json(403, kRefusal),
+         20001,
+         L"数据集已被他人编辑",
          {L"ZelWebService::ApplyForReadDataset - code:403"}},
     };
     for (const auto& c : cases) {
@@ -206,7 +217,8 @@ TEST_F(PermissionOperations, EditTokenAnswerOfAnotherShapeHidesTheTokens) {
     };
     for (const auto& c : cases) {
         logging::ClearCapture();
-        Service().Script("POST", "/project/dataset/xmonitor/list", ScriptedAnswer::Json(200, c.body));
+        Service().Script("POST", "/project/dataset/xmonitor/list",
+                         ScriptedAnswer::Json(200, c.body));
         ErrorCode err;
         ZELHTTPPermissionInfo info;
         info.token = L"held";
@@ -308,9 +320,9 @@ TEST_F(PermissionOperations, ForcedReleaseWithoutTheMarkAssignsAnHttpError) {
 }
 
 TEST_F(PermissionOperations, ForcedReleaseEncodesTheTokenAndLogsTheRefusal) {
-    Service().ScriptPrefix("PUT", "/project/dataset/monitor/",
-                           {ScriptedAnswer::Json(200, R"({"code": 10000})"),
-                            ScriptedAnswer::Text(500, "internal")});
+    Service().ScriptPrefix(
+        "PUT", "/project/dataset/monitor/",
+        {ScriptedAnswer::Json(200, R"({"code": 10000})"), ScriptedAnswer::Text(500, "internal")});
     ErrorCode err;
     EXPECT_TRUE(ZelWebService::ReleaseDatasetPermissionMonitorForce(err, L"a/b?c"));
     EXPECT_EQ(Service().LastRequest()->target,

@@ -37,8 +37,8 @@ TEST_F(VersionOperations, CreateVersionWithMetaInfoSendsTheStatusText) {
     const char path[] = "/project/datasets/%E6%A8%A1-1/versions/3/create";
     Service().Script("POST", path, ScriptedAnswer::Json(200, R"({"code": 10000})"));
     ErrorCode err;
-    EXPECT_TRUE(ZelWebService::CreateVersionWithMetaInfo(err, "模-1", 3, false, L"说明",
-                                                         L"{\"a\":1}"));
+    EXPECT_TRUE(
+        ZelWebService::CreateVersionWithMetaInfo(err, "模-1", 3, false, L"说明", L"{\"a\":1}"));
     EXPECT_EQ(BodyJson(*Service().LastRequest()),
               JsonOf(R"({"metaInfo": "{\"a\":1}", "status": "WIP", "description": ""})"));
     EXPECT_TRUE(ZelWebService::CreateVersionWithMetaInfo(err, "模-1", 3, true, L"说明", L"m"));
@@ -76,8 +76,7 @@ TEST_F(VersionOperations, CreateVersionReadsTheAnswerOn200Only) {
     EXPECT_TRUE(ZelWebService::CreateVersion(err, request, result));
     const auto sent = Service().LastRequest();
     EXPECT_EQ(sent->method, "PUT");
-    EXPECT_EQ(sent->target,
-              "/project/dataset/d1/version?sourceFile=%E5%9B%BE%E7%BA%B8%201.dwg");
+    EXPECT_EQ(sent->target, "/project/dataset/d1/version?sourceFile=%E5%9B%BE%E7%BA%B8%201.dwg");
     EXPECT_EQ(BodyJson(*sent), web::json::value::object());
     EXPECT_EQ(result.id, 11);
     EXPECT_EQ(result.version, 4);
@@ -174,8 +173,8 @@ TEST_F(VersionOperations, MetaOperationsReportAnErrorAlreadyHeld) {
         EXPECT_TRUE(c.call(err)) << c.function;  // the frame carries on
         EXPECT_EQ(err.GetErrorMessage(), L"earlier failure");
         const auto lines = logging::CapturedLines();
-        const auto located = std::find_if(lines.begin(), lines.end(),
-                                          [](const auto& line) { return line.located; });
+        const auto located =
+            std::find_if(lines.begin(), lines.end(), [](const auto& line) { return line.located; });
         ASSERT_NE(located, lines.end()) << c.function;
         EXPECT_EQ(located->message, L"传入的ErrorCode，已有错误存在:earlier failure");
         EXPECT_EQ(located->file, "NetworkProject");
@@ -225,9 +224,11 @@ TEST_F(VersionOperations, VersionsByIdsFailuresAppendNothing) {
         bool result;
         std::vector<std::wstring> logs;
     } cases[] = {
-        {ScriptedAnswer::Json(200, R"({"code": 20001, "data": [{"id": 1}]})"), false,
+        {ScriptedAnswer::Json(200, R"({"code": 20001, "data": [{"id": 1}]})"),
+         false,
          {failure + L"200"}},
-        {ScriptedAnswer::Json(404, R"({"code": 10000, "data": [{"id": 1}]})"), false,
+        {ScriptedAnswer::Json(404, R"({"code": 10000, "data": [{"id": 1}]})"),
+         false,
          {failure + L"404"}},
         // The reader's refusal of a data that is not an array is not looked at.
         {ScriptedAnswer::Json(200, R"({"code": 10000, "data": {"id": 1}})"), true, {}},
@@ -237,8 +238,7 @@ TEST_F(VersionOperations, VersionsByIdsFailuresAppendNothing) {
         Service().Script("POST", "/project/v2/versions/byids", c.answer);
         ErrorCode err;
         std::vector<ZELHTTPDatasetBaseInfo> result(2);
-        EXPECT_EQ(ZelWebService::GetDatasetVersionAccordingMVD(err, "base", {1}, result),
-                  c.result)
+        EXPECT_EQ(ZelWebService::GetDatasetVersionAccordingMVD(err, "base", {1}, result), c.result)
             << c.answer.body;
         EXPECT_EQ(result.size(), 2u) << c.answer.body;
         EXPECT_EQ(ErrorLines(), c.logs) << c.answer.body;

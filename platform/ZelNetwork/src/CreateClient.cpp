@@ -57,13 +57,20 @@ web::uri TargetUrl(const std::wstring& baseUrl) {
     return url;
 }
 
-http_client_config WithCertificateChecks(const http_client_config& config) {
-    http_client_config checked = config;
-    if (!checked.validate_certificates()) {
+// Certificate checks always on. Redirects are not followed where our bearer token may ride
+// along (the REST SDK re-sends every header, Authorization included, to whatever host the
+// redirect names): on service clients, and on any client while restricted to loopback. Clients
+// for signed addresses (a URL with a query) carry no token of ours and keep following them.
+http_client_config SafeConfig(const web::uri& url, const http_client_config& config) {
+    http_client_config safe = config;
+    if (!safe.validate_certificates()) {
         network::LogDiagnostic(L"certificate checks requested off; kept on");
-        checked.set_validate_certificates(true);
+        safe.set_validate_certificates(true);
     }
-    return checked;
+    if (url.query().empty() || network::NetworkSettings::Get().Snapshot().restrictToLoopback) {
+        safe.set_max_redirects(0);
+    }
+    return safe;
 }
 
 }  // namespace
@@ -76,7 +83,8 @@ std::shared_ptr<http_client> CreateClient(const std::wstring& baseUrl) {
 
 std::shared_ptr<http_client> CreateClient(const std::wstring& baseUrl,
                                           const http_client_config& config) {
-    return network::ClientPool::Get().Acquire(TargetUrl(baseUrl), WithCertificateChecks(config));
+    const web::uri url = TargetUrl(baseUrl);
+    return network::ClientPool::Get().Acquire(url, SafeConfig(url, config));
 }
 
 }  // namespace zel::ZelWebService

@@ -138,6 +138,22 @@ TEST_F(ExecuteRequestTest, UnusableOrOffMachineUrlsFailWithoutLeavingTheMachine)
     EXPECT_EQ(service.RequestCount(), 0u);
 }
 
+TEST_F(ExecuteRequestTest, RedirectIsNotFollowedSoTheTokenStaysWithItsHost) {
+    test::ScriptedService elsewhere;
+    elsewhere.ScriptPrefix("*", "/", ScriptedAnswer::Json(200, "{}"));
+    service.Script(
+        "GET", "/project/moved",
+        ScriptedAnswer::Empty(302).WithHeader("Location", elsewhere.Origin() + "/taken"));
+    ASSERT_TRUE(auth::SignIn(L"s", L"a", L"secret-token", L"n"));
+    ErrorCode err;
+    const auto response = Get(BaseUrl(), L"/moved", err);
+    EXPECT_EQ(response.status_code(), 302);
+    const auto error = HttpErrorOf(err);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->GetCode(), 302);
+    EXPECT_EQ(elsewhere.RequestCount(), 0u);
+}
+
 TEST_F(ExecuteRequestTest, SharedPointerFormSendsTheSameRequest) {
     service.Script("POST", "/project/items", ScriptedAnswer::Json(200, "{}"));
     ErrorCode err;

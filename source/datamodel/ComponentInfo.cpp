@@ -1,0 +1,7 @@
+#include "ComponentInfo.h"
+
+namespace zel {
+
+ComponentInfo::ComponentInfo() = default;
+
+}  // namespace zel

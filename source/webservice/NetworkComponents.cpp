@@ -1,0 +1,536 @@
+#include <iterator>
+#include <optional>
+#include <utility>
+
+#include "Bedrock/JsonWrapper.h"
+#include "Bedrock/Utils.h"
+#include "ErrorValue.h"
+#include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/ZelWebServiceUtils.h"
+#include "datamodel/ZelPayloadProcessor.h"
+#include "webservice/NetworkAsync.h"
+#include "webservice/NetworkEndpoints.h"
+#include "webservice/NetworkProject.h"
+#include "zelcompat/StringT.h"
+
+namespace zel {
+namespace ZelWebService {
+
+namespace {
+
+using web::http::methods;
+using web::http::status_codes;
+using ZelPayloadProcessor::ComponentAnswer;
+
+// The tagged log name of an operation: "[ZELSDK]ZelWebService::SearchComponents".
+std::wstring LogName(const wchar_t* operation) {
+    return std::wstring(L"[ZELSDK]ZelWebService::") + operation;
+}
+
+// R1 of the component operations: FAILED with "<operation>：参数输入有误!", logged with the tag.
+bool FailArgument(ErrorCode& err, const wchar_t* operation) {
+    const auto message = std::wstring(operation) + L"：参数输入有误!";
+    AssignGenericError(err, ErrorValue::FAILED, message);
+    ILogManager::Get()->Error(L"[ZELSDK]" + message);
+    return false;
+}
+
+template <typename... Texts>
+bool AnyEmpty(const Texts&... texts) {
+    return (texts.empty() || ...);
+}
+
+// ----- Answer shapes ---------------------------------------------------------------------------
+
+using Shape = bool (*)(const web::json::value&);
+
+bool IsObject(const web::json::value& data) {
+    return data.is_object();
+}
+bool IsArray(const web::json::value& data) {
+    return data.is_array();
+}
+bool IsString(const web::json::value& data) {
+    return data.is_string();
+}
+bool IsBoolean(const web::json::value& data) {
+    return data.is_boolean();
+}
+bool HoldsUpdateComponents(const web::json::value& data) {
+    const auto* list = ZelPayloadProcessor::FindField(data, ZSTR("updateComponents"));
+    return list != nullptr && list->is_array();
+}
+bool HoldsBooleanExist(const web::json::value& data) {
+    const auto* exist = ZelPayloadProcessor::FindField(data, ZSTR("exist"));
+    return exist != nullptr && exist->is_boolean();
+}
+
+// Sends the request and gives the "data" of a 200 answer, read whatever its content type says,
+// when it has the expected shape. Otherwise the failure lines and nullopt; a body that is not
+// JSON throws the REST SDK's json_exception to the caller.
+std::optional<web::json::value> ReadData(ErrorCode& err, const ServiceRequest& request,
+                                         const std::wstring& logName, Shape shape) {
+    const auto response = request.Send(err);
+    if (!CheckStatus(response, logName)) {
+        return std::nullopt;
+    }
+    const auto body = ReadJsonAnyContentType(response);
+    const auto* data = ZelPayloadProcessor::FindField(body, ZSTR("data"));
+    if (data == nullptr || !shape(*data)) {
+        // A body may carry signed URLs; their queries never reach the log.
+        ILogManager::Get()->Error(logName + L" - response is not normal: " +
+                                  RedactUrlQueries(fromStringT(body.serialize())));
+        LogFailureCode(logName, response.status_code());
+        return std::nullopt;
+    }
+    return *data;
+}
+
+// ----- Request bodies ------------------------------------------------------------------------
+
+web::json::value StringArray(const std::vector<std::wstring>& texts) {
+    auto array = web::json::value::array(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        array[i] = JsonString(texts[i]);
+    }
+    return array;
+}
+
+// [{"id", "version"}, ...] of the components the host holds.
+web::json::value HeldComponents(const std::vector<ComponentInfo>& held) {
+    auto array = web::json::value::array(held.size());
+    for (size_t i = 0; i < held.size(); ++i) {
+        array[i] = JsonObject({{L"id", web::json::value::number(held[i].id)},
+                               {L"version", web::json::value::number(held[i].version)}});
+    }
+    return array;
+}
+
+// ----- Reading lists -------------------------------------------------------------------------
+
+// Appends one record per element of `array`, read whole first.
+template <typename T, typename ReadOne>
+void AppendRecords(const web::json::value& array, std::vector<T>& out, ReadOne readOne) {
+    std::vector<T> read;
+    ZelPayloadProcessor::AppendArray(array, read, readOne);
+    out.insert(out.end(), std::make_move_iterator(read.begin()),
+               std::make_move_iterator(read.end()));
+}
+
+void AppendComponents(const web::json::value& array, ComponentAnswer answer,
+                      std::vector<Component>& components) {
+    AppendRecords(array, components, [answer](const web::json::value& element) {
+        return ZelPayloadProcessor::CreateComponentByJson(element, answer);
+    });
+}
+
+// The category operations share their answer.
+bool ReadCategories(ErrorCode& err, const ServiceRequest& request, const std::wstring& logName,
+                    std::vector<Category>& categories) {
+    const auto data = ReadData(err, request, logName, IsArray);
+    if (!data) {
+        return false;
+    }
+    AppendRecords(*data, categories, ZelPayloadProcessor::CreateCategoryByJson);
+    return true;
+}
+
+// The family-type operations share their answer: the "data" object as JSON text.
+bool ReadDataObjectText(ErrorCode& err, const ServiceRequest& request, const std::wstring& logName,
+                        std::wstring& info) {
+    const auto data = ReadData(err, request, logName, IsObject);
+    if (!data) {
+        return false;
+    }
+    info = fromStringT(data->serialize());
+    return true;
+}
+
+// Upload and upgrade share their answer, written into the caller's component.
+bool ReadChangedComponent(ErrorCode& err, const ServiceRequest& request,
+                          const std::wstring& logName, ComponentAnswer answer,
+                          Component& component) {
+    const auto data = ReadData(err, request, logName, IsObject);
+    if (!data) {
+        return false;
+    }
+    ZelPayloadProcessor::ReadComponentByJson(*data, answer, component);
+    return true;
+}
+
+// ----- Family-file URL -----------------------------------------------------------------------
+
+const std::wstring kFamilyFileUrlLog = L"ZelWebService::GetFamilyFileUrl";
+
+// The string "data" of the answer text, or nullopt with its log line.
+std::optional<std::wstring> FamilyFileUrlOf(const std::string& utf8) {
+    rapidjson::MemoryPoolAllocator<> allocator;
+    rapidjson::Document document(&allocator, 1024);
+    JsonWrapper json(document);
+    if (!json.Parse(utf8)) {
+        ILogManager::Get()->Error(kFamilyFileUrlLog + L", response parse error.");
+        return std::nullopt;
+    }
+    std::string url;
+    if (!json.Get("data", url)) {
+        ILogManager::Get()->Error(kFamilyFileUrlLog + L", response does not have data field.");
+        return std::nullopt;
+    }
+    return utils::Utf8ToUnicode(url);
+}
+
+// ----- Local component ids -------------------------------------------------------------------
+
+// {"softwareVersion", "publicComponentIdToProjectComponentIdMap": {mapped value: key, ...}} in
+// this order, as JSON text.
+std::wstring LocalComponentsBody(const std::map<std::wstring, std::wstring>& ids) {
+    rapidjson::MemoryPoolAllocator<> allocator(0x10000);
+    rapidjson::Document document(&allocator, 1024);
+    JsonWrapper json(document);
+    json.Add("softwareVersion",
+             utils::toString(SoftwareVersionOf(ZelWebServiceUtils::GetAppVersion())));
+    json.AddEmptySubObject("publicComponentIdToProjectComponentIdMap");
+    auto map = json["publicComponentIdToProjectComponentIdMap"];
+    for (const auto& [key, value] : ids) {
+        map.Add(utils::toString(value), utils::toString(key));
+    }
+    return utils::toWstring(json.ToString());
+}
+
+bool IsSuccessText(const web::json::value& body) {
+    const auto* code = ZelPayloadProcessor::FindField(body, ZSTR("code"));
+    return code != nullptr && code->is_string() && code->as_string() == ZSTR("success");
+}
+
+}  // namespace
+
+std::wstring SoftwareVersionOf(const std::wstring& appVersion) {
+    std::vector<std::string> parts;
+    utils::SplitString(parts, utils::toString(appVersion), ".");
+    if (parts.size() < 2) {
+        return appVersion;
+    }
+    return utils::toWstring(parts[0] + "." + parts[1]);
+}
+
+// ===== Search and categories ===================================================================
+
+bool SearchComponents(ErrorCode& err, const std::wstring& projectId, const SearchCriteria& criteria,
+                      std::vector<Component>& components, int& totalCount) {
+    const auto body = JsonObject({{L"categoryCodes", StringArray(criteria.categoryCodes)},
+                                  {L"keyword", JsonString(criteria.keyword)},
+                                  {L"page", web::json::value::number(criteria.page)},
+                                  {L"pageSize", web::json::value::number(criteria.pageSize)},
+                                  {L"projectId", JsonString(projectId)}});
+    const auto data = ReadData(
+        err,
+        ServiceRequest(ServiceKey::Structure, methods::POST, Endpoint::ComponentSearch).Body(body),
+        LogName(L"SearchComponents"), IsObject);
+    if (!data) {
+        return false;
+    }
+    AppendComponents(ZelPayloadProcessor::GetFieldOrNull(*data, ZSTR("list")),
+                     ComponentAnswer::Search, components);
+    totalCount = ZelPayloadProcessor::GetIntegerFieldOr(*data, ZSTR("totalCount"), 0);
+    return true;
+}
+
+bool SearchComponentsCanBeUpdated(ErrorCode& err, const std::wstring& projectId,
+                                  const std::vector<ComponentInfo>& held,
+                                  const std::wstring& categoryCode, const std::wstring& keyword,
+                                  int major, std::vector<Component>& components) {
+    RequestPath path(Endpoint::ComponentCheckForUpdate);
+    path.Fill(L"{projectId}", projectId);
+    if (!categoryCode.empty()) {
+        path.Query(L"category_code", categoryCode);
+    }
+    if (!keyword.empty()) {
+        path.Query(L"keyword", keyword);
+    }
+    // -1 stands for a specialty without a number.
+    if (major != -1) {
+        path.Query(L"major", major);
+    }
+    const auto data = ReadData(err,
+                               ServiceRequest(ServiceKey::Structure, methods::POST, path.Text())
+                                   .Body(HeldComponents(held)),
+                               LogName(L"SearchComponentsCanBeUpdated"), IsArray);
+    if (!data) {
+        return false;
+    }
+    AppendComponents(*data, ComponentAnswer::CheckForUpdate, components);
+    return true;
+}
+
+bool GetComponentsChanged(ErrorCode& err, const std::wstring& projectId, const std::wstring& major,
+                          int64_t time, std::vector<Component>& components) {
+    if (projectId.empty() || major == L"-1") {
+        return FailArgument(err, L"GetComponentsChanged");
+    }
+    const auto path = RequestPath(Endpoint::ComponentsChanged)
+                          .Fill(L"{projectId}", projectId)
+                          .Query(L"major", major)
+                          .Query(L"time", time)
+                          .Text();
+    const auto data = ReadData(err, ServiceRequest(ServiceKey::Structure, methods::GET, path),
+                               LogName(L"GetComponentsChanged"), HoldsUpdateComponents);
+    if (!data) {
+        return false;
+    }
+    AppendComponents(data->at(ZSTR("updateComponents")), ComponentAnswer::Changed, components);
+    return true;
+}
+
+bool GetCategoryCodes(ErrorCode& err, const std::wstring& projectId, const std::wstring& major,
+                      std::vector<std::wstring>& codes) {
+    const auto path = RequestPath(Endpoint::ComponentCategoryCodes)
+                          .Fill(L"{projectId}", projectId)
+                          .Query(L"major", major)
+                          .Text();
+    const auto data = ReadData(err, ServiceRequest(ServiceKey::Structure, methods::GET, path),
+                               LogName(L"GetCategoryCodes"), IsArray);
+    if (!data) {
+        return false;
+    }
+    for (const auto& element : data->as_array()) {
+        if (element.is_string()) {
+            codes.push_back(fromStringT(element.as_string()));
+        }
+    }
+    return true;
+}
+
+bool GetCategoryTree(ErrorCode& err, const std::wstring& projectId,
+                     const std::vector<std::wstring>& categoryCodes, const std::wstring& keyword,
+                     const std::wstring& softwareVersion, std::vector<Category>& categories) {
+    const auto path =
+        RequestPath(Endpoint::ComponentCategoryTree).Fill(L"{projectId}", projectId).Text();
+    const auto body = JsonObject({{L"categoryCodes", StringArray(categoryCodes)},
+                                  {L"keyword", JsonString(keyword)},
+                                  {L"softwareVersion", JsonString(softwareVersion)}});
+    return ReadCategories(err,
+                          ServiceRequest(ServiceKey::Structure, methods::POST, path).Body(body),
+                          LogName(L"GetCategoryTree"), categories);
+}
+
+bool GetCategoryTreeCanBeUpdated(ErrorCode& err, const std::wstring& projectId, int major,
+                                 const std::vector<ComponentInfo>& held,
+                                 const std::wstring& keyword, std::vector<Category>& categories) {
+    const auto path =
+        RequestPath(Endpoint::RenewableComponentCategories).Fill(L"{projectId}", projectId).Text();
+    const auto body = JsonObject({{L"keyword", JsonString(keyword)},
+                                  {L"major", web::json::value::number(major)},
+                                  {L"projectComponentRequestBeans", HeldComponents(held)}});
+    return ReadCategories(err,
+                          ServiceRequest(ServiceKey::Structure, methods::POST, path).Body(body),
+                          LogName(L"GetCategoryTreeCanBeUpdated"), categories);
+}
+
+// ===== Details and files =======================================================================
+
+bool GetDetailInfoOfComponent(ErrorCode& err, const std::wstring& projectId,
+                              const std::wstring& suiteId, const std::wstring& version,
+                              Component& component) {
+    const auto path = RequestPath(Endpoint::ComponentDetail)
+                          .Fill(L"{projectId}", projectId)
+                          .Fill(L"{suiteId}", suiteId)
+                          .Fill(L"{version}", version)
+                          .Text();
+    const auto data = ReadData(err, ServiceRequest(ServiceKey::Structure, methods::GET, path),
+                               LogName(L"GetDetailInfoOfComponent"), IsObject);
+    if (!data) {
+        return false;
+    }
+    ZelPayloadProcessor::ReadComponentByJson(*data, ComponentAnswer::Detail, component);
+    return true;
+}
+
+bool GetCutlineOfComponent(ErrorCode& err, const std::wstring& projectId,
+                           const std::wstring& suiteId, const std::wstring& version,
+                           std::vector<Cutline>& cutlines) {
+    if (AnyEmpty(projectId, suiteId, version)) {
+        return FailArgument(err, L"GetCutlineOfComponent");
+    }
+    const auto path = RequestPath(Endpoint::ComponentPlaceholders)
+                          .Fill(L"{projectId}", projectId)
+                          .Fill(L"{suiteId}", suiteId)
+                          .Query(L"version", version)
+                          .Text();
+    const auto data = ReadData(err, ServiceRequest(ServiceKey::Structure, methods::GET, path),
+                               LogName(L"GetCutlineOfComponent"), IsArray);
+    if (!data) {
+        return false;
+    }
+    AppendRecords(*data, cutlines, ZelPayloadProcessor::CreateCutlineByJson);
+    return true;
+}
+
+bool GetDownloadUrlOfComponent(ErrorCode& err, const std::wstring& projectId,
+                               const std::wstring& suiteId, const std::wstring& version,
+                               std::wstring& url) {
+    if (AnyEmpty(projectId, suiteId, version)) {
+        return FailArgument(err, L"GetDownloadUrlOfComponent");
+    }
+    const auto path = RequestPath(Endpoint::ComponentVersion)
+                          .Fill(L"{projectId}", projectId)
+                          .Fill(L"{suiteId}", suiteId)
+                          .Fill(L"{version}", version)
+                          .Text();
+    const auto data = ReadData(err, ServiceRequest(ServiceKey::Structure, methods::GET, path),
+                               LogName(L"GetDownloadUrlOfComponent"), IsString);
+    if (!data) {
+        return false;
+    }
+    url = fromStringT(data->as_string());
+    return true;
+}
+
+bool GetAllFamilyTypeInfosOfComponent(ErrorCode& err, const std::wstring& projectId,
+                                      const std::wstring& suiteId, const std::wstring& version,
+                                      std::wstring& info) {
+    if (AnyEmpty(projectId, suiteId, version)) {
+        return FailArgument(err, L"GetAllFamilyTypeInfosOfComponent");
+    }
+    const auto path = RequestPath(Endpoint::ComponentFamilyTypes)
+                          .Fill(L"{projectId}", projectId)
+                          .Fill(L"{suiteId}", suiteId)
+                          .Query(L"version", version)
+                          .Text();
+    return ReadDataObjectText(err, ServiceRequest(ServiceKey::Structure, methods::GET, path),
+                              LogName(L"GetAllFamilyTypeInfosOfComponent"), info);
+}
+
+bool GetFamilyTypeInfoOfComponent(ErrorCode& err, const std::wstring& projectId,
+                                  const std::wstring& suiteId, const std::wstring& version,
+                                  const std::wstring& name, std::wstring& info) {
+    if (AnyEmpty(projectId, suiteId, name, version)) {
+        return FailArgument(err, L"GetFamilyTypeInfoOfComponent");
+    }
+    const auto path = RequestPath(Endpoint::ComponentFamilyInfo)
+                          .Fill(L"{projectId}", projectId)
+                          .Fill(L"{suiteId}", suiteId)
+                          .Fill(L"{version}", version)
+                          .Query(L"name", name)
+                          .Text();
+    return ReadDataObjectText(err, ServiceRequest(ServiceKey::Structure, methods::GET, path),
+                              LogName(L"GetFamilyTypeInfoOfComponent"), info);
+}
+
+bool GetXmlInfoOfComponent(ErrorCode& err, const std::wstring& projectId,
+                           const std::wstring& suiteId, const std::wstring& version,
+                           std::wstring& xml) {
+    if (AnyEmpty(projectId, suiteId, version)) {
+        return FailArgument(err, L"GetXmlInfoOfComponent");
+    }
+    const auto path = RequestPath(Endpoint::ComponentXml)
+                          .Fill(L"{projectId}", projectId)
+                          .Fill(L"{suiteId}", suiteId)
+                          .Query(L"version", version)
+                          .Text();
+    const auto response = ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err);
+    if (!CheckStatus(response, LogName(L"GetXmlInfoOfComponent"))) {
+        return false;
+    }
+    // UTF-8 whatever the content type says; a malformed sequence becomes U+FFFD.
+    xml = utils::Utf8ToUnicode(response.extract_utf8string(true).get());
+    return true;
+}
+
+bool IsComponentExist(ErrorCode& err, const std::wstring& projectId, const std::wstring& id,
+                      bool& exist) {
+    if (AnyEmpty(projectId, id)) {
+        return FailArgument(err, L"IsComponentExist");
+    }
+    const auto path = RequestPath(Endpoint::ComponentExists)
+                          .Fill(L"{projectId}", projectId)
+                          .Fill(L"{id}", id)
+                          .Text();
+    const auto data = ReadData(err, ServiceRequest(ServiceKey::Structure, methods::GET, path),
+                               LogName(L"IsComponentExist"), HoldsBooleanExist);
+    if (!data) {
+        return false;
+    }
+    exist = data->at(ZSTR("exist")).as_bool();
+    return true;
+}
+
+std::wstring GetFamilyFileUrl(ErrorCode& err, const std::wstring& projectId,
+                              const std::wstring& familyId, const std::wstring& familyVersion) {
+    if (AnyEmpty(projectId, familyId, familyVersion)) {
+        AssignGenericError(err, ErrorValue::FAILED,
+                           L"projectId or familyId or familyVersion is empty");
+        return std::wstring();
+    }
+    const auto path = RequestPath(Endpoint::ComponentVersion)
+                          .Fill(L"{projectId}", projectId)
+                          .Fill(L"{suiteId}", familyId)
+                          .Fill(L"{version}", familyVersion)
+                          .Text();
+    const auto response = ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err);
+    if (!CheckStatus(response, kFamilyFileUrlLog)) {
+        return std::wstring();
+    }
+    return FamilyFileUrlOf(response.extract_utf8string(true).get()).value_or(std::wstring());
+}
+
+// ===== Upload, upgrade, addition and deletion ==================================================
+
+bool UploadComponent(ErrorCode& err, const std::wstring& projectId, const std::wstring& body,
+                     Component& component) {
+    if (AnyEmpty(projectId, body)) {
+        return FailArgument(err, L"UploadComponent");
+    }
+    const auto path = RequestPath(Endpoint::ComponentUpload).Fill(L"{projectId}", projectId).Text();
+    return ReadChangedComponent(
+        err, ServiceRequest(ServiceKey::Structure, methods::POST, path).TextBody(body),
+        LogName(L"UploadComponent"), ComponentAnswer::Upload, component);
+}
+
+bool UpgradeComponent(ErrorCode& err, const std::wstring& projectId, const std::wstring& suiteId,
+                      const std::wstring& body, Component& component) {
+    if (AnyEmpty(projectId, suiteId, body)) {
+        return FailArgument(err, L"UpgradeComponent");
+    }
+    const auto path = RequestPath(Endpoint::ComponentUpgrade)
+                          .Fill(L"{projectId}", projectId)
+                          .Fill(L"{suiteId}", suiteId)
+                          .Text();
+    return ReadChangedComponent(
+        err, ServiceRequest(ServiceKey::Structure, methods::PUT, path).TextBody(body),
+        LogName(L"UpgradeComponent"), ComponentAnswer::Upgrade, component);
+}
+
+bool AddComponentsWithIds(ErrorCode& err, const std::map<std::wstring, std::wstring>& ids,
+                          const std::wstring& projectId) {
+    const auto path = RequestPath(Endpoint::LocalComponents).Fill(L"{projectId}", projectId).Text();
+    const auto response = ServiceRequest(ServiceKey::Structure, methods::POST, path)
+                              .TextBody(LocalComponentsBody(ids))
+                              .Send(err);
+    // The one component operation that lets the REST SDK test the content type.
+    if (response.status_code() == status_codes::OK && IsSuccessText(ReadJson(response))) {
+        return true;
+    }
+    LogFailureCode(L"[ZELSDK]Project::AddComponentsWithIds", response.status_code());
+    return false;
+}
+
+bool DeleteComponent(ErrorCode& err, const std::wstring& projectId, const std::wstring& suiteId,
+                     bool& deleted) {
+    if (AnyEmpty(projectId, suiteId)) {
+        return FailArgument(err, L"DeleteComponent");
+    }
+    const auto path = RequestPath(Endpoint::ComponentSuite)
+                          .Fill(L"{projectId}", projectId)
+                          .Fill(L"{suiteId}", suiteId)
+                          .Text();
+    const auto data = ReadData(err, ServiceRequest(ServiceKey::Structure, methods::GET, path),
+                               LogName(L"DeleteComponent"), IsBoolean);
+    if (!data) {
+        return false;
+    }
+    deleted = data->as_bool();
+    return true;
+}
+
+}  // namespace ZelWebService
+}  // namespace zel

@@ -1,0 +1,265 @@
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "Bedrock/Utils.h"
+#include "ErrorValue.h"
+#include "ZelNetwork/ZELHTTPGenericResponse.h"
+#include "datamodel/ZelPayloadProcessor.h"
+#include "webservice/NetworkCommon.h"
+#include "webservice/NetworkEndpoints.h"
+#include "webservice/NetworkProject.h"
+#include "zelcompat/StringT.h"
+
+namespace zel {
+namespace ZelWebService {
+
+namespace {
+
+using web::http::methods;
+
+// The success mark of the issue service.
+constexpr int kIssueSuccessMark = 0;
+// The model view whose version records an issue refers to.
+const std::string kIssueVersionView = "base";
+// The error name of a refused issue action, the same for all five.
+const std::wstring kRefusedActionName = L"SolveIssue";
+// The highest page the dataset list may ask for.
+constexpr int kMaxDatasetListPage = 100;
+
+// ----- Text tables ----------------------------------------------------------------------------
+
+template <typename Enum>
+struct TextOfValue {
+    const wchar_t* text;
+    Enum value;
+};
+
+const TextOfValue<IssueStatus> kIssueStatusTexts[] = {
+    {L"Closed", IssueStatus::Closed},
+    {L"已关闭", IssueStatus::Closed},
+    {L"Resolved", IssueStatus::Resolved},
+    {L"已解决", IssueStatus::Resolved},
+};
+
+const TextOfValue<EZELIssueType> kIssueTypeTexts[] = {
+    {L"CollisionDetection", EZELIssueType::CollisionDetection},
+    {L"碰撞检测", EZELIssueType::CollisionDetection},
+};
+
+// Written texts, indexed by the enumeration's number.
+const wchar_t* const kIssueStatusNames[] = {L"Open", L"Closed", L"Resolved"};
+const wchar_t* const kIssueTypeNames[] = {L"Comments", L"CollisionDetection"};
+const wchar_t* const kResourceTypeNames[] = {L"Folder", L"DataSet", L"Version", L"Project"};
+const wchar_t* const kSubjectTypeNames[] = {L"Team", L"Personal", L"Role"};
+
+template <typename Enum, size_t N>
+Enum ValueOfText(const TextOfValue<Enum> (&table)[N], const std::wstring& text, Enum fallback) {
+    for (const auto& entry : table) {
+        if (text == entry.text) {
+            return entry.value;
+        }
+    }
+    return fallback;
+}
+
+template <typename Enum, size_t N>
+std::wstring NameOfValue(const wchar_t* const (&names)[N], Enum value, const wchar_t* fallback) {
+    const auto index = static_cast<int32_t>(value);
+    return index >= 0 && static_cast<size_t>(index) < N ? names[index] : fallback;
+}
+
+// ----- Posting --------------------------------------------------------------------------------
+
+// The texts an issue cannot be posted without, in the order they are tested.
+using IssueText = std::wstring (IIssue::*)() const;
+const IssueText kRequiredIssueTexts[] = {&IIssue::GetTeamId, &IIssue::GetUserId, &IIssue::GetTitle,
+                                         &IIssue::GetDescription};
+
+bool LacksRequiredText(const IIssue& issue) {
+    for (const auto text : kRequiredIssueTexts) {
+        if ((issue.*text)().empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// {"isCurrent": 1 or 0, "versionId"} per issued dataset, each version id fetched under the retry
+// wrapper; false at the first failed fetch, whose error stays in `err`.
+bool IssuedDatasetsBody(ErrorCode& err, const std::vector<IssuedDataSet>& datasets,
+                        web::json::value& body) {
+    std::vector<web::json::value> elements;
+    elements.reserve(datasets.size());
+    for (const auto& dataset : datasets) {
+        http::ZELHTTPPayloadVersionMVD record;
+        if (!http::SendNormalRequestWithRetry(&GetDatasetVersionByMvd, false, err, record,
+                                              dataset.datasetId, dataset.version,
+                                              kIssueVersionView)) {
+            return false;
+        }
+        elements.push_back(JsonObject({
+            {L"isCurrent", web::json::value::number(dataset.isCurrent ? 1 : 0)},
+            {L"versionId", web::json::value::number(record.id)},
+        }));
+    }
+    body = web::json::value::array(elements);
+    return true;
+}
+
+web::json::value IssueBody(const IIssue& issue, web::json::value datasets) {
+    return JsonObject({
+        {L"teamId", JsonString(issue.GetTeamId())},
+        {L"userId", JsonString(issue.GetUserId())},
+        {L"title", JsonString(issue.GetTitle())},
+        {L"description", JsonString(issue.GetDescription())},
+        {L"elementId", JsonString(issue.GetElementId())},
+        {L"elementName", JsonString(issue.GetElementName())},
+        {L"file", JsonString(issue.GetFile())},
+        {L"memo", JsonString(IssueStatusToString(issue.GetStatus()))},
+        {L"markCoordinate", JsonString(issue.GetMarkCoordinate())},
+        {L"camera", JsonString(issue.GetCamera())},
+        {L"issueDatasets", std::move(datasets)},
+    });
+}
+
+// ----- Lists and actions ----------------------------------------------------------------------
+
+// The whole 200 body into `out`; true when its integer "code" is the issue service's mark.
+bool ReadIssueList(const web::http::http_response& response, const std::wstring& logName,
+                   web::json::value& out) {
+    if (!CheckStatus(response, logName)) {
+        return false;
+    }
+    out = ReadJson(response);
+    return ZelPayloadProcessor::GetIntegerField(out, ZSTR("code")) == kIssueSuccessMark;
+}
+
+// One of the five actions: POST {"userId", "issueId", "memo"} to `path`.
+bool PostIssueAction(ErrorCode& err, const std::wstring& path, const std::wstring& operation,
+                     const std::wstring& userId, int issueId, const std::wstring& memo) {
+    const auto body = JsonObject({
+        {L"userId", JsonString(userId)},
+        {L"issueId", web::json::value::number(issueId)},
+        {L"memo", JsonString(memo)},
+    });
+    const auto response =
+        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(path).Text())
+            .Body(body)
+            .Send(err);
+    if (!CheckStatus(response, L"[ZELSDK]ZelWebService::" + operation)) {
+        return false;
+    }
+    const auto answer = ReadJson(response);
+    if (HasSuccessMark(answer, kIssueSuccessMark)) {
+        return true;
+    }
+    AssignGenericError(err, ErrorValue::FAILED, kRefusedActionName,
+                       ZelPayloadProcessor::GetStringField(answer, ZSTR("msg")));
+    return false;
+}
+
+}  // namespace
+
+bool PostIssue(ErrorCode& err, IIssue& issue) {
+    if (LacksRequiredText(issue)) {
+        AssignGenericError(err, ErrorValue::FAILED, L"PostIssue：参数输入有误!");
+        return false;
+    }
+    web::json::value datasets;
+    if (!IssuedDatasetsBody(err, issue.GetIssuedDataSets(), datasets)) {
+        return false;
+    }
+    const auto response =
+        ServiceRequest(ServiceKey::Project, methods::PUT, RequestPath(Endpoint::Issue).Text())
+            .Body(IssueBody(issue, std::move(datasets)))
+            .Send(err);
+    if (!CheckStatus(response, L"[ZELSDK]ZelWebService::PostIssue")) {
+        return false;
+    }
+    http::ZELHTTPGenericResponse answer;
+    if (!ZelPayloadProcessor::ParseZELHTTPGenericResponse(ReadJson(response), answer)) {
+        // An answer without a readable envelope counts as done.
+        return true;
+    }
+    return answer.code == kIssueSuccessMark;
+}
+
+bool GetIssuesListByDataSetId(ErrorCode& err, const std::string& datasetId, int page,
+                              web::json::value& out) {
+    if (datasetId.empty() || page < 0 || page > kMaxDatasetListPage) {
+        AssignGenericError(err, ErrorValue::FAILED, L"dsId is empty or page < 0 or page > 100");
+        return false;
+    }
+    const auto path = RequestPath(Endpoint::IssuesByDatasetIds).Query(L"page", page).Text();
+    const auto response =
+        ServiceRequest(ServiceKey::Project, methods::POST, path)
+            .Body(web::json::value::array({JsonString(utils::toWstring(datasetId))}))
+            .Send(err);
+    return ReadIssueList(response, L"[ZELSDK]ZelWebService::GetIssuesListByDataSetId", out);
+}
+
+bool GetIssuesListByTeamId(ErrorCode& err, const std::string& teamId, int page, bool skipVuderuda,
+                           web::json::value& out) {
+    if (teamId.empty() || page < 0) {
+        AssignGenericError(err, ErrorValue::FAILED, L"GetIssuesListByTeamId", L"参数错误");
+        return false;
+    }
+    const auto path = RequestPath(Endpoint::IssuesByTeamId)
+                          .Fill(L"{teamId}", teamId)
+                          .Query(L"page", page)
+                          .Query(L"skipVuderuda", skipVuderuda)
+                          .Text();
+    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
+    return ReadIssueList(response, L"[ZELSDK]ZelWebService::GetIssuesListByTeamId", out);
+}
+
+bool CloseIssue(ErrorCode& err, const std::wstring& userId, int issueId, const std::wstring& memo) {
+    return PostIssueAction(err, Endpoint::IssueClose, L"CloseIssue", userId, issueId, memo);
+}
+
+bool DealIssue(ErrorCode& err, const std::wstring& userId, int issueId, const std::wstring& memo) {
+    return PostIssueAction(err, Endpoint::IssueDeal, L"DealIssue", userId, issueId, memo);
+}
+
+bool ReopenIssue(ErrorCode& err, const std::wstring& userId, int issueId,
+                 const std::wstring& memo) {
+    return PostIssueAction(err, Endpoint::IssueReopen, L"ReopenIssue", userId, issueId, memo);
+}
+
+bool SolveIssue(ErrorCode& err, const std::wstring& userId, int issueId, const std::wstring& memo) {
+    return PostIssueAction(err, Endpoint::IssueSolve, L"SolveIssue", userId, issueId, memo);
+}
+
+bool SubmitIssue(ErrorCode& err, const std::wstring& userId, int issueId,
+                 const std::wstring& memo) {
+    return PostIssueAction(err, Endpoint::IssueSubmit, L"SubmitIssue", userId, issueId, memo);
+}
+
+std::wstring IssueStatusToString(IssueStatus status) {
+    // Any value outside the table is written as open.
+    return NameOfValue(kIssueStatusNames, status, kIssueStatusNames[0]);
+}
+
+IssueStatus IssueStatusFromString(const std::wstring& text) {
+    return ValueOfText(kIssueStatusTexts, text, IssueStatus::Open);
+}
+
+EZELIssueType IssueTypeFromString(const std::wstring& text) {
+    return ValueOfText(kIssueTypeTexts, text, EZELIssueType::Comments);
+}
+
+std::wstring IssueTypeToString(EZELIssueType type) {
+    return NameOfValue(kIssueTypeNames, type, kIssueTypeNames[0]);
+}
+
+std::wstring ResourceTypeToString(ZELResourceType type) {
+    return NameOfValue(kResourceTypeNames, type, L"");
+}
+
+std::wstring SubjectTypeToString(ZELSubjectType type) {
+    return NameOfValue(kSubjectTypeNames, type, L"");
+}
+
+}  // namespace ZelWebService
+}  // namespace zel

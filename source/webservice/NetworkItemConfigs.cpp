@@ -1,0 +1,157 @@
+#include <string>
+#include <utility>
+
+#include "Bedrock/Utils.h"
+#include "ErrorValue.h"
+#include "ZelLogging/ILogManager.h"
+#include "datamodel/ZelPayloadProcessor.h"
+#include "webservice/NetworkEndpoints.h"
+#include "webservice/NetworkProject.h"
+#include "zelcompat/StringT.h"
+
+namespace zel {
+namespace ZelWebService {
+
+namespace {
+
+using web::http::methods;
+using ZelPayloadProcessor::FindField;
+
+// The one configuration scope, named in paths.
+const std::wstring kProjectScope = L"Project";
+
+// The types that are not a building item's own configurations: refused by the update.
+bool IsItemConfigType(ConfigType type) {
+    return type != ConfigType::SpaceConfig && type != ConfigType::GridConfig &&
+           type != ConfigType::SubItem;
+}
+
+bool WriteItemConfig(ErrorCode& err, const std::wstring& operation, const web::http::method& method,
+                     const std::wstring& path, const std::wstring& document, ConfigType type) {
+    const auto response = SendConfigEnvelope(err, operation, method, path, document, type);
+    return response && CheckStatus(*response, ConfigLogName(operation));
+}
+
+// Takes a string member into `target`; anything else leaves it.
+void TakeString(const web::json::value& object, const utility::string_t& name,
+                std::wstring& target) {
+    const auto* member = FindField(object, name);
+    if (member != nullptr && member->is_string()) {
+        target = fromStringT(member->as_string());
+    }
+}
+
+void LogEmptyArgument(const std::wstring& argument) {
+    ILogManager::Get()->Error(L"[ZELSDK]UpdateProjectConfig未正常执行：" + argument + L"为空");
+}
+
+}  // namespace
+
+bool CreateProjectItemConfig(ErrorCode& err, const std::wstring& subItemId, ConfigType type,
+                             const std::wstring& document, const std::wstring& projectId) {
+    const auto path = RequestPath(Endpoint::SubItemConfigOfType)
+                          .Fill(L"{projectId}", projectId)
+                          .Fill(L"{subItemId}", subItemId)
+                          .Fill(L"{configType}", GetConfigTypeName(type))
+                          .Text();
+    return WriteItemConfig(err, L"CreateProjectItemConfig", methods::POST, path, document, type);
+}
+
+bool GetProjectItemConfig(ErrorCode& err, ProjectItemConfig& record, const std::wstring& projectId,
+                          const std::wstring& subItemId, ConfigType type, int version) {
+    record.configType = type;
+    const auto path = RequestPath(Endpoint::ItemConfigVersion)
+                          .Fill(L"{projectId}", projectId)
+                          .Fill(L"{subItemId}", subItemId)
+                          .Fill(L"{configType}", GetConfigTypeName(type))
+                          .Fill(L"{version}", utils::toWstring(version))
+                          .Text();
+    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
+    if (!CheckStatus(response, ConfigLogName(L"GetProjectItemConfig"))) {
+        return false;
+    }
+    const auto body = ReadJson(response);
+    const auto* data = FindField(body, ZSTR("data"));
+    if (data != nullptr && data->is_object()) {
+        TakeString(*data, ZSTR("scopeEntityId"), record.id);
+        ReadStoredConfig(*data, record);
+    }
+    return true;
+}
+
+bool UpdateProjectItemConfig(ErrorCode& err, const std::wstring& subItemId, ConfigType type,
+                             int version, const std::wstring& document,
+                             const std::wstring& projectId) {
+    if (!IsItemConfigType(type)) {
+        AssignGenericError(err, ErrorValue::FAILED, L"UpdateProjectItemConfig::参数输入有误");
+        return false;
+    }
+    const auto path = RequestPath(Endpoint::SubItemConfigVersion)
+                          .Fill(L"{projectId}", projectId)
+                          .Fill(L"{subItemId}", subItemId)
+                          .Fill(L"{configType}", GetConfigTypeName(type))
+                          .Fill(L"{version}", utils::toWstring(version))
+                          .Text();
+    return WriteItemConfig(err, L"UpdateProjectItemConfig", methods::PUT, path, document, type);
+}
+
+bool GetLatestConfigByProjectIdAndOwnerId(ErrorCode& err, std::vector<ProjectItemConfig>& records,
+                                          int& revision, const std::wstring& projectId,
+                                          const std::wstring& bindId, ConfigType type) {
+    revision = -1;
+    const auto path = RequestPath(Endpoint::BinderLatestConfigs)
+                          .Fill(L"{projectId}", projectId)
+                          .Fill(L"{bindId}", bindId)
+                          .Fill(L"{configType}", GetConfigTypeName(type))
+                          .Text();
+    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
+    if (!CheckStatus(response, ConfigLogName(L"GetLatestConfigByProjectIdAndOwnerId"))) {
+        return false;
+    }
+    const auto body = ReadJson(response);
+    const auto* data = FindField(body, ZSTR("data"));
+    if (data == nullptr || !data->is_array()) {
+        return true;
+    }
+    if (data->size() == 0) {
+        revision = 0;
+    }
+    const auto idKey = type == ConfigType::SubItem ? ZSTR("id") : ZSTR("scopeEntityId");
+    std::vector<ProjectItemConfig> read;
+    read.reserve(data->size());
+    for (const auto& element : data->as_array()) {
+        auto& record = read.emplace_back();
+        TakeString(element, idKey, record.id);
+        record.configType = type;
+        if (const auto* number = ZelPayloadProcessor::FindInt32Field(element, ZSTR("revision"))) {
+            revision = number->as_number().to_int32();
+        }
+        ReadStoredConfig(element, record);
+    }
+    records = std::move(read);
+    return true;
+}
+
+bool UpdateProjectConfig(ErrorCode& err, const std::wstring& configText,
+                         const std::wstring& scopeEntityId, ConfigType type) {
+    if (configText.empty()) {
+        LogEmptyArgument(L"configContent");
+        return false;
+    }
+    if (scopeEntityId.empty()) {
+        LogEmptyArgument(L"projectId");
+        return false;
+    }
+    const auto path = RequestPath(Endpoint::ScopeConfigOfType)
+                          .Fill(L"{scope}", kProjectScope)
+                          .Fill(L"{scopeEntityId}", scopeEntityId)
+                          .Fill(L"{configType}", GetConfigTypeName(type))
+                          .Text();
+    const auto response = ServiceRequest(ServiceKey::Project, methods::POST, path)
+                              .Body(web::json::value::parse(toStringT(configText)))
+                              .Send(err);
+    return response.status_code() == web::http::status_codes::OK;
+}
+
+}  // namespace ZelWebService
+}  // namespace zel

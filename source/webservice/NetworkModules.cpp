@@ -1,0 +1,200 @@
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "Bedrock/Utils.h"
+#include "ErrorValue.h"
+#include "ZelLogging/ILogManager.h"
+#include "datamodel/ZelPayloadProcessor.h"
+#include "webservice/NetworkAsync.h"
+#include "webservice/NetworkEndpoints.h"
+#include "webservice/NetworkProject.h"
+#include "zelcompat/StringT.h"
+
+namespace zel {
+namespace ZelWebService {
+
+namespace {
+
+using web::http::methods;
+using ZelPayloadProcessor::FindField;
+using ZelPayloadProcessor::GetBoolField;
+using ZelPayloadProcessor::GetIntegerField;
+using ZelPayloadProcessor::GetStringField;
+
+const std::wstring kVerdictAccepted = L"none";
+
+std::wstring ModuleLogName(const std::wstring& operation) {
+    return L"[ZELSDK]ZelWebService::" + operation;
+}
+
+// R1 of the module operations: any empty required text is INVALID_PARAMETER.
+bool RequiredTextsGiven(ErrorCode& err, std::initializer_list<const std::wstring*> requiredTexts) {
+    for (const auto* text : requiredTexts) {
+        if (text->empty()) {
+            AssignGenericError(err, ErrorValue::INVALID_PARAMETER, L"param is empty");
+            return false;
+        }
+    }
+    return true;
+}
+
+// The body of a 200 answer, read whatever its content type; otherwise the "- code:" line.
+std::optional<web::json::value> ModuleAnswer(const web::http::http_response& response,
+                                             const std::wstring& operation) {
+    if (!CheckStatus(response, ModuleLogName(operation))) {
+        return std::nullopt;
+    }
+    return ReadJsonAnyContentType(response);
+}
+
+// The two lines of a 200 answer that lacks what the operation reads. URL queries are left out
+// so that no signature reaches the log.
+void LogAbnormalAnswer(const std::wstring& operation, const web::json::value& body) {
+    const auto name = ModuleLogName(operation);
+    ILogManager::Get()->Error(name + L" - response is not normal: " +
+                              RedactUrlQueries(fromStringT(body.serialize())));
+    LogFailureCode(name, web::http::status_codes::OK);
+}
+
+std::wstring ModulePath(const std::wstring& pathTemplate, const std::wstring& spaceType,
+                        const std::wstring& spaceTypeParameter) {
+    return RequestPath(pathTemplate)
+        .Fill(L"{spaceType}", spaceType)
+        .Fill(L"{spaceTypeParameter}", spaceTypeParameter)
+        .Text();
+}
+
+void AssignRefusal(ErrorCode& err, const std::wstring& errorCode) {
+    AssignHttpError(err, ErrorValue::HTTP_ERROR, L"Invalid argument", errorCode, 400, 0);
+}
+
+}  // namespace
+
+void ParseModuleCategory(ModuleCategoryData& node, const web::json::value& value) {
+    if (value.is_null()) {
+        return;
+    }
+    node.id = GetStringField(value, ZSTR("id"));
+    node.name = GetStringField(value, ZSTR("name"));
+    const auto* children = FindField(value, ZSTR("children"));
+    if (children == nullptr || !children->is_array()) {
+        return;
+    }
+    node.children.reserve(node.children.size() + children->size());
+    for (const auto& element : children->as_array()) {
+        ModuleCategoryData child;
+        ParseModuleCategory(child, element);
+        node.children.push_back(std::move(child));
+    }
+}
+
+bool GetModuleCategories(ErrorCode& err, ModuleCategoryData& root,
+                         const std::wstring& categoryTreeType, const std::wstring& resourceType,
+                         const std::wstring& spaceType, const std::wstring& spaceTypeParameter) {
+    if (!RequiredTextsGiven(err,
+                            {&categoryTreeType, &resourceType, &spaceType, &spaceTypeParameter})) {
+        return false;
+    }
+    const std::wstring operation = L"GetModuleCategories";
+    const auto path = RequestPath(Endpoint::ModuleCategories)
+                          .Fill(L"{spaceType}", spaceType)
+                          .Fill(L"{spaceTypeParameter}", spaceTypeParameter)
+                          .Fill(L"{resourceType}", resourceType)
+                          .Fill(L"{categoryTreeType}", categoryTreeType)
+                          .Text();
+    const auto body =
+        ModuleAnswer(ServiceRequest(ServiceKey::Module, methods::GET, path).Send(err), operation);
+    if (!body) {
+        return false;
+    }
+    const auto* data = FindField(*body, ZSTR("data"));
+    if (data == nullptr) {
+        LogAbnormalAnswer(operation, *body);
+        return false;
+    }
+    ParseModuleCategory(root, *data);
+    return true;
+}
+
+bool IsModuleCanUpload(ErrorCode& err, const std::wstring& applicationType,
+                       const std::wstring& resourceType, const std::wstring& spaceType,
+                       const std::wstring& spaceTypeParameter, const std::wstring& categoryId,
+                       const std::wstring& name, const std::wstring& targetModuleUid,
+                       const std::wstring& md5) {
+    if (!RequiredTextsGiven(err, {&applicationType, &resourceType, &spaceType, &spaceTypeParameter,
+                                  &targetModuleUid})) {
+        return false;
+    }
+    const std::wstring operation = L"IsModuleCanUpload";
+    const auto request = JsonObject({{L"application_type", JsonString(applicationType)},
+                                     {L"md5", JsonString(md5)},
+                                     {L"name", JsonString(name)},
+                                     {L"category_id", JsonString(categoryId)},
+                                     {L"resource_type", JsonString(resourceType)},
+                                     {L"target_module_uid", JsonString(targetModuleUid)}});
+    const auto path = ModulePath(Endpoint::ModuleKpfFile, spaceType, spaceTypeParameter);
+    const auto body = ModuleAnswer(
+        ServiceRequest(ServiceKey::Module, methods::PUT, path).Body(request).Send(err), operation);
+    if (!body) {
+        return false;
+    }
+    const auto* data = FindField(*body, ZSTR("data"));
+    if (data == nullptr) {
+        LogAbnormalAnswer(operation, *body);
+        return false;
+    }
+    const auto verdict = GetStringField(*data, ZSTR("error_code"));
+    if (!verdict.empty() && verdict != kVerdictAccepted) {
+        AssignRefusal(err, verdict);
+    }
+    return true;
+}
+
+bool AddModuleToProject(ErrorCode& err, std::string& newModuleUid, const std::wstring& spaceType,
+                        const std::wstring& spaceTypeParameter, const std::wstring& resourceType,
+                        const std::wstring& applicationType, const std::wstring& categoryId,
+                        const std::wstring& fileKey, const std::wstring& name,
+                        const std::wstring& md5, const std::wstring& url) {
+    if (!RequiredTextsGiven(
+            err, {&applicationType, &resourceType, &spaceType, &spaceTypeParameter, &categoryId})) {
+        return false;
+    }
+    const std::wstring operation = L"AddModuleToProject";
+    const auto file = JsonObject({{L"access_ctl", JsonString(L"private_ctl")},
+                                  {L"file_key", JsonString(fileKey)},
+                                  {L"enforce", web::json::value::boolean(true)},
+                                  {L"md5", JsonString(md5)},
+                                  {L"name", JsonString(name)},
+                                  {L"url", JsonString(url)}});
+    const auto request = JsonObject({{L"application_type", JsonString(applicationType)},
+                                     {L"category_id", JsonString(categoryId)},
+                                     {L"resource_type", JsonString(resourceType)},
+                                     {L"kpf_files", web::json::value::array({file})}});
+    const auto path = ModulePath(Endpoint::ModuleKpfFiles, spaceType, spaceTypeParameter);
+    const auto body = ModuleAnswer(
+        ServiceRequest(ServiceKey::Module, methods::POST, path).Body(request).Send(err), operation);
+    if (!body) {
+        return false;
+    }
+    const auto* data = FindField(*body, ZSTR("data"));
+    if (data == nullptr || !data->is_array()) {
+        LogAbnormalAnswer(operation, *body);
+        return false;
+    }
+    if (data->size() == 0) {
+        return true;
+    }
+    const auto& first = data->as_array().at(0);
+    const bool success = GetBoolField(first, ZSTR("success"));
+    newModuleUid = utils::toString(GetStringField(first, ZSTR("resource_id"))) + "&" +
+                   std::to_string(GetIntegerField(first, ZSTR("resource_version")));
+    if (!success) {
+        AssignRefusal(err, GetStringField(first, ZSTR("error_code")));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ZelWebService
+}  // namespace zel

@@ -1,0 +1,134 @@
+#include <string>
+
+#include "Bedrock/Guid.h"
+#include "Bedrock/JsonWrapper.h"
+#include "Bedrock/Utils.h"
+#include "ErrorValue.h"
+#include "ZelLogging/ILogManager.h"
+#include "webservice/NetworkEndpoints.h"
+#include "webservice/NetworkProject.h"
+#include "zelcompat/StringT.h"
+
+namespace zel {
+namespace ZelWebService {
+
+namespace {
+
+using web::http::methods;
+
+// The spaces of the default tree, outermost first.
+struct DefaultSpace {
+    const wchar_t* name;
+    const char* type;
+};
+
+constexpr DefaultSpace kDefaultSpaces[] = {
+    {L"未命名场地", "Site"},
+    {L"未命名楼栋", "Building"},
+    {L"未命名区域", "Region"},
+    {L"建筑未命名楼层", "Floor"},
+};
+
+constexpr size_t kPoolChunkSize = 0x10000;
+constexpr size_t kParseStackCapacity = 1024;
+
+// One space object in document order: "id", "spaceName", "spaceType", "spaceDescription", then
+// "subSpaces" holding `inner`, or for the innermost space its two levels.
+JsonWrapper DefaultSpaceObject(JsonWrapper::AllocatorType& allocator, const DefaultSpace& space,
+                               const std::wstring& id, const JsonWrapper* inner) {
+    JsonWrapper object(allocator, rapidjson::kObjectType);
+    object.Add("id", utils::toString(id));
+    object.Add("spaceName", utils::toString(space.name));
+    object.Add("spaceType", space.type);
+    object.Add("spaceDescription", "");
+    if (inner != nullptr) {
+        JsonWrapper subSpaces(allocator, rapidjson::kArrayType);
+        subSpaces.Add(*inner);
+        object.Add("subSpaces", subSpaces);
+    } else {
+        JsonWrapper levels(allocator, rapidjson::kObjectType);
+        levels.Add("ArchitectureLevel", "0.000");
+        levels.Add("StructureLevel", "-0.050");
+        object.Add("attachValues", levels);
+    }
+    return object;
+}
+
+std::wstring SpaceConfigPath(const std::wstring& projectId) {
+    return RequestPath(L"/config/scope/Project")
+        .Segment(projectId)
+        .Literal(L"/type/SpaceConfig")
+        .Text();
+}
+
+// POSTs a space-configuration document; true on status 200.
+bool PostSpaceConfig(ErrorCode& err, const std::wstring& projectId,
+                     const web::json::value& document, const std::wstring& operation) {
+    const auto response =
+        ServiceRequest(ServiceKey::Project, methods::POST, SpaceConfigPath(projectId))
+            .Body(document)
+            .Send(err);
+    return CheckStatus(response, L"[ZELSDK]ZelWebService::" + operation);
+}
+
+void LogEmptyArgument(const std::wstring& operation, const std::wstring& argument) {
+    ILogManager::Get()->Error(L"[ZELSDK]" + operation + L"()未正常执行：" + argument + L"为空");
+}
+
+}  // namespace
+
+std::wstring DefaultSpaceConfigDocument(const std::wstring& siteId, const std::wstring& buildingId,
+                                        const std::wstring& regionId, const std::wstring& floorId) {
+    rapidjson::MemoryPoolAllocator<> allocator(kPoolChunkSize);
+    rapidjson::Document document(&allocator, kParseStackCapacity);
+    JsonWrapper root(document);
+    const std::wstring* ids[] = {&siteId, &buildingId, &regionId, &floorId};
+
+    // Built from the innermost space outwards; each space holds a copy of the one inside it.
+    JsonWrapper space = DefaultSpaceObject(allocator, kDefaultSpaces[3], floorId, nullptr);
+    for (int level = 2; level >= 0; --level) {
+        space = DefaultSpaceObject(allocator, kDefaultSpaces[level], *ids[level], &space);
+    }
+    JsonWrapper data(allocator, rapidjson::kArrayType);
+    data.Add(space);
+
+    root.Add("appKey", "BIM-MODEL");
+    root.Add("schemaVersion", 1);
+    root.Add("schemaKey", "SpaceConfig");
+    root.Add("data", data);
+    return utils::toWstring(root.ToString());
+}
+
+bool AddDefaultSpaceConfig(ErrorCode& err, const std::wstring& projectId) {
+    const std::wstring operation = L"AddDefaultSpaceConfig";
+    if (projectId.empty()) {
+        LogEmptyArgument(operation, L"projectId");
+        AssignGenericError(err, ErrorValue::FAILED, L"projectId is empty");
+        return false;
+    }
+    // One fresh id per space, outermost first.
+    const auto siteId = utils::toWstring(uuid::newUUIDV4());
+    const auto buildingId = utils::toWstring(uuid::newUUIDV4());
+    const auto regionId = utils::toWstring(uuid::newUUIDV4());
+    const auto floorId = utils::toWstring(uuid::newUUIDV4());
+    const auto document = web::json::value::parse(
+        toStringT(DefaultSpaceConfigDocument(siteId, buildingId, regionId, floorId)));
+    return PostSpaceConfig(err, projectId, document, operation);
+}
+
+bool UpdateSpaceConfig(ErrorCode& err, const std::wstring& document,
+                       const std::wstring& projectId) {
+    const std::wstring operation = L"UpdateSpaceConfig";
+    if (document.empty()) {
+        LogEmptyArgument(operation, L"spSpaceConfig");
+        return false;
+    }
+    if (projectId.empty()) {
+        LogEmptyArgument(operation, L"projectId");
+        return false;
+    }
+    return PostSpaceConfig(err, projectId, web::json::value::parse(toStringT(document)), operation);
+}
+
+}  // namespace ZelWebService
+}  // namespace zel
