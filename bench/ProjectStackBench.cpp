@@ -42,11 +42,14 @@ constexpr const char* kProjectRoute = "/project/v2/projects/3f2a9c1e-5b7d-4e21-9
 std::string ProjectJson(int index) {
     const std::string n = std::to_string(index);
     return R"({"id":"3f2a9c1e-5b7d-4e21-9a0c-)" + std::string(12 - n.size(), '0') + n +
-           R"(","name":"滨江商务中心第)" + n + R"(期","description":"综合体施工图协同，含地下室与裙房)" +
+           R"(","name":"滨江商务中心第)" + n +
+           R"(期","description":"综合体施工图协同，含地下室与裙房)" +
            R"(","owner":"u-1001","creationTime":"2026-03-14T09:30:00Z","status":"Ongoing",)" +
            R"("gridType":"TYPE_ONE","size":)" + std::to_string(52428800 + index) +
            R"(,"standardProperties":[)"
-           R"({"propertyId":"projectCode","valueType":"String","stringValue":"ZJ-2026-)" + n + R"("},)"
+           R"({"propertyId":"projectCode","valueType":"String","stringValue":"ZJ-2026-)" +
+           n +
+           R"("},)"
            R"({"propertyId":"floorCount","valueType":"Integer","intValue":32},)"
            R"({"propertyId":"grossFloorArea","valueType":"Long","intValue":1250000},)"
            R"({"propertyId":"buildingHeight","valueType":"Double","doubleValue":99.5},)"
@@ -111,8 +114,8 @@ ScriptedService& Service() {
     static ScriptedService service;
     static const bool scripted = [] {
         service.Script("GET", kProjectRoute,
-                       ScriptedAnswer::Json(200, R"({"code":10000,"msg":"ok","data":)" +
-                                                     ProjectJson(1) + "}"));
+                       ScriptedAnswer::Json(
+                           200, R"({"code":10000,"msg":"ok","data":)" + ProjectJson(1) + "}"));
         zel::ZelNetworkControl::ResetToDefaults();
         zel::ZelNetworkControl::RestrictToLoopback(true);
         zel::ZelNetworkControl::SetRetryInterval(0);
@@ -138,10 +141,10 @@ void BM_GetProjectFullStack(benchmark::State& state) {
     for (auto _ : state) {
         zel::ErrorCode err;
         zel::http::ZELHTTPPayloadProject project;
-        const bool loaded = zel::ApiImplementationGuard(
-            ZEL_API_SITE("ProjectStackBench::Load"), err, false, [&] {
-                return zel::http::SendNormalRequestWithRetry(&zel::ZelWebService::GetProject,
-                                                             false, err, id, project);
+        const bool loaded =
+            zel::ApiImplementationGuard(ZEL_API_SITE("ProjectStackBench::Load"), err, false, [&] {
+                return zel::http::SendNormalRequestWithRetry(&zel::ZelWebService::GetProject, false,
+                                                             err, id, project);
             });
         if (!loaded || project.standardProperties.size() != 9) {
             state.SkipWithError("GetProject failed");
@@ -193,14 +196,12 @@ public:
                 std::cout << name << ": " << found->second * 1000.0 / megabytes << " ms per MB\n";
             }
         }
-        const std::pair<const char*, const char*> ratios[] = {{kReaders, kCpprestParse},
-                                                              {kCpprestParse, kRapidJsonParse},
-                                                              {kFullStack, kBareGet}};
+        const std::pair<const char*, const char*> ratios[] = {
+            {kReaders, kCpprestParse}, {kCpprestParse, kRapidJsonParse}, {kFullStack, kBareGet}};
         for (const auto& [numerator, denominator] : ratios) {
             const auto top = perIteration_.find(numerator);
             const auto bottom = perIteration_.find(denominator);
-            if (top != perIteration_.end() && bottom != perIteration_.end() &&
-                bottom->second > 0) {
+            if (top != perIteration_.end() && bottom != perIteration_.end() && bottom->second > 0) {
                 std::cout << numerator << " / " << denominator << ": "
                           << top->second / bottom->second << "x\n";
             }

@@ -22,8 +22,8 @@ namespace {
 using zel::ErrorCode;
 using zel::http::ZELHTTPPayloadProject;
 
-const char* const kServiceKeys[] = {"project",       "structure", "module",
-                                    "message",       "authorization", "vxproxy"};
+const char* const kServiceKeys[] = {"project", "structure",     "module",
+                                    "message", "authorization", "vxproxy"};
 const char* const kStatusNames[] = {"Ongoing", "Suspended", "Completed"};
 const char* const kGridTypeNames[] = {"TYPE_ONE", "TYPE_TWO"};
 
@@ -48,17 +48,19 @@ bool PointAt(const std::string& origin) {
 }
 
 bool ListProjects(std::vector<ZELHTTPPayloadProject>& projects, ErrorCode& err) {
-    return zel::ApiImplementationGuard(ZEL_API_SITE("ProjectBrowser::ListProjects"), err, false, [&] {
-        return zel::http::SendNormalRequestWithRetry(&zel::ZelWebService::GetAllProjects, false,
-                                                     err, projects, std::string("DEFAULT"));
-    });
+    return zel::ApiImplementationGuard(
+        ZEL_API_SITE("ProjectBrowser::ListProjects"), err, false, [&] {
+            return zel::http::SendNormalRequestWithRetry(&zel::ZelWebService::GetAllProjects, false,
+                                                         err, projects, std::string("DEFAULT"));
+        });
 }
 
 bool LoadProject(const std::wstring& id, ZELHTTPPayloadProject& project, ErrorCode& err) {
-    return zel::ApiImplementationGuard(ZEL_API_SITE("ProjectBrowser::LoadProject"), err, false, [&] {
-        return zel::http::SendNormalRequestWithRetry(&zel::ZelWebService::GetProject, false, err,
-                                                     id, project);
-    });
+    return zel::ApiImplementationGuard(
+        ZEL_API_SITE("ProjectBrowser::LoadProject"), err, false, [&] {
+            return zel::http::SendNormalRequestWithRetry(&zel::ZelWebService::GetProject, false,
+                                                         err, id, project);
+        });
 }
 
 void PrintList(const std::vector<ZELHTTPPayloadProject>& projects) {
@@ -108,7 +110,7 @@ int main(int argc, char** argv) {
     }
     PrintList(projects);
 
-    const std::wstring id = argc == 3 ? zel::utils::toWstring(argv[2])
+    const std::wstring id = argc == 3          ? zel::utils::toWstring(argv[2])
                             : projects.empty() ? std::wstring()
                                                : projects.front().id;
     if (id.empty()) {

@@ -14,6 +14,8 @@ struct ZELSDK_API ComponentInfo {
 
     ComponentInfo();
     // Defaulted here so that the struct stays trivially copyable.
+    ComponentInfo(const ComponentInfo& other) = default;
+    ComponentInfo(ComponentInfo&& other) noexcept = default;
     ComponentInfo& operator=(const ComponentInfo& other) = default;
     ComponentInfo& operator=(ComponentInfo&& other) noexcept = default;
 };

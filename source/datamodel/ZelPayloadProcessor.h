@@ -222,6 +222,9 @@ ZELSDK_API bool CreateUploadResultJson(const std::wstring& text, const std::wstr
 // The "code" of an answer envelope that carries its data.
 inline constexpr int kAckSuccessCode = 10000;
 
+// Whether the envelope's "code" is an integer equal to kAckSuccessCode.
+bool HasAckSuccessCode(const web::json::value& answer);
+
 // The member's text; the REST SDK's json_exception when it is missing or not a string.
 std::wstring RequiredStringField(const web::json::value& object, const utility::string_t& name);
 

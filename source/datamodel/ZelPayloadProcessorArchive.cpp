@@ -22,11 +22,7 @@ void ReadInt32(const web::json::value& object, const utility::string_t& name, in
 
 // The envelope's "data" when the body carries the success code; otherwise null.
 const web::json::value* SuccessData(const web::json::value& body) {
-    const auto* code = FindInt32Field(body, ZSTR("code"));
-    if (code == nullptr || code->as_number().to_int32() != kAckSuccessCode) {
-        return nullptr;
-    }
-    return FindField(body, ZSTR("data"));
+    return HasAckSuccessCode(body) ? FindField(body, ZSTR("data")) : nullptr;
 }
 
 // Step 6 of every reader, once all was read: the message first, since it may throw.

@@ -33,13 +33,12 @@ http::ZELHTTPPayloadFontInfo CreateFontInfoByJson(const web::json::value& font) 
     return info;
 }
 
-// The answer's "code" when it is the success mark.
-bool HasSuccessCode(const web::json::value& answer) {
+}  // namespace
+
+bool HasAckSuccessCode(const web::json::value& answer) {
     const auto* code = FindInt32Field(answer, ZSTR("code"));
     return code != nullptr && code->as_number().to_int32() == kAckSuccessCode;
 }
-
-}  // namespace
 
 bool NumberReadAsIntegerIs(const web::json::value& value, int expected) {
     const auto& number = value.as_number();
@@ -104,7 +103,7 @@ int TeamStatusFromString(const std::wstring& status) {
 
 bool CreateFontInfoAckByJson(const web::json::value& answer, http::ZELHTTPPayloadFontInfoAck& ack) {
     const auto* data = FindField(answer, ZSTR("data"));
-    if (!HasSuccessCode(answer) || data == nullptr || !data->is_array()) {
+    if (!HasAckSuccessCode(answer) || data == nullptr || !data->is_array()) {
         return false;
     }
     std::vector<http::ZELHTTPPayloadFontInfo> fonts;
@@ -119,7 +118,7 @@ bool CreateFontInfoAckByJson(const web::json::value& answer, http::ZELHTTPPayloa
 }
 
 bool CreateFontUriAckByJson(const web::json::value& answer, http::ZELHTTPPayloadFontUriAck& ack) {
-    if (!HasSuccessCode(answer)) {
+    if (!HasAckSuccessCode(answer)) {
         return false;
     }
     const auto* data = FindField(answer, ZSTR("data"));

@@ -102,12 +102,13 @@ pplx::task<StepOutcome> ReadDownloadAnswer(const web::http::http_response& respo
 }
 
 // The temporary file a streamed download is written to: the answer goes straight into it as it
-// arrives (so memory stays bounded), and whatever the outcome the file is gone when the download
-// is over (after a successful move there is nothing left to remove).
-class TemporaryFile {
+// arrives (so memory stays bounded), and it never outlives the download: removed once the answer
+// is handled (after a successful move there is nothing left to remove) or, when no answer came,
+// with the last reference.
+class TemporaryFile : public std::enable_shared_from_this<TemporaryFile> {
 public:
     TemporaryFile() : m_path(utils::getTempPath() + L"/" + utils::generateGuid()) {}
-    ~TemporaryFile() { utils::removeFile(m_path); }
+    ~TemporaryFile() { Remove(); }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
@@ -116,13 +117,17 @@ public:
     // Opens the file and makes it the destination of the request's answer.
     pplx::task<void> OpenFor(std::shared_ptr<web::http::http_request> request) {
         return concurrency::streams::fstream::open_ostream(toStringT(m_path))
-            .then([this, request](concurrency::streams::ostream file) {
-                m_file = file;
+            .then([self = shared_from_this(), request](concurrency::streams::ostream file) {
+                self->m_file = file;
                 request->set_response_stream(file);
             });
     }
 
-    pplx::task<void> Close() { return m_file.is_valid() ? m_file.close() : pplx::task_from_result(); }
+    pplx::task<void> Close() {
+        return m_file.is_valid() ? m_file.close() : pplx::task_from_result();
+    }
+
+    void Remove() const { utils::removeFile(m_path); }
 
 private:
     const std::wstring m_path;
@@ -165,12 +170,16 @@ AnswerReader StreamedAnswerReader(std::shared_ptr<TemporaryFile> temporary,
                         }
                     }
                     if (status != web::http::status_codes::OK) {
+                        temporary->Remove();
                         return FailedStatusOutcome(kGetFileByStreamMode, status, L"");
                     }
                     if (firstFailure) {
+                        temporary->Remove();
                         std::rethrow_exception(firstFailure);
                     }
-                    return MoveToDestination(*temporary, destination);
+                    auto outcome = MoveToDestination(*temporary, destination);
+                    temporary->Remove();
+                    return outcome;
                 });
             });
     };

@@ -52,8 +52,10 @@ inline std::string ApiSourceName(const char* path) {
 }
 
 // The site of the operation written around this macro.
-#define ZEL_API_SITE(qualifiedFunction) \
-    ::zel::ApiSite { ::zel::ApiSourceName(__FILE__), __LINE__, qualifiedFunction }
+#define ZEL_API_SITE(qualifiedFunction)                             \
+    ::zel::ApiSite {                                                \
+        ::zel::ApiSourceName(__FILE__), __LINE__, qualifiedFunction \
+    }
 
 namespace detail {
 
@@ -176,8 +178,9 @@ inline AfterAttempt DecideAfterAttempt(ErrorCode& err, unsigned int retriesMade,
 }
 
 inline void ReportRetry(unsigned int retriesMade, unsigned int intervalSeconds) {
-    ILogManager::Get()->Warn(L"[ZELSDK]ZelNetworkRetry::SendNormalRequestWithRetry - retry attempts[" +
-                             utils::toWstring(retriesMade) + L"]");
+    ILogManager::Get()->Warn(
+        L"[ZELSDK]ZelNetworkRetry::SendNormalRequestWithRetry - retry attempts[" +
+        utils::toWstring(retriesMade) + L"]");
     if (intervalSeconds > 0) {
         std::this_thread::sleep_for(std::chrono::seconds(intervalSeconds));
     }
@@ -220,8 +223,8 @@ R RunWithRetry(const std::function<R()>& attempt, const R& initialResult, ErrorC
 //
 //   http::SendNormalRequestWithRetry(&ZelWebService::GetProject, false, err, projectId, payload);
 template <typename R, typename... Params, typename... Args>
-R SendNormalRequestWithRetry(R (*operation)(ErrorCode&, Params...), R initialResult,
-                             ErrorCode& err, Args&&... args) {
+R SendNormalRequestWithRetry(R (*operation)(ErrorCode&, Params...), R initialResult, ErrorCode& err,
+                             Args&&... args) {
     static_assert(sizeof...(Params) == sizeof...(Args),
                   "SendNormalRequestWithRetry: give every argument of the operation after err");
     std::tuple<detail::BoundArgument<Params>...> bound{std::forward<Args>(args)...};

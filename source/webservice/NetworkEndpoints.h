@@ -166,7 +166,8 @@ const std::wstring ComponentCategoryCodes =
 const std::wstring ComponentCategoryTree = L"/structural/project/{projectId}/suite/category";
 const std::wstring RenewableComponentCategories =
     L"/structural/project/{projectId}/renewable/suites/categories";
-const std::wstring ComponentDetail = L"/structural/project/{projectId}/suite/{suiteId}/{version}/info";
+const std::wstring ComponentDetail =
+    L"/structural/project/{projectId}/suite/{suiteId}/{version}/info";
 const std::wstring ComponentPlaceholders =
     L"/structural/project/{projectId}/suite/{suiteId}/placeholder";
 // The download URL of one version; also the family-file URL of the bridge.

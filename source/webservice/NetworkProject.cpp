@@ -14,8 +14,8 @@ namespace ZelWebService {
 namespace {
 
 bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.' || c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 // Characters a query value may hold as they are: those the REST SDK's URI builder leaves
@@ -199,8 +199,7 @@ ServiceRequest::ServiceRequest(UrlTag, std::wstring baseUrl, web::http::method m
 
 ServiceRequest ServiceRequest::ToBaseUrl(std::wstring baseUrl, web::http::method method,
                                          std::wstring pathAndQuery) {
-    return ServiceRequest(UrlTag{}, std::move(baseUrl), std::move(method),
-                          std::move(pathAndQuery));
+    return ServiceRequest(UrlTag{}, std::move(baseUrl), std::move(method), std::move(pathAndQuery));
 }
 
 ServiceRequest& ServiceRequest::Body(web::json::value body) {

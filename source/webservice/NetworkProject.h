@@ -166,8 +166,7 @@ private:
 
 // R8: true when the status is 200; otherwise logs at error level `logName` + " - code:" +
 // status ("[ZELSDK]ZelWebService::GetAllProjects - code:404") and gives false.
-ZELSDK_API bool CheckStatus(const web::http::http_response& response,
-                            const std::wstring& logName);
+ZELSDK_API bool CheckStatus(const web::http::http_response& response, const std::wstring& logName);
 // The failure line of R8 alone.
 ZELSDK_API void LogFailureCode(const std::wstring& logName, int status);
 
@@ -637,8 +636,8 @@ ZELSDK_API bool UpdateProjectConfig(ErrorCode& err, const std::wstring& configTe
 // Under "structure". Answers are read whatever their content type says (but in
 // AddComponentsWithIds); a 200 answer whose "data" has the wrong shape logs "response is not
 // normal: " with the body (URL queries redacted), then the status line, and gives false with
-// `err` and the outputs untouched. Argument checks assign FAILED with "<Operation>：参数输入有误!"
-// and log it. Output vectors are appended to, never cleared.
+// `err` and the outputs untouched. Argument checks assign FAILED with
+// "<Operation>：参数输入有误!" and log it. Output vectors are appended to, never cleared.
 
 // POST "/structural/project/suites/search" with {"categoryCodes", "keyword", "page",
 // "pageSize", "projectId"}; the components of "data"."list" and the integral
@@ -717,10 +716,11 @@ ZELSDK_API bool UploadComponent(ErrorCode& err, const std::wstring& projectId,
 ZELSDK_API bool UpgradeComponent(ErrorCode& err, const std::wstring& projectId,
                                  const std::wstring& suiteId, const std::wstring& body,
                                  Component& component);
-// POST ".../{projectId}/suite/local" with {"softwareVersion", "publicComponentIdToProjectComponentIdMap":
-// {mapped value: key, ...}}; true on 200 with the string "code" "success". The answer's content
-// type must be JSON.
-ZELSDK_API bool AddComponentsWithIds(ErrorCode& err, const std::map<std::wstring, std::wstring>& ids,
+// POST ".../{projectId}/suite/local" with {"softwareVersion",
+// "publicComponentIdToProjectComponentIdMap": {mapped value: key, ...}}; true on 200 with the
+// string "code" "success". The answer's content type must be JSON.
+ZELSDK_API bool AddComponentsWithIds(ErrorCode& err,
+                                     const std::map<std::wstring, std::wstring>& ids,
                                      const std::wstring& projectId);
 // GET ".../{projectId}/suite/{suiteId}" (a GET, not a DELETE); the boolean "data".
 ZELSDK_API bool DeleteComponent(ErrorCode& err, const std::wstring& projectId,

@@ -81,8 +81,9 @@ bool GetSampleProjects(ErrorCode& err, std::vector<http::ZELHTTPPayloadProject>&
     }
     web::json::value data;
     if (!ExtractSuccData(response, data)) {
-        ILogManager::Get()->Error(L"[ZELSDK]ZelWebService::GetSampleProjects - invalid response data: " +
-                                  err.GetErrorMessage());
+        ILogManager::Get()->Error(
+            L"[ZELSDK]ZelWebService::GetSampleProjects - invalid response data: " +
+            err.GetErrorMessage());
         return false;
     }
     ZelPayloadProcessor::CreatePayloadProjectsByJson(data, projects);

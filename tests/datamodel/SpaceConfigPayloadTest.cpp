@@ -189,8 +189,13 @@ TEST_F(SpaceConfigReader, NestingUpToTheCapIsRead) {
     const auto config = CreateSpaceConfigByJson(
         Answer(Document(NestedSpaces(ZelPayloadProcessor::kMaxSpaceDepth))));
     EXPECT_EQ(Depth(config->GetItems()), ZelPayloadProcessor::kMaxSpaceDepth);
-    // The cap counts from the space handed in.
-    EXPECT_THROW(CreateSpaceConfigItemsByJson(Json(NestedSpaces(33))), web::json::json_exception);
+    // The cap counts from the space handed in, and is what refuses the next level.
+    try {
+        CreateSpaceConfigItemsByJson(Json(NestedSpaces(33)));
+        ADD_FAILURE() << "33 levels were read";
+    } catch (const web::json::json_exception& e) {
+        EXPECT_STREQ(e.what(), "space configuration nested too deep");
+    }
     EXPECT_EQ(Depth(CreateSpaceConfigItemsByJson(Json(NestedSpaces(32)))), 32);
 }
 

@@ -11,6 +11,7 @@
 #include "Bedrock/Utils.h"
 #include "ZelLogging/Control.h"
 #include "datamodel/ZelPayloadProcessor.h"
+#include "webservice/NetworkProject.h"
 #include "zelcompat/StringT.h"
 
 namespace {
@@ -129,6 +130,49 @@ void ReadSpecialtyTemplateArchiveFamilies(const web::json::value& body) {
         [&] { ZelPayloadProcessor::CreateArchiveUnitStandardCodeAckByJson(body, codes); });
 }
 
+// Space configurations (the body as the answer, and as the document inside one), stored
+// configurations, binding lists and module categories.
+void ReadConfigFamily(const web::json::value& body) {
+    ReadAllowingJsonException([&] { ZelPayloadProcessor::CreateSpaceConfigByJson(body); });
+    auto answer = web::json::value::object();
+    answer[ZSTR("scopeEntityId")] = web::json::value::string(ZSTR("p"));
+    answer[ZSTR("version")] = web::json::value::number(1);
+    answer[ZSTR("configValue")] = web::json::value::string(body.serialize());
+    ReadAllowingJsonException([&] { ZelPayloadProcessor::CreateSpaceConfigByJson(answer); });
+    const auto data = ZelPayloadProcessor::GetFieldOrNull(body, ZSTR("data"));
+    ProjectItemConfig record;
+    ZelWebService::ReadStoredConfig(data, record);
+    ModuleCategoryData root;
+    ZelWebService::ParseModuleCategory(root, data);
+}
+
+// The envelope helpers take documents as text, unparsed and possibly not UTF-8.
+void ReadEnvelopeText(const uint8_t* data, size_t size) {
+    const auto text = utils::toWstring(std::string(reinterpret_cast<const char*>(data), size));
+    ZelWebService::ExtractDataMember(text);
+    ZelWebService::CreateConfigEnvelopeJson(text, ConfigType::Coordinate);
+}
+
+// The issue, message and share readers, into fresh outputs and into filled ones.
+void ReadIssueMessageShareFamily(const web::json::value& body) {
+    http::ZELHTTPQueryIssueAck ack;
+    ack.data.resize(1);
+    ZelPayloadProcessor::CreateIssuesByJson(body, ack);
+    std::vector<http::ZELHTTPMessage> messages(1);
+    ZelPayloadProcessor::CreateHttpMessagesByJson(body, messages);
+    std::vector<http::ZELHTTPShareRecord> records(1);
+    ZelPayloadProcessor::CreateShareRecordsByJson(body, records);
+    std::vector<http::ZELHTTPShareContent> contents(1);
+    ZelPayloadProcessor::CreateShareContentsByJson(body, contents);
+    ZelPayloadProcessor::CreateResourceIdsByJson(body, L"DataSet");
+    std::wstring teamId;
+    ZelPayloadProcessor::CreateTeamIdByJson(body, teamId);
+    const auto data = ZelPayloadProcessor::GetFieldOrNull(body, ZSTR("data"));
+    ZelPayloadProcessor::CreateShareRecordByJson(data);
+    ZelPayloadProcessor::CreateShareContentByJson(data);
+    ZelPayloadProcessor::CreateTeamSharedDatasetsByJson(data);
+}
+
 // The permission reader takes the answer as text, unparsed and possibly not UTF-8.
 void ReadPermissionText(const uint8_t* data, size_t size) {
     ZelPayloadProcessor::CreateDatasetPermissionByString(
@@ -145,6 +189,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadPermissionText(data, size);
+    ReadEnvelopeText(data, size);
     web::json::value body;
     if (!ParseBody(data, size, body)) {
         return 0;
@@ -154,6 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadFolderFamily(body);
     ReadVersionFamily(body);
     ReadComponentFamily(body);
+    ReadIssueMessageShareFamily(body);
     ReadSpecialtyTemplateArchiveFamilies(body);
+    ReadConfigFamily(body);
     return 0;
 }

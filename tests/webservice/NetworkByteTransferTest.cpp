@@ -563,8 +563,7 @@ TEST_F(ByteTransferTest, StreamedDownloadsSideBySideKeepTheirOwnErrors) {
     ErrorCode err;
     for (int i = 0; i < kDownloads; ++i) {
         const auto name = "e" + std::to_string(i) + ".bin";
-        Service().Script("GET", "/storage/" + name,
-                         ScriptedAnswer::Text(410, "gone " + std::to_string(i)));
+        Service().Script("GET", "/storage/" + name, ScriptedAnswer::Text(401 + i, "refused"));
         handlers.push_back(std::make_shared<RecordingHandler>());
         ASSERT_TRUE(ZelWebService::GetFileByStreamModeAsync(err, WideSignedUrl(name),
                                                             Wide(Local(name)),
@@ -572,9 +571,15 @@ TEST_F(ByteTransferTest, StreamedDownloadsSideBySideKeepTheirOwnErrors) {
     }
     for (int i = 0; i < kDownloads; ++i) {
         ASSERT_TRUE(handlers[i]->WaitForCalls(1)) << i;
-        EXPECT_EQ(handlers[i]->Calls().at(0).errMessage, L"gone " + std::to_wstring(i));
+        const auto call = handlers[i]->Calls().at(0);
+        EXPECT_EQ(call.status, 401 + i);
+        const auto httpError = std::dynamic_pointer_cast<HttpError>(call.errCategory);
+        ASSERT_TRUE(httpError) << i;
+        EXPECT_EQ(httpError->GetCode(), 401 + i);
+        EXPECT_NE(call.err, &err);
     }
     EXPECT_FALSE(err.HasError());
+    EXPECT_EQ(FilesIn(Temp()), 0u);
 }
 
 // ----- Synchronous download ------------------------------------------------------------------

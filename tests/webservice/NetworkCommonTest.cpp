@@ -342,7 +342,7 @@ const std::wstring kCaughtPrefix =
     L"ZelNetworkRetry::SendNormalRequestWithRetry - A generic exception caught: message[";
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, RetryWrapperExceptionTest,
+    ExceptionKinds, RetryWrapperExceptionTest,
     ::testing::Values(
         CaughtCase{"HttpException",
                    Throw(web::http::http_exception(std::make_error_code(std::errc::timed_out),
@@ -428,7 +428,8 @@ TEST_F(ApiFrameTest, NoErrorValuesAreNotLogged) {
     for (const int64_t value : {ErrorCode::kNoError, ErrorCode::kNoErrorSignExtended}) {
         ErrorCode err;
         err.Assign(value, nullptr);
-        ApiImplementationGuard(ZEL_API_SITE("zel::Test::Operation"), err, false, [] { return true; });
+        ApiImplementationGuard(ZEL_API_SITE("zel::Test::Operation"), err, false,
+                               [] { return true; });
     }
     EXPECT_TRUE(FrameLines().empty());
 }
@@ -455,9 +456,9 @@ TEST_F(ApiFrameTest, StandardExceptionBecomesHttpError5555) {
 
 TEST_F(ApiFrameTest, OtherExceptionBecomesHttpError5556) {
     ErrorCode err;
-    const auto result = ApiImplementationGuard(ZEL_API_SITE("zel::Test::Operation"), err,
-                                               std::shared_ptr<int>(),
-                                               []() -> std::shared_ptr<int> { throw 3; });
+    const auto result =
+        ApiImplementationGuard(ZEL_API_SITE("zel::Test::Operation"), err, std::shared_ptr<int>(),
+                               []() -> std::shared_ptr<int> { throw 3; });
 
     EXPECT_FALSE(result);
     EXPECT_EQ(err.GetValue(), ErrorValue::HTTP_ERROR);

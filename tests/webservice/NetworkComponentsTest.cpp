@@ -66,9 +66,8 @@ ComponentInfo Info(int64_t id, int version) {
 }
 
 std::wstring NotNormalLine(const std::wstring& operation, const std::string& body) {
-    const auto json = body.empty() ? web::json::value::null() : JsonOf(body);
     return L"[ZELSDK]ZelWebService::" + operation + L" - response is not normal: " +
-           fromStringT(json.serialize());
+           fromStringT(JsonOf(body).serialize());
 }
 
 std::wstring CodeLine(const std::wstring& operation, int status) {
@@ -195,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Bodies, SearchShapeTest,
                                            ShapeCase{"NoData", R"({"code":10000,"list":[]})"},
                                            ShapeCase{"DataIsArray", R"({"data":[{"id":"c1"}]})"},
                                            ShapeCase{"BodyIsArray", R"([{"id":"c1"}])"},
-                                           ShapeCase{"EmptyBody", ""}),
+                                           ShapeCase{"Null", "null"}),
                          [](const ::testing::TestParamInfo<ShapeCase>& info) {
                              return info.param.label;
                          });

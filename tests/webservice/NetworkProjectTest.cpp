@@ -44,7 +44,7 @@ TEST_P(RequestPathTest, BuildsTheExpectedText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RequestPathTest,
+    PathCases, RequestPathTest,
     ::testing::Values(
         PathCase{"OrdinaryIdsUnchanged",
                  [] {
@@ -64,11 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"SegmentEncodesParentReference",
                  [] { return RequestPath(L"/v2/projects").Segment(std::wstring(L"../x")).Text(); },
                  L"/v2/projects/..%2Fx"},
-        PathCase{"DotSegmentsEncodedWhole",
-                 [] {
-                     return RequestPath(L"/a").Segment(std::wstring(L"..")).Segment(L".").Text();
-                 },
-                 L"/a/%2E%2E/%2E"},
+        PathCase{
+            "DotSegmentsEncodedWhole",
+            [] { return RequestPath(L"/a").Segment(std::wstring(L"..")).Segment(L".").Text(); },
+            L"/a/%2E%2E/%2E"},
         PathCase{"NonAsciiAsUtf8",
                  [] { return RequestPath(L"/f").Segment(std::wstring(L"图纸 1")).Text(); },
                  L"/f/%E5%9B%BE%E7%BA%B8%201"},
@@ -93,11 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
                          .Text();
                  },
                  L"/projects?scenario=DEFAULT&page=3&all=1&none=0"},
-        PathCase{"QueryValueCannotAddMembers",
-                 [] {
-                     return RequestPath(L"/q").Query(L"status", L"Ongoing&owner=x#y+z;w").Text();
-                 },
-                 L"/q?status=Ongoing%26owner%3Dx%23y%2Bz%3Bw"},
+        PathCase{
+            "QueryValueCannotAddMembers",
+            [] { return RequestPath(L"/q").Query(L"status", L"Ongoing&owner=x#y+z;w").Text(); },
+            L"/q?status=Ongoing%26owner%3Dx%23y%2Bz%3Bw"},
         PathCase{"QueryNonAsciiAndBlanks",
                  [] { return RequestPath(L"/q").Query(L"name", L"滨江 中心").Text(); },
                  L"/q?name=%E6%BB%A8%E6%B1%9F%20%E4%B8%AD%E5%BF%83"},
@@ -109,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PathCase>& info) { return info.param.label; });
 
 TEST(RequestPathEncodingTest, QueryValuesMatchTheUriBuilder) {
-    const std::wstring samples[] = {L"a b", L"&=+;#%", L"/?:@!$'()*,", L"~._-", L"中文", L"\"<>[]{}|\\^`"};
+    const std::wstring samples[] = {L"a b",  L"&=+;#%", L"/?:@!$'()*,",
+                                    L"~._-", L"中文",   L"\"<>[]{}|\\^`"};
     for (const auto& sample : samples) {
         web::uri_builder builder(web::uri(ZSTR("/q")));
         builder.append_query(ZSTR("v"), toStringT(sample));
@@ -124,7 +123,8 @@ TEST(JsonBodyTest, ObjectMembersAreSortedByName) {
     const auto body = ZelWebService::JsonObject({{L"name", ZelWebService::JsonString(L"项目")},
                                                  {L"description", ZelWebService::JsonString(L"")},
                                                  {L"count", web::json::value::number(3)}});
-    EXPECT_EQ(fromStringT(body.serialize()), L"{\"count\":3,\"description\":\"\",\"name\":\"项目\"}");
+    EXPECT_EQ(fromStringT(body.serialize()),
+              L"{\"count\":3,\"description\":\"\",\"name\":\"项目\"}");
 }
 
 // ----- R3: timeout -------------------------------------------------------------------------------
@@ -157,9 +157,12 @@ protected:
 
 TEST_F(RequestCoreTest, EachServiceKeyUsesItsBaseUrl) {
     const std::vector<std::pair<std::wstring, std::string>> keys = {
-        {ServiceKey::Project, "project"},   {ServiceKey::Structure, "structure"},
-        {ServiceKey::Module, "module"},     {ServiceKey::Message, "message"},
-        {ServiceKey::Authorization, "authorization"}, {ServiceKey::VxProxy, "vxproxy"}};
+        {ServiceKey::Project, "project"},
+        {ServiceKey::Structure, "structure"},
+        {ServiceKey::Module, "module"},
+        {ServiceKey::Message, "message"},
+        {ServiceKey::Authorization, "authorization"},
+        {ServiceKey::VxProxy, "vxproxy"}};
     Service().ScriptPrefix("*", "/", ScriptedAnswer::Json(200, "{}"));
     for (const auto& [key, name] : keys) {
         ErrorCode err;
@@ -177,8 +180,8 @@ TEST_F(RequestCoreTest, SendsMethodJsonBodyAndHeaders) {
     ErrorCode err;
 
     ServiceRequest(ServiceKey::Project, methods::PUT, L"/items/i1")
-        .Body(ZelWebService::JsonObject({{L"b", ZelWebService::JsonString(L"二")},
-                                         {L"a", web::json::value::number(1)}}))
+        .Body(ZelWebService::JsonObject(
+            {{L"b", ZelWebService::JsonString(L"二")}, {L"a", web::json::value::number(1)}}))
         .Header(L"project", L"p1")
         .Send(err);
 
@@ -220,10 +223,9 @@ TEST_F(RequestCoreTest, FullUrlRequestsGoThere) {
     Service().Script("GET", "/storage/file.bin", ScriptedAnswer::Bytes(200, "bytes"));
     ErrorCode err;
 
-    const auto response =
-        ServiceRequest::ToBaseUrl(utils::toWstring(Service().Origin()), methods::GET,
-                                  L"/storage/file.bin")
-            .Send(err);
+    const auto response = ServiceRequest::ToBaseUrl(utils::toWstring(Service().Origin()),
+                                                    methods::GET, L"/storage/file.bin")
+                              .Send(err);
 
     EXPECT_EQ(response.status_code(), 200);
     EXPECT_EQ(Service().LastRequest()->target, "/storage/file.bin");
@@ -277,7 +279,8 @@ TEST_P(StatusTest, OnlyTwoHundredPasses) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, StatusTest, ::testing::Values(200, 201, 204, 400, 404, 500, 503));
+INSTANTIATE_TEST_SUITE_P(StatusCodes, StatusTest,
+                         ::testing::Values(200, 201, 204, 400, 404, 500, 503));
 
 // ----- R9: answers and envelope --------------------------------------------------------------
 
@@ -310,22 +313,24 @@ TEST_P(SuccessMarkTest, IntegerCodeMustEqualTheMark) {
         << GetParam().body;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bodies, SuccessMarkTest,
-    ::testing::Values(MarkCase{R"({"code":10000,"data":1})", 10000, true},
-                      MarkCase{R"({"code":10001})", 10000, false},
-                      MarkCase{R"({"code":"10000"})", 10000, false},
-                      MarkCase{R"({"code":10000.5})", 10000, false},
-                      MarkCase{R"({"code":4294977296})", 10000, false},
-                      MarkCase{R"({"data":1})", 10000, false},
-                      MarkCase{R"([{"code":10000}])", 10000, false},
-                      MarkCase{"null", 10000, false},
-                      MarkCase{R"({"code":0})", 0, true}));
+INSTANTIATE_TEST_SUITE_P(MarkBodies, SuccessMarkTest,
+                         ::testing::Values(MarkCase{R"({"code":10000,"data":1})", 10000, true},
+                                           MarkCase{R"({"code":10001})", 10000, false},
+                                           MarkCase{R"({"code":"10000"})", 10000, false},
+                                           MarkCase{R"({"code":10000.5})", 10000, false},
+                                           MarkCase{R"({"code":4294977296})", 10000, false},
+                                           MarkCase{R"({"data":1})", 10000, false},
+                                           MarkCase{R"([{"code":10000}])", 10000, false},
+                                           MarkCase{"null", 10000, false},
+                                           MarkCase{R"({"code":0})", 0, true}));
 
 TEST_F(RequestCoreTest, ExtractSuccDataGivesThePayloadOfAnAcceptedAnswer) {
-    Service().Script("GET", "/project/ok", ScriptedAnswer::Json(200, R"({"code":10000,"data":[7]})"));
-    Service().Script("GET", "/project/refused", ScriptedAnswer::Json(200, R"({"code":500,"data":[7]})"));
-    Service().Script("GET", "/project/failed", ScriptedAnswer::Json(500, R"({"code":10000,"data":[7]})"));
+    Service().Script("GET", "/project/ok",
+                     ScriptedAnswer::Json(200, R"({"code":10000,"data":[7]})"));
+    Service().Script("GET", "/project/refused",
+                     ScriptedAnswer::Json(200, R"({"code":500,"data":[7]})"));
+    Service().Script("GET", "/project/failed",
+                     ScriptedAnswer::Json(500, R"({"code":10000,"data":[7]})"));
     const auto extract = [&](const std::wstring& path, web::json::value& data) {
         ErrorCode err;
         return ZelWebService::ExtractSuccData(
@@ -352,7 +357,8 @@ TEST(CheckErrorTest, AssignsValueAndCategory) {
     EXPECT_EQ(err.GetCategory()->GetName(), L"ParameterError");
     EXPECT_EQ(err.GetErrorMessage(), L"空");
 
-    ZelWebService::AssignHttpError(err, ErrorValue::HTTP_ERROR, L"Invalid argument", L"bad", 400, 0);
+    ZelWebService::AssignHttpError(err, ErrorValue::HTTP_ERROR, L"Invalid argument", L"bad", 400,
+                                   0);
     const auto error = test::HeldCategory<HttpError>(err);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->GetCode(), 400);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Bedrock/ZelErrorInfoManager.h"
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
 #include "ServiceFixture.h"
@@ -44,8 +45,8 @@ std::string Envelope(const std::string& data, int code = 10000) {
 std::string ProjectArray(const std::vector<std::string>& ids) {
     std::string array = "[";
     for (const auto& id : ids) {
-        array += (array.size() > 1 ? "," : "") + std::string(R"({"id":")") + id + R"(","name":"项目)" +
-                 id + R"(","status":"Ongoing"})";
+        array += (array.size() > 1 ? "," : "") + std::string(R"({"id":")") + id +
+                 R"(","name":"项目)" + id + R"(","status":"Ongoing"})";
     }
     return array + "]";
 }
@@ -122,15 +123,15 @@ TEST_P(GetProjectFailureTest, LeavesTheOutputUntouchedWithoutALog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Answers, GetProjectFailureTest,
-    ::testing::Values(
-        FailedAnswer{"RefusedMark", ScriptedAnswer::Json(200, Envelope(kProjectJson, 10001)),
-                     false},
-        FailedAnswer{"NoEnvelope", ScriptedAnswer::Json(200, kProjectJson), false},
-        FailedAnswer{"NotJson", ScriptedAnswer::Text(200, "<html>"), false},
-        FailedAnswer{"ServerError", ScriptedAnswer::Json(500, Envelope(kProjectJson)), true},
-        FailedAnswer{"NotFound", ScriptedAnswer::Json(404, "{}"), true},
-        FailedAnswer{"Dropped", ScriptedAnswer::Dropped(), true}),
+    GetProjectAnswers, GetProjectFailureTest,
+    ::testing::Values(FailedAnswer{"RefusedMark",
+                                   ScriptedAnswer::Json(200, Envelope(kProjectJson, 10001)), false},
+                      FailedAnswer{"NoEnvelope", ScriptedAnswer::Json(200, kProjectJson), false},
+                      FailedAnswer{"NotJson", ScriptedAnswer::Text(200, "<html>"), false},
+                      FailedAnswer{"ServerError", ScriptedAnswer::Json(500, Envelope(kProjectJson)),
+                                   true},
+                      FailedAnswer{"NotFound", ScriptedAnswer::Json(404, "{}"), true},
+                      FailedAnswer{"Dropped", ScriptedAnswer::Dropped(), true}),
     [](const ::testing::TestParamInfo<FailedAnswer>& info) { return info.param.label; });
 
 TEST_F(ProjectOpsTest, IdentifierCannotChangeTheEndpoint) {
@@ -227,7 +228,7 @@ TEST_P(ProjectListTest, NonJsonAnswerThrowsAndKeepsTheList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Operations, ProjectListTest,
+    ProjectLists, ProjectListTest,
     ::testing::Values(
         ListOperation{"GetAllProjects",
                       [](ErrorCode& err, std::vector<ZELHTTPPayloadProject>& projects) {
@@ -331,7 +332,7 @@ TEST_P(CreateProjectRefusalTest, SendsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Inputs, CreateProjectRefusalTest,
+    CreationInputs, CreateProjectRefusalTest,
     ::testing::Values(CreationRefusal{"EmptyName", L"", 0, L"data.name is empty"},
                       CreationRefusal{"StatusThree", L"n", 3, L"invalid projectStatus"},
                       CreationRefusal{"StatusNegative", L"n", -1, L"invalid projectStatus"}),
@@ -403,9 +404,10 @@ TEST_F(ProjectOpsTest, CreateProjectReadsTheTimeoutOnEveryCall) {
 
 TEST_F(ProjectOpsTest, ChangedTimeoutReachesTheNextCreation) {
     ZelNetworkControl::SetRetryLimitation(0);
-    Service().Script("POST", "/project/v3/projects",
-                     {ScriptedAnswer::Json(200, Envelope(kProjectJson)).Delayed(std::chrono::seconds(3)),
-                      ScriptedAnswer::Json(200, Envelope(kProjectJson)).Delayed(std::chrono::seconds(2))});
+    Service().Script(
+        "POST", "/project/v3/projects",
+        {ScriptedAnswer::Json(200, Envelope(kProjectJson)).Delayed(std::chrono::seconds(3)),
+         ScriptedAnswer::Json(200, Envelope(kProjectJson)).Delayed(std::chrono::seconds(2))});
     ErrorCode err;
     ZELHTTPPayloadProject created;
 
@@ -448,8 +450,9 @@ TEST_F(ProjectOpsTest, DeleteProjectSucceedsOnlyOnTwoHundred) {
 // ----- GetResourceLimit ------------------------------------------------------------------------
 
 TEST_F(ProjectOpsTest, ResourceLimitIsRead) {
-    Service().Script("GET", "/project/resource/limit",
-                     ScriptedAnswer::Json(200, Envelope(R"({"projectNumber":20,"spaceSize":102400})")));
+    Service().Script(
+        "GET", "/project/resource/limit",
+        ScriptedAnswer::Json(200, Envelope(R"({"projectNumber":20,"spaceSize":102400})")));
     ErrorCode err;
     ZELHTTPPayloadResourceLimit limit;
 
@@ -509,6 +512,33 @@ TEST_F(ProjectOpsTest, RetryWrapperRunsGetProjectAgainAfterPassingFailures) {
         L"[ZELSDK]ZelNetworkRetry::SendNormalRequestWithRetry - retry attempts[";
     EXPECT_EQ(logging::CountLines(logging::LogLevel::Warn, warning + L"1]"), 1u);
     EXPECT_EQ(logging::CountLines(logging::LogLevel::Warn, warning + L"2]"), 1u);
+}
+
+TEST_F(ProjectOpsTest, RetryWrapperGivesUpAfterTheLimit) {
+    ZelNetworkControl::SetRetryLimitation(2);
+    ZelErrorInfoManager::getInstance().ClearLastError();
+    Service().Script("GET", "/project/v2/projects/p1", ScriptedAnswer::Text(503, "busy"));
+    ErrorCode err;
+    ZELHTTPPayloadProject project = Sentinel();
+
+    EXPECT_FALSE(http::SendNormalRequestWithRetry(&ZelWebService::GetProject, false, err,
+                                                  std::wstring(L"p1"), project));
+
+    EXPECT_EQ(Service().RequestCount(), 3u);
+    EXPECT_EQ(project.id, L"untouched");
+    const auto error = test::HeldCategory<HttpError>(err);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->GetCode(), 503);
+    EXPECT_EQ(
+        logging::CountLines(
+            logging::LogLevel::Error,
+            L"[ZELSDK]ZelNetworkRetry::SendNormalRequestWithRetry - max retry attempts exceeded"),
+        1u);
+    std::wstring text;
+    int type = 0;
+    ASSERT_TRUE(ZelErrorInfoManager::getInstance().GetLastError(text, type));
+    EXPECT_EQ(text, L"Connection is not available with response code: 500");
+    EXPECT_EQ(type, 6);
 }
 
 TEST_F(ProjectOpsTest, RetryWrapperDoesNotRepeatARefusal) {

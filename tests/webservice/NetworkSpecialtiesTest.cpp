@@ -5,6 +5,7 @@
 #include <cpprest/json.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,10 @@ struct MemberOperation {
     const char* method;
     std::wstring logLine;  // without the status
 };
+
+void PrintTo(const MemberOperation& operation, std::ostream* os) {
+    *os << operation.label;
+}
 
 class TeamMemberOperations : public SpecialtyOperations,
                              public ::testing::WithParamInterface<MemberOperation> {};
