@@ -2,7 +2,8 @@
 // large file streamed to a path (GetFileByStreamModeAsync) and into memory (GetFileAsync)
 // beside `curl -o`, and its upload (PutFileAsync, plain) beside `curl -T`. Each figure is the
 // median of several runs: MB/s, the ratio to curl, CPU seconds (user + system) and the peak
-// memory the transfer added to its process.
+// memory the transfer added to its process (not measured for curl: a child's high-water mark
+// starts from its parent's).
 //
 //   TransferBench [--size-mib N] [--runs N]
 
@@ -74,7 +75,9 @@ long StatusKiB(const std::string& field) {
 }
 
 // Starts a new peak: the kernel's high-water mark is set back to the present size.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 // The completion of one step, for the benchmark to wait on.
 class StepWaiter : public zel::IZelFileCallback {
@@ -114,7 +117,8 @@ Sample MeasureInProcess(const std::function<void()>& transfer) {
     const auto start = std::chrono::steady_clock::now();
     transfer();
     Sample sample;
-    sample.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    sample.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     sample.cpuSeconds = CpuSeconds(RUSAGE_SELF) - cpuBefore;
     sample.peakMiB = std::max(0L, StatusKiB("VmHWM") - before) / 1024.0;
     return sample;
@@ -135,12 +139,11 @@ Sample MeasureCurl(const std::vector<std::string>& args) {
         throw std::runtime_error("curl cannot be started");
     }
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     Sample sample;
-    sample.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    sample.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     sample.cpuSeconds = CpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
-    sample.peakMiB = usage.ru_maxrss / 1024.0;  // the whole of curl's resident size
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         throw std::runtime_error("curl failed");
     }
@@ -159,12 +162,20 @@ Sample Median(std::vector<Sample> samples) {
     return {middle(&Sample::seconds), middle(&Sample::cpuSeconds), middle(&Sample::peakMiB)};
 }
 
-Sample Repeat(int runs, const std::function<Sample()>& once) {
-    std::vector<Sample> samples;
-    for (int i = 0; i < runs; ++i) {
-        samples.push_back(once());
+// Runs the contenders in turn, `runs` rounds, and gives each one's median: taking turns keeps
+// page-cache writeback and other load from falling on one contender only.
+std::vector<Sample> Rounds(int runs, const std::vector<std::function<Sample()>>& contenders) {
+    std::vector<std::vector<Sample>> samples(contenders.size());
+    for (int round = 0; round < runs; ++round) {
+        for (size_t i = 0; i < contenders.size(); ++i) {
+            samples[i].push_back(contenders[i]());
+        }
     }
-    return Median(samples);
+    std::vector<Sample> medians;
+    for (auto& each : samples) {
+        medians.push_back(Median(std::move(each)));
+    }
+    return medians;
 }
 
 void ExpectSize(const fs::path& path, uintmax_t size) {
@@ -186,10 +197,15 @@ void Print(const std::vector<Figures>& figures, uintmax_t bytes, const Sample& d
         const bool upload = f.name.find("upload") != std::string::npos ||
                             f.name.find("PutFile") != std::string::npos;
         const auto& curl = upload ? uploadCurl : downloadCurl;
-        std::printf("%-34s %9.1f %8.2f %9.3f %11.1f\n", f.name.c_str(), mib / f.median.seconds,
-                    curl.seconds / f.median.seconds, f.median.cpuSeconds, f.median.peakMiB);
+        char peak[32] = "-";
+        if (f.name.rfind("curl", 0) != 0) {
+            std::snprintf(peak, sizeof(peak), "%.1f", f.median.peakMiB);
+        }
+        std::printf("%-34s %9.1f %8.2f %9.3f %11s\n", f.name.c_str(), mib / f.median.seconds,
+                    curl.seconds / f.median.seconds, f.median.cpuSeconds, peak);
     }
-    std::printf("targets: streamed download >= 0.80x curl with peak < 64 MiB; upload >= 0.80x curl\n");
+    std::printf(
+        "targets: streamed download >= 0.80x curl with peak < 64 MiB; upload >= 0.80x curl\n");
 }
 
 }  // namespace
@@ -228,13 +244,13 @@ int main(int argc, char** argv) {
         const std::string uploadUrl = nginx.Url("upload.bin");
         const auto target = work.Path() / "download.bin";
 
-        const auto curlDownload = Repeat(runs, [&] {
+        const std::function<Sample()> curlDownload = [&] {
             fs::remove(target);
             auto sample = MeasureCurl({"-s", "-o", target.string(), url});
             ExpectSize(target, bytes);
             return sample;
-        });
-        const auto streamed = Repeat(runs, [&] {
+        };
+        const std::function<Sample()> streamed = [&] {
             fs::remove(target);
             auto sample = MeasureInProcess([&] {
                 auto waiter = std::make_shared<StepWaiter>();
@@ -242,17 +258,17 @@ int main(int argc, char** argv) {
                 context->handler = waiter;
                 context->propagate = true;
                 zel::ErrorCode err;
-                zel::ZelWebService::GetFileByStreamModeAsync(
-                    err, zel::utils::toWstring(url), zel::utils::toWstring(target.string()),
-                    context);
+                zel::ZelWebService::GetFileByStreamModeAsync(err, zel::utils::toWstring(url),
+                                                             zel::utils::toWstring(target.string()),
+                                                             context);
                 if (waiter->Wait() != 200 || !context->propagate) {
                     throw std::runtime_error("the streamed download failed");
                 }
             });
             ExpectSize(target, bytes);
             return sample;
-        });
-        const auto inMemory = Repeat(runs, [&] {
+        };
+        const std::function<Sample()> inMemory = [&] {
             return MeasureInProcess([&] {
                 auto waiter = std::make_shared<StepWaiter>();
                 auto context = std::make_shared<zel::ZelCallbackContext>();
@@ -264,12 +280,14 @@ int main(int argc, char** argv) {
                     throw std::runtime_error("the download into memory failed");
                 }
             });
-        });
-        const auto curlUpload = Repeat(runs, [&] {
-            return MeasureCurl({"-s", "-f", "-o", "/dev/null", "-T", source.string(), uploadUrl});
-        });
+        };
+        const auto downloads = Rounds(runs, {curlDownload, streamed, inMemory});
+
         const std::string data = ReadWhole(source);
-        const auto upload = Repeat(runs, [&] {
+        const std::function<Sample()> curlUpload = [&] {
+            return MeasureCurl({"-s", "-f", "-o", "/dev/null", "-T", source.string(), uploadUrl});
+        };
+        const std::function<Sample()> upload = [&] {
             return MeasureInProcess([&] {
                 auto waiter = std::make_shared<StepWaiter>();
                 auto context = std::make_shared<zel::ZelCallbackContext>();
@@ -283,16 +301,17 @@ int main(int argc, char** argv) {
                     throw std::runtime_error("the upload failed");
                 }
             });
-        });
+        };
+        const auto uploads = Rounds(runs, {curlUpload, upload});
         ExpectSize(nginx.StorePath("upload.bin"), bytes);
 
         std::printf("%ju MiB from nginx on 127.0.0.1, median of %d runs\n", sizeMiB, runs);
-        Print({{"curl -o", curlDownload},
-               {"GetFileByStreamModeAsync", streamed},
-               {"GetFileAsync", inMemory},
-               {"curl -T (upload)", curlUpload},
-               {"PutFileAsync (upload)", upload}},
-              bytes, curlDownload, curlUpload);
+        Print({{"curl -o", downloads[0]},
+               {"GetFileByStreamModeAsync", downloads[1]},
+               {"GetFileAsync", downloads[2]},
+               {"curl -T (upload)", uploads[0]},
+               {"PutFileAsync (upload)", uploads[1]}},
+              bytes, downloads[0], uploads[0]);
     } catch (const std::exception& e) {
         std::cerr << "TransferBench: " << e.what() << "\n";
         return 1;

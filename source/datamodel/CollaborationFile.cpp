@@ -17,10 +17,16 @@ CollaborationFile::CollaborationFile(const std::string& fileId, int versionIndex
 
 CollaborationFile::~CollaborationFile() = default;
 
-std::string CollaborationFile::GetFileId() const { return m_fileId; }
+std::string CollaborationFile::GetFileId() const {
+    return m_fileId;
+}
 
-int CollaborationFile::GetVersionIndex() const { return m_versionIndex; }
+int CollaborationFile::GetVersionIndex() const {
+    return m_versionIndex;
+}
 
-int64_t CollaborationFile::GetLength() const { return m_length; }
+int64_t CollaborationFile::GetLength() const {
+    return m_length;
+}
 
 }  // namespace zel

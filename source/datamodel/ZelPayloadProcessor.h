@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,29 +43,30 @@ namespace ZelPayloadProcessor {
 
 // ===== Field readers ========================================================================
 
+// A member name as the readers take it: a literal or a string_t, looked up without a copy.
+using FieldName = std::basic_string_view<utility::char_t>;
+
 // The member's value when it is an integral number that fits 32 bits; otherwise -1.
-ZELSDK_API int GetIntegerField(const web::json::value& object, const utility::string_t& name);
+ZELSDK_API int GetIntegerField(const web::json::value& object, FieldName name);
 
 // The member's text when it is a string; otherwise empty.
-ZELSDK_API std::wstring GetStringField(const web::json::value& object,
-                                       const utility::string_t& name);
+ZELSDK_API std::wstring GetStringField(const web::json::value& object, FieldName name);
 
 // The member's value when it is a boolean; otherwise false.
-ZELSDK_API bool GetBoolField(const web::json::value& object, const utility::string_t& name);
+ZELSDK_API bool GetBoolField(const web::json::value& object, FieldName name);
 
 // A copy of the member, of whatever type, when the object has it; otherwise null.
-ZELSDK_API web::json::value GetFieldOrNull(const web::json::value& object,
-                                           const utility::string_t& name);
+ZELSDK_API web::json::value GetFieldOrNull(const web::json::value& object, FieldName name);
 
 // A string member as UTF-8; an array or object member under one of the names that carry
 // embedded JSON ("Properties", "Representations", "Shapes", "mesh", "geometry",
 // "standardCodeIndex", "Matrix") as its serialised text; anything else empty.
-ZELSDK_API std::string GetFieldAsUtf8(const web::json::value& object,
-                                      const utility::string_t& name);
+ZELSDK_API std::string GetFieldAsUtf8(const web::json::value& object, FieldName name);
 
 // The member of that name when `object` is an object that has it; otherwise null. Used by the
-// readers to test a member's type before taking it, with one lookup.
-const web::json::value* FindField(const web::json::value& object, const utility::string_t& name);
+// readers to test a member's type before taking it, with one lookup. With duplicate names it is
+// the member the REST SDK's own find gives.
+const web::json::value* FindField(const web::json::value& object, FieldName name);
 
 // ===== Text conversions shared by the readers ===============================================
 

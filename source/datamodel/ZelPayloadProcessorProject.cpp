@@ -11,7 +11,7 @@ namespace {
 // The index of the text among `names`; -1 when the member is missing, not a string or matches
 // no name exactly.
 template <size_t N>
-int IndexOfName(const web::json::value& object, const utility::string_t& member,
+int IndexOfName(const web::json::value& object, FieldName member,
                 const utility::char_t* const (&names)[N]) {
     const auto* field = FindField(object, member);
     if (field == nullptr || !field->is_string()) {
@@ -27,7 +27,7 @@ int IndexOfName(const web::json::value& object, const utility::string_t& member,
 }
 
 // A string member as UTF-8; empty when missing or not a string.
-std::string StringFieldAsUtf8(const web::json::value& object, const utility::string_t& name) {
+std::string StringFieldAsUtf8(const web::json::value& object, FieldName name) {
     const auto* field = FindField(object, name);
     return field != nullptr && field->is_string() ? ToUtf8(field->as_string()) : std::string();
 }

@@ -1,8 +1,9 @@
-#include <rapidjson/document.h>
+// First: the wrapper's header brings RapidJSON (and the standard headers it uses) in under its
+// sanitizer setting, which must come before any definition it applies to.
+#include "Bedrock/JsonWrapper.h"
 
 #include <system_error>
 
-#include "Bedrock/JsonWrapper.h"
 #include "Bedrock/Utils.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "zelcompat/StringT.h"
@@ -140,8 +141,7 @@ bool CreateDatasetFilePathsByJson(const std::wstring& text, http::DatasetFilePat
     return true;
 }
 
-bool CreateUploadUrlJson(std::wstring& result, const std::string& fileKey,
-                         const std::string& url) {
+bool CreateUploadUrlJson(std::wstring& result, const std::string& fileKey, const std::string& url) {
     ResultDocument document;
     document.Json().Add("fileKey", fileKey);
     document.Json().Add("url", url);

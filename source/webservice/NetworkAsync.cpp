@@ -19,7 +19,9 @@ namespace {
 constexpr int kSetUpExceptionStatus = 5555;
 constexpr int kSetUpUnknownStatus = 5556;
 
-void LogError(const std::wstring& message) { ILogManager::Get()->Error(message); }
+void LogError(const std::wstring& message) {
+    ILogManager::Get()->Error(message);
+}
 
 void BeginTiming(const TransferTiming& timing) {
     ILogManager::Get()->Info(L"[ZELSDK]" + timing.beginText);
@@ -94,14 +96,13 @@ void AttachContinuations(pplx::task<web::http::http_response> answer,
                          std::shared_ptr<ZelCallbackContext> context, AnswerReader reader) {
     const auto callErr = std::make_shared<ErrorCode>();
     answer
-        .then([client, request, callErr,
-               reader](pplx::task<web::http::http_response> answered) {
+        .then([client, request, callErr, reader](pplx::task<web::http::http_response> answered) {
             const auto response = answered.get();
             ZelWebService::LogResponse(response, request, *callErr);
             return reader(response, *callErr);
         })
-        .then([operation, context, callErr](const StepOutcome& outcome) {
-            CallHandler(operation, context, outcome, *callErr);
+        .then([operation, context, callErr](const StepResult& outcome) {
+            CallHandler(operation, context, *outcome, *callErr);
             if (operation.timing) {
                 EndTiming(*operation.timing);
             }
@@ -151,9 +152,8 @@ void ScheduleAsyncCallWhen(pplx::task<void> ready, const AsyncOperation& operati
                            std::shared_ptr<web::http::http_request> request,
                            std::shared_ptr<ZelCallbackContext> context, AnswerReader reader) {
     LogRequest(client, request);
-    auto answer = ready.then([client, request] {
-        return client->request(*request, pplx::cancellation_token::none());
-    });
+    auto answer = ready.then(
+        [client, request] { return client->request(*request, pplx::cancellation_token::none()); });
     AttachContinuations(std::move(answer), operation, std::move(client), std::move(request),
                         std::move(context), std::move(reader));
 }
@@ -173,6 +173,11 @@ void ReportFailedStep(const AsyncOperation& operation,
     } catch (...) {
         LogError(L"[ZELSDK]" + operation.logName + L" - handler failed");
     }
+}
+
+pplx::task<StepResult> ReadyOutcome(StepOutcome outcome) {
+    return pplx::task_from_result<StepResult>(
+        std::make_shared<const StepOutcome>(std::move(outcome)));
 }
 
 StepOutcome FailedStatusOutcome(const AsyncOperation& operation, int status, std::wstring text) {

@@ -51,10 +51,17 @@ struct AsyncOperation {
     std::optional<TransferTiming> timing;
 };
 
+// Outcomes go from task to task by pointer: a task hands its result on by copy, and a body
+// downloaded into memory is large.
+using StepResult = std::shared_ptr<const StepOutcome>;
+
+// A task that is ready with this outcome.
+ZELSDK_API pplx::task<StepResult> ReadyOutcome(StepOutcome outcome);
+
 // Reads an answer into the step's outcome on the task pool; the task may finish later (a body
 // read, a file written). `err` is the call's own error value, filled by the response log.
 using AnswerReader =
-    std::function<pplx::task<StepOutcome>(const web::http::http_response& response, ErrorCode& err)>;
+    std::function<pplx::task<StepResult>(const web::http::http_response& response, ErrorCode& err)>;
 
 // Begins the call: its begin line and measurement when timed, then `setUp`, which checks,
 // builds and schedules the request and returns whether it was scheduled. An exception in
@@ -71,8 +78,7 @@ ZELSDK_API bool RunAsyncCall(const AsyncOperation& operation, ErrorCode& err,
 ZELSDK_API void ScheduleAsyncCall(const AsyncOperation& operation,
                                   std::shared_ptr<web::http::client::http_client> client,
                                   std::shared_ptr<web::http::http_request> request,
-                                  std::shared_ptr<ZelCallbackContext> context,
-                                  AnswerReader reader);
+                                  std::shared_ptr<ZelCallbackContext> context, AnswerReader reader);
 // The same, sending once `ready` has finished (a file the answer is written to is open); a
 // `ready` that fails ends the chain like a request without an answer.
 ZELSDK_API void ScheduleAsyncCallWhen(pplx::task<void> ready, const AsyncOperation& operation,

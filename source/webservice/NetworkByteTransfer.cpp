@@ -23,16 +23,14 @@ namespace ZelWebService {
 
 namespace {
 
-const AsyncOperation kGetFile{TransferOperationName::GetFile, L"ZelWebService::GetFileAsync",
-                              HandlerOverload::Bytes,
-                              TransferTiming{"{52182BD1-774E-4DB7-8DE2-CC12526FFDC3}",
-                                             L"BEGIN TO GetFileAsync.",
-                                             L"L\"END TO GetFileAsync.\""}};
+const AsyncOperation kGetFile{
+    TransferOperationName::GetFile, L"ZelWebService::GetFileAsync", HandlerOverload::Bytes,
+    TransferTiming{"{52182BD1-774E-4DB7-8DE2-CC12526FFDC3}", L"BEGIN TO GetFileAsync.",
+                   L"L\"END TO GetFileAsync.\""}};
 const AsyncOperation kGetFileByStreamMode{
     TransferOperationName::GetFileByStreamMode, L"ZelWebService::GetFileByStreamModeAsync",
     HandlerOverload::Text,
-    TransferTiming{"{8D78B598-F02A-40AD-9984-17126A4D3B38}",
-                   L"BEGIN TO GetFileByStreamModeAsync.",
+    TransferTiming{"{8D78B598-F02A-40AD-9984-17126A4D3B38}", L"BEGIN TO GetFileByStreamModeAsync.",
                    L"L\"END TO GetFileByStreamModeAsync.\""}};
 const AsyncOperation kPutFile{TransferOperationName::PutFile, L"ZelWebService::PutFileAsync",
                               HandlerOverload::Text,
@@ -66,7 +64,9 @@ std::shared_ptr<web::http::http_request> StorageRequest(const web::http::method&
     return request;
 }
 
-void LogError(const std::wstring& message) { ILogManager::Get()->Error(message); }
+void LogError(const std::wstring& message) {
+    ILogManager::Get()->Error(message);
+}
 
 bool StartsWithGzipMagic(const std::vector<unsigned char>& body) {
     return body.size() >= 3 && body[0] == 0x1F && body[1] == 0x8B;
@@ -91,14 +91,15 @@ StepOutcome DownloadedBody(std::vector<unsigned char> body) {
     return outcome;
 }
 
-pplx::task<StepOutcome> ReadDownloadAnswer(const web::http::http_response& response,
-                                           ErrorCode& err) {
+pplx::task<StepResult> ReadDownloadAnswer(const web::http::http_response& response,
+                                          ErrorCode& err) {
     const int status = response.status_code();
     if (status != web::http::status_codes::OK) {
-        return pplx::task_from_result(FailedStatusOutcome(kGetFile, status, err.GetErrorMessage()));
+        return ReadyOutcome(FailedStatusOutcome(kGetFile, status, err.GetErrorMessage()));
     }
-    return response.extract_vector().then(
-        [](std::vector<unsigned char> body) { return DownloadedBody(std::move(body)); });
+    return response.extract_vector().then([](std::vector<unsigned char> body) {
+        return StepResult(std::make_shared<const StepOutcome>(DownloadedBody(std::move(body))));
+    });
 }
 
 // The temporary file a streamed download is written to: the answer goes straight into it as it
@@ -149,7 +150,7 @@ StepOutcome MoveToDestination(const TemporaryFile& temporary, const std::wstring
 AnswerReader StreamedAnswerReader(std::shared_ptr<TemporaryFile> temporary,
                                   std::wstring destination) {
     return [temporary, destination](const web::http::http_response& response,
-                                    ErrorCode&) -> pplx::task<StepOutcome> {
+                                    ErrorCode&) -> pplx::task<StepResult> {
         const int status = response.status_code();
         return response.content_ready().then(
             [temporary, destination, status](pplx::task<web::http::http_response> arrived) {
@@ -159,43 +160,43 @@ AnswerReader StreamedAnswerReader(std::shared_ptr<TemporaryFile> temporary,
                 } catch (...) {
                     failure = std::current_exception();
                 }
-                return temporary->Close().then([temporary, destination, status,
-                                                failure](pplx::task<void> closed) {
-                    auto firstFailure = failure;
-                    try {
-                        closed.get();
-                    } catch (...) {
-                        if (!firstFailure) {
-                            firstFailure = std::current_exception();
+                return temporary->Close().then(
+                    [temporary, destination, status, failure](pplx::task<void> closed) {
+                        auto firstFailure = failure;
+                        try {
+                            closed.get();
+                        } catch (...) {
+                            if (!firstFailure) {
+                                firstFailure = std::current_exception();
+                            }
                         }
-                    }
-                    if (status != web::http::status_codes::OK) {
+                        if (status != web::http::status_codes::OK) {
+                            temporary->Remove();
+                            return StepResult(std::make_shared<const StepOutcome>(
+                                FailedStatusOutcome(kGetFileByStreamMode, status, L"")));
+                        }
+                        if (firstFailure) {
+                            temporary->Remove();
+                            std::rethrow_exception(firstFailure);
+                        }
+                        auto outcome = MoveToDestination(*temporary, destination);
                         temporary->Remove();
-                        return FailedStatusOutcome(kGetFileByStreamMode, status, L"");
-                    }
-                    if (firstFailure) {
-                        temporary->Remove();
-                        std::rethrow_exception(firstFailure);
-                    }
-                    auto outcome = MoveToDestination(*temporary, destination);
-                    temporary->Remove();
-                    return outcome;
-                });
+                        return StepResult(std::make_shared<const StepOutcome>(std::move(outcome)));
+                    });
             });
     };
 }
 
-pplx::task<StepOutcome> ReadUploadAnswer(const web::http::http_response& response,
-                                         ErrorCode& err) {
+pplx::task<StepResult> ReadUploadAnswer(const web::http::http_response& response, ErrorCode& err) {
     const int status = response.status_code();
     if (status != web::http::status_codes::OK) {
-        return pplx::task_from_result(FailedStatusOutcome(kPutFile, status, err.GetErrorMessage()));
+        return ReadyOutcome(FailedStatusOutcome(kPutFile, status, err.GetErrorMessage()));
     }
     return response.extract_json().then([status](const web::json::value& body) {
-        StepOutcome outcome;
-        outcome.status = status;
-        outcome.text = fromStringT(body.serialize());
-        return outcome;
+        auto outcome = std::make_shared<StepOutcome>();
+        outcome->status = status;
+        outcome->text = fromStringT(body.serialize());
+        return StepResult(std::move(outcome));
     });
 }
 
@@ -212,7 +213,8 @@ std::wstring EncodeBlanks(const std::string& url) {
 // The data gzip-compressed in one call, or the text of the failure line.
 std::optional<std::vector<unsigned char>> Gzip(const std::string& data, std::wstring& failure) {
     auto compressor = web::http::compression::details::get_compressor_from_header(
-        toStringT(HeaderName::Gzip), web::http::compression::details::header_types::accept_encoding);
+        toStringT(HeaderName::Gzip),
+        web::http::compression::details::header_types::accept_encoding);
     if (!compressor) {
         failure = L"ZelWebService::PutFileAsync - compressor get failed";
         return std::nullopt;
@@ -318,9 +320,8 @@ bool DownloadFileFromUrl(ErrorCode& err, const std::wstring& url, const std::wst
         return false;
     }
     const auto client = CreateClient(url, StorageClientConfig(false));
-    const auto response =
-        ExecuteRequest(client, std::make_shared<web::http::http_request>(web::http::methods::GET),
-                       err);
+    const auto response = ExecuteRequest(
+        client, std::make_shared<web::http::http_request>(web::http::methods::GET), err);
     if (response.status_code() != web::http::status_codes::OK) {
         return false;
     }

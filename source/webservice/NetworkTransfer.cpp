@@ -14,9 +14,9 @@ namespace ZelWebService {
 
 namespace {
 
-const AsyncOperation kBatchDownloadAuthority{
-    TransferOperationName::AcquireBatchDownloadAuthority,
-    L"ZelWebService::AcquireBatchDownloadAuthorityAsync", HandlerOverload::Text, std::nullopt};
+const AsyncOperation kBatchDownloadAuthority{TransferOperationName::AcquireBatchDownloadAuthority,
+                                             L"ZelWebService::AcquireBatchDownloadAuthorityAsync",
+                                             HandlerOverload::Text, std::nullopt};
 const AsyncOperation kDownloadAuthority{TransferOperationName::AcquireDownloadAuthority,
                                         L"ZelWebService::AcquireDownloadAuthorityAsync",
                                         HandlerOverload::Bytes, std::nullopt};
@@ -34,7 +34,9 @@ const AsyncOperation kModuleUploadSigning{TransferOperationName::SignModuleUploa
 // The text an authority answer of status 200 hands on, from its JSON body.
 using AnswerText = std::function<std::wstring(const web::json::value& body)>;
 
-std::wstring WholeBody(const web::json::value& body) { return fromStringT(body.serialize()); }
+std::wstring WholeBody(const web::json::value& body) {
+    return fromStringT(body.serialize());
+}
 
 // The member "data" serialised when it has the JSON type the answer is expected to carry.
 AnswerText DataMember(bool (web::json::value::*hasType)() const) {
@@ -53,26 +55,26 @@ AnswerText DataMember(bool (web::json::value::*hasType)() const) {
 
 AnswerReader AuthorityReader(const AsyncOperation& operation, AnswerText answerText) {
     return [operation, answerText](const web::http::http_response& response,
-                                   ErrorCode&) -> pplx::task<StepOutcome> {
+                                   ErrorCode&) -> pplx::task<StepResult> {
         const int status = response.status_code();
         if (status != web::http::status_codes::OK) {
-            return pplx::task_from_result(FailedStatusOutcome(operation, status, L""));
+            return ReadyOutcome(FailedStatusOutcome(operation, status, L""));
         }
         return response.extract_json().then([status, answerText](const web::json::value& body) {
-            StepOutcome outcome;
-            outcome.status = status;
-            outcome.text = answerText(body);
-            return outcome;
+            auto outcome = std::make_shared<StepOutcome>();
+            outcome->status = status;
+            outcome->text = answerText(body);
+            return StepResult(std::move(outcome));
         });
     };
 }
 
 // Sends one authority request to a service; `makeRequest` builds it once the client exists.
-bool SendAuthorityRequest(const AsyncOperation& operation, ErrorCode& err,
-                          const std::shared_ptr<ZelCallbackContext>& context,
-                          const std::wstring& serviceKey,
-                          const std::function<std::shared_ptr<web::http::http_request>()>& makeRequest,
-                          AnswerText answerText) {
+bool SendAuthorityRequest(
+    const AsyncOperation& operation, ErrorCode& err,
+    const std::shared_ptr<ZelCallbackContext>& context, const std::wstring& serviceKey,
+    const std::function<std::shared_ptr<web::http::http_request>()>& makeRequest,
+    AnswerText answerText) {
     return RunAsyncCall(operation, err, context, [&] {
         auto client = CreateClient(GetServiceBaseUrl(serviceKey));
         ScheduleAsyncCall(operation, std::move(client), makeRequest(), context,

@@ -9,8 +9,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "CollaborationFile.h"
 #include "Bedrock/Utils.h"
+#include "CollaborationFile.h"
 #include "FileUrlInfo.h"
 #include "datamodel/ZelPayloadProcessor.h"
 
@@ -47,7 +47,8 @@ TEST(CreateFileUrlByJson, ReadsTheSignedUrlOrRefusesTheAnswer) {
         {LR"({"fileOSSPath":"p/图.bin","fileUrlWithSAS":"https://s/p?sig=1"})", true,
          Record("p/图.bin", "https://s/p?sig=1", "null")},
         // A URL without the remote path still serves a download.
-        {LR"({"fileUrlWithSAS":"https://s/p?sig=1"})", true, Record("", "https://s/p?sig=1", "null")},
+        {LR"({"fileUrlWithSAS":"https://s/p?sig=1"})", true,
+         Record("", "https://s/p?sig=1", "null")},
         {L"", false, kBefore},
         {L"abc", false, kBefore},
         {LR"({"fileOSSPath":"p/a.bin"})", false, kBefore},
@@ -99,8 +100,7 @@ TEST(CreateModuleUploadUrlByJson, ReadsTheFirstElementOfTheArray) {
          "k1", "https://m/put"},
         {LR"([{"url_with_signature":"https://m/put"}])", true, "", "https://m/put"},
         {LR"([{"file_key":"k1"}])", false, "old-key", "old-url"},
-        {LR"({"file_key":"k1","url_with_signature":"https://m/put"})", false, "old-key",
-         "old-url"},
+        {LR"({"file_key":"k1","url_with_signature":"https://m/put"})", false, "old-key", "old-url"},
         {L"[]", false, "old-key", "old-url"},
         {L"null", false, "old-key", "old-url"},
         {L"[", false, "old-key", "old-url"},

@@ -179,6 +179,21 @@ void ReadPermissionText(const uint8_t* data, size_t size) {
         utils::toWstring(std::string(reinterpret_cast<const char*>(data), size)));
 }
 
+// The transfer reply readers take the answer as text, unparsed and possibly not UTF-8.
+void ReadTransferReplies(const uint8_t* data, size_t size) {
+    const auto text = utils::toWstring(std::string(reinterpret_cast<const char*>(data), size));
+    http::FileUrlInfo info;
+    ZelPayloadProcessor::CreateFileUrlByJson(text, info);
+    ZelPayloadProcessor::CreateModuleFileUrlByJson(text, info);
+    std::string fileKey;
+    std::string url;
+    ZelPayloadProcessor::CreateModuleUploadUrlByJson(fileKey, url, text);
+    http::DatasetFilePathList paths(1);
+    ZelPayloadProcessor::CreateDatasetFilePathsByJson(text, paths);
+    std::wstring result;
+    ZelPayloadProcessor::CreateUploadResultJson(text, L"remote/path", result);
+}
+
 }  // namespace
 
 // The readers' log lines are not looked at here; keep the capture small.
@@ -190,6 +205,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadPermissionText(data, size);
     ReadEnvelopeText(data, size);
+    ReadTransferReplies(data, size);
     web::json::value body;
     if (!ParseBody(data, size, body)) {
         return 0;

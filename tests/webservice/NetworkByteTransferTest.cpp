@@ -70,7 +70,9 @@ std::string ReadFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::wstring Wide(const fs::path& path) { return utils::toWstring(path.string()); }
+std::wstring Wide(const fs::path& path) {
+    return utils::toWstring(path.string());
+}
 
 size_t FilesIn(const fs::path& folder) {
     size_t count = 0;
@@ -151,8 +153,8 @@ TEST_F(ByteTransferTest, APlainUploadSendsTheBytesAsGiven) {
     auto handler = std::make_shared<RecordingHandler>();
     ErrorCode err;
 
-    ASSERT_TRUE(ZelWebService::PutFileAsync(err, SignedUrl("a.bin"), data, ContextFor(handler),
-                                            false));
+    ASSERT_TRUE(
+        ZelWebService::PutFileAsync(err, SignedUrl("a.bin"), data, ContextFor(handler), false));
     ASSERT_TRUE(handler->WaitForCalls(1));
 
     EXPECT_EQ(Service().StoredObject("/storage/a.bin"), data);
@@ -205,8 +207,9 @@ TEST_F(ByteTransferTest, ACompressedUploadInflatesToTheData) {
         bool logged = false;
         for (const auto& line : logging::CapturedLines()) {
             const auto& m = line.message;
-            logged = logged || (m.rfind(L"infoId:", 0) == 0 && m.size() > sizeTail.size() &&
-                                m.compare(m.size() - sizeTail.size(), sizeTail.size(), sizeTail) == 0);
+            logged =
+                logged || (m.rfind(L"infoId:", 0) == 0 && m.size() > sizeTail.size() &&
+                           m.compare(m.size() - sizeTail.size(), sizeTail.size(), sizeTail) == 0);
         }
         EXPECT_TRUE(logged) << i;
     }
@@ -345,8 +348,8 @@ TEST_F(ByteTransferTest, OnlyTheDownloadIntoMemoryAsksForACompressedAnswer) {
 
     ASSERT_TRUE(ZelWebService::GetFileAsync(err, WideSignedUrl("m.bin"), ContextFor(memory)));
     ASSERT_TRUE(memory->WaitForCalls(1));
-    ASSERT_TRUE(ZelWebService::GetFileByStreamModeAsync(err, WideSignedUrl("s.bin"),
-                                                        Wide(Local("s.bin")), ContextFor(streamed)));
+    ASSERT_TRUE(ZelWebService::GetFileByStreamModeAsync(
+        err, WideSignedUrl("s.bin"), Wide(Local("s.bin")), ContextFor(streamed)));
     ASSERT_TRUE(streamed->WaitForCalls(1));
     ASSERT_TRUE(
         ZelWebService::DownloadFileFromUrl(err, WideSignedUrl("d.bin"), Wide(Local("d.bin"))));
@@ -384,8 +387,8 @@ TEST_F(ByteTransferTest, ATimeoutIsReportedOnce) {
     auto handler = std::make_shared<RecordingHandler>();
     ErrorCode err;
 
-    ASSERT_TRUE(
-        ZelWebService::PutFileAsync(err, SignedUrl("slow.bin"), "data", ContextFor(handler), false));
+    ASSERT_TRUE(ZelWebService::PutFileAsync(err, SignedUrl("slow.bin"), "data", ContextFor(handler),
+                                            false));
     ASSERT_TRUE(handler->WaitForCalls(1));
     std::this_thread::sleep_for(kGrace);
 
@@ -437,9 +440,9 @@ TEST_F(ByteTransferTest, ARefusedStreamedDownloadWritesNothing) {
     EXPECT_FALSE(call.propagate);
     EXPECT_FALSE(fs::exists(destination));
     EXPECT_EQ(FilesIn(Temp()), 0u);
-    EXPECT_EQ(logging::CountLines(LogLevel::Error,
-                                  L"ZelWebService::GetFileByStreamModeAsync - code:404"),
-              1u);
+    EXPECT_EQ(
+        logging::CountLines(LogLevel::Error, L"ZelWebService::GetFileByStreamModeAsync - code:404"),
+        1u);
 }
 
 TEST_F(ByteTransferTest, AFailedMoveClearsTheFlagAndLeavesNoTemporaryFile) {
@@ -565,9 +568,8 @@ TEST_F(ByteTransferTest, StreamedDownloadsSideBySideKeepTheirOwnErrors) {
         const auto name = "e" + std::to_string(i) + ".bin";
         Service().Script("GET", "/storage/" + name, ScriptedAnswer::Text(401 + i, "refused"));
         handlers.push_back(std::make_shared<RecordingHandler>());
-        ASSERT_TRUE(ZelWebService::GetFileByStreamModeAsync(err, WideSignedUrl(name),
-                                                            Wide(Local(name)),
-                                                            ContextFor(handlers.back())));
+        ASSERT_TRUE(ZelWebService::GetFileByStreamModeAsync(
+            err, WideSignedUrl(name), Wide(Local(name)), ContextFor(handlers.back())));
     }
     for (int i = 0; i < kDownloads; ++i) {
         ASSERT_TRUE(handlers[i]->WaitForCalls(1)) << i;
@@ -614,8 +616,8 @@ TEST_F(ByteTransferTest, DownloadFromUrlFailures) {
     EXPECT_FALSE(
         ZelWebService::DownloadFileFromUrl(err, WideSignedUrl("gone.bin"), Wide(Local("g.bin"))));
     EXPECT_FALSE(fs::exists(Local("g.bin")));
-    EXPECT_EQ(logging::CountLines(LogLevel::Error, L"ZelWebService::DownloadFileFromUrl - code:404"),
-              0u);
+    EXPECT_EQ(
+        logging::CountLines(LogLevel::Error, L"ZelWebService::DownloadFileFromUrl - code:404"), 0u);
 }
 
 TEST_F(ByteTransferTest, DownloadFromUrlWithoutAPathWritesANewTemporaryFile) {

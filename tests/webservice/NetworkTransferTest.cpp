@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -36,7 +37,9 @@ using test::ScriptedAnswer;
 // Long enough for a second report to show if one were coming.
 constexpr auto kGrace = std::chrono::milliseconds(300);
 
-web::json::value Json(const std::string& text) { return web::json::value::parse(text); }
+web::json::value Json(const std::string& text) {
+    return web::json::value::parse(text);
+}
 
 using Invoke = std::function<bool(ErrorCode& err, std::shared_ptr<ZelCallbackContext> context)>;
 
@@ -50,9 +53,9 @@ struct AuthorityCase {
     std::string body;     // expected JSON body ("" for none)
     std::string operation;
     bool byteOverload;
-    std::string answer;        // body of the 200 answer
-    std::wstring handedText;   // text the handler gets for it
-    std::wstring logName;      // head of the " - code:" line
+    std::string answer;       // body of the 200 answer
+    std::wstring handedText;  // text the handler gets for it
+    std::wstring logName;     // head of the " - code:" line
 };
 
 const std::string kFileUrlAnswer =
@@ -64,9 +67,16 @@ const std::string kModuleAnswer =
 const std::string kBatchAnswer =
     R"({"data":[{"datasetFilePath":"d/a.bin","datasetFilePathWithSAS":"http://x/a?sig=s"}]})";
 
-std::wstring Serialised(const std::string& json) { return fromStringT(Json(json).serialize()); }
+std::wstring Serialised(const std::string& json) {
+    return fromStringT(Json(json).serialize());
+}
 std::wstring DataOf(const std::string& json) {
     return fromStringT(Json(json).at(_XPLATSTR("data")).serialize());
+}
+
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const AuthorityCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
 std::vector<AuthorityCase> AuthorityCases() {
@@ -82,18 +92,17 @@ std::vector<AuthorityCase> AuthorityCases() {
         {"DownloadByBody",
          [](ErrorCode& err, auto context) {
              return ZelWebService::AcquireDownloadAuthorityAsync(err, L"{\"uri\":\"p/a.bin\"}",
-                                                                  context);
+                                                                 context);
          },
-         "POST", "/project/file/read", "", R"({"uri":"p/a.bin"})", "AcquireDownloadAuthority",
-         true, kFileUrlAnswer, Serialised(kFileUrlAnswer),
+         "POST", "/project/file/read", "", R"({"uri":"p/a.bin"})", "AcquireDownloadAuthority", true,
+         kFileUrlAnswer, Serialised(kFileUrlAnswer),
          L"ZelWebService::AcquireDownloadAuthorityAsync"},
         {"DownloadByFileId",
          [](ErrorCode& err, auto context) {
              return ZelWebService::AcquireDownloadAuthorityAsync(err, L"f-1", 0, context);
          },
-         "POST", "/project/file/doc/f-1/download/url", "version=0", "",
-         "AcquireDownloadAuthority", true, kDataAnswer, DataOf(kDataAnswer),
-         L"ZelWebService::AcquireDownloadAuthorityAsync"},
+         "POST", "/project/file/doc/f-1/download/url", "version=0", "", "AcquireDownloadAuthority",
+         true, kDataAnswer, DataOf(kDataAnswer), L"ZelWebService::AcquireDownloadAuthorityAsync"},
         {"ModuleFileDownload",
          [](ErrorCode& err, auto context) {
              return ZelWebService::AcquireDownloadAuthorityAsyncForModuleFile(
@@ -105,7 +114,7 @@ std::vector<AuthorityCase> AuthorityCases() {
         {"UploadIntoFolder",
          [](ErrorCode& err, auto context) {
              return ZelWebService::AcquireUploadAuthorityAsync(err, L"a b.rvt", L"/p/a b.rvt",
-                                                                L"folder-1", context);
+                                                               L"folder-1", context);
          },
          "GET", "/project/file/doc/upload/url/with/filename",
          "fileName=a%20b.rvt&filepath=/p/a%20b.rvt&targetFolderId=folder-1", "",
@@ -114,7 +123,7 @@ std::vector<AuthorityCase> AuthorityCases() {
         {"UploadNewFile",
          [](ErrorCode& err, auto context) {
              return ZelWebService::AcquireUploadAuthorityAsync(err, L"图纸.rvt", L"p/图纸.rvt",
-                                                                context);
+                                                               context);
          },
          "PUT", "/project/file/new",
          "fileName=%E5%9B%BE%E7%BA%B8.rvt&filepath=p/%E5%9B%BE%E7%BA%B8.rvt", "",
@@ -122,8 +131,8 @@ std::vector<AuthorityCase> AuthorityCases() {
          L"ZelWebService::AcquireUploadAuthorityAsync"},
         {"SignModuleUpload",
          [](ErrorCode& err, auto context) {
-             return ZelWebService::SignModuleUploadUrl(err, L"PROJECT", L"p1", L"module",
-                                                       L"m.kpf", L"0123abcd", context);
+             return ZelWebService::SignModuleUploadUrl(err, L"PROJECT", L"p1", L"module", L"m.kpf",
+                                                       L"0123abcd", context);
          },
          "POST", "/module/PROJECT/p1/types/module/files/sign_upload_url", "",
          R"([{"access_ctl":"private_ctl","fileName":"m.kpf","md5":"0123abcd"}])",
@@ -296,7 +305,8 @@ TEST_F(TransferAuthorityTest, AFileIdAnswerWithoutADataObjectHandsOnAnEmptyText)
         auto handler = std::make_shared<RecordingFileHandler>();
         ErrorCode err;
 
-        ASSERT_TRUE(ZelWebService::AcquireDownloadAuthorityAsync(err, L"f1", 3, ContextFor(handler)));
+        ASSERT_TRUE(
+            ZelWebService::AcquireDownloadAuthorityAsync(err, L"f1", 3, ContextFor(handler)));
         ASSERT_TRUE(handler->WaitForCalls(1)) << answer;
 
         const auto call = handler->Calls().at(0);
@@ -311,8 +321,8 @@ TEST_F(TransferAuthorityTest, AnAnswerThatIsNotJsonIsAFailedStepReportedOnce) {
     auto handler = std::make_shared<RecordingHandler>();
     ErrorCode err;
 
-    ASSERT_TRUE(ZelWebService::AcquireUploadAuthorityAsync(err, L"a.rvt", L"p/a.rvt",
-                                                           ContextFor(handler)));
+    ASSERT_TRUE(
+        ZelWebService::AcquireUploadAuthorityAsync(err, L"a.rvt", L"p/a.rvt", ContextFor(handler)));
     ASSERT_TRUE(handler->WaitForCalls(1));
     std::this_thread::sleep_for(kGrace);
 
@@ -353,8 +363,7 @@ TEST_F(TransferAuthorityTest, AHandlerThatThrowsDoesNotEndTheChain) {
     });
     ErrorCode err;
 
-    ASSERT_TRUE(
-        ZelWebService::AcquireUploadAuthorityAsync(err, L"a", L"p/a", ContextFor(handler)));
+    ASSERT_TRUE(ZelWebService::AcquireUploadAuthorityAsync(err, L"a", L"p/a", ContextFor(handler)));
 
     // The exception reaches the exception report, which tells the handler of the failure.
     ASSERT_TRUE(handler->WaitForCalls(2));
@@ -374,8 +383,8 @@ TEST_F(TransferAuthorityTest, CallsSideBySideWriteErrorValuesOfTheirOwn) {
         Service().Script("POST", "/project/datasets/ds" + id + "/blockFiles/readSAS",
                          ScriptedAnswer::Text(409, "refused " + id));
         handlers.push_back(std::make_shared<RecordingHandler>());
-        ASSERT_TRUE(ZelWebService::AcquireBatchDownloadAuthorityAsync(
-            err, "ds" + id, {"d/a"}, ContextFor(handlers.back())));
+        ASSERT_TRUE(ZelWebService::AcquireBatchDownloadAuthorityAsync(err, "ds" + id, {"d/a"},
+                                                                      ContextFor(handlers.back())));
     }
     for (int i = 0; i < kCalls; ++i) {
         ASSERT_TRUE(handlers[i]->WaitForCalls(1)) << i;
@@ -396,7 +405,8 @@ TEST_F(TransferAuthorityTest, IdentifiersInThePathCannotChangeTheEndpoint) {
         ZelWebService::AcquireDownloadAuthorityAsync(err, L"../x?y", 7, ContextFor(handler)));
     ASSERT_TRUE(handler->WaitForCalls(1));
 
-    EXPECT_EQ(Service().LastRequest()->target, "/project/file/doc/..%2Fx%3Fy/download/url?version=7");
+    EXPECT_EQ(Service().LastRequest()->target,
+              "/project/file/doc/..%2Fx%3Fy/download/url?version=7");
 }
 
 // ----- Set-up failures -----------------------------------------------------------------------
@@ -446,7 +456,8 @@ TEST(UrlRedaction, QueriesOfUrlsInATextAreReplacedByTheirLength) {
         {L"no url", L"no url"},
         {L"http://h/p", L"http://h/p"},
         {L"at http://h/p?sig=abc&se=1 end", L"at http://h/p?<12 chars> end"},
-        {L"\"https://a/b?x\" and http://c/d?yy", L"\"https://a/b?<1 chars>\" and http://c/d?<2 chars>"},
+        {L"\"https://a/b?x\" and http://c/d?yy",
+         L"\"https://a/b?<1 chars>\" and http://c/d?<2 chars>"},
         {L"query? without url", L"query? without url"},
     };
     for (const auto& [text, expected] : cases) {

@@ -25,7 +25,8 @@ struct HandlerCall {
     std::vector<unsigned char> bytes;
     std::string operation;
     bool propagate = false;                       // the context's flag during the call
-    std::shared_ptr<ZelCallbackContext> context;  // the context handed in
+    const ZelCallbackContext* context = nullptr;  // which context was handed in (not owned:
+                                                  // the context owns the handler)
     const ErrorCode* err = nullptr;               // which error value the handler was given
     int64_t errValue = 0;
     std::wstring errMessage;
@@ -87,7 +88,7 @@ inline HandlerCall MakeCall(bool byteOverload, int status, const std::wstring& t
     call.bytes = bytes;
     call.operation = operation;
     call.propagate = context && context->propagate;
-    call.context = context;
+    call.context = context.get();
     call.err = &err;
     call.errValue = err.GetValue();
     call.errMessage = err.GetErrorMessage();

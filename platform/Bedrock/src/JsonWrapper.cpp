@@ -8,8 +8,10 @@ namespace zel {
 namespace {
 
 constexpr size_t kParseStackCapacity = 1024;
-constexpr unsigned kParseFlags =
-    rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+// Iterative parsing keeps deep input off the stack. Full-precision number parsing is left off:
+// in this RapidJSON version it counts leading zeros of a zero mantissa ("0e40"), which is
+// undefined.
+constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag;
 
 rapidjson::Value keyRef(const std::string& key) {
     return rapidjson::Value(rapidjson::StringRef(key.data(), key.size()));

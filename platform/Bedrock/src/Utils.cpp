@@ -1,9 +1,12 @@
 #include "Bedrock/Utils.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
 static_assert(sizeof(wchar_t) == 4, "wide texts hold one code point per wchar_t");
 
@@ -50,8 +53,8 @@ const LeadRange* findLead(unsigned char byte) {
 // Decodes one sequence starting at `pos` and advances `pos` past it. An ill-formed sequence
 // gives U+FFFD and consumes only its maximal well-formed prefix, so the byte that broke it is
 // read again as the start of the next sequence.
-char32_t decodeOne(const std::string& utf8, size_t& pos) {
-    const auto lead = static_cast<unsigned char>(utf8[pos++]);
+char32_t decodeOne(const unsigned char*& pos, const unsigned char* end) {
+    const unsigned char lead = *pos++;
     if (lead < 0x80) {
         return lead;
     }
@@ -61,10 +64,10 @@ char32_t decodeOne(const std::string& utf8, size_t& pos) {
     }
     char32_t codePoint = lead & kLeadMasks[range->trailCount];
     for (int index = 0; index < range->trailCount; ++index, ++pos) {
-        if (pos >= utf8.size()) {
+        if (pos == end) {
             return kReplacementChar;
         }
-        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        const unsigned char byte = *pos;
         const unsigned char low = index == 0 ? range->secondLow : 0x80;
         const unsigned char high = index == 0 ? range->secondHigh : 0xBF;
         if (byte < low || byte > high) {
@@ -100,22 +103,36 @@ char32_t readWide(const std::wstring& text, size_t& pos) {
     return value;
 }
 
-void appendUtf8(std::string& out, char32_t codePoint) {
-    if (codePoint < 0x80) {
-        out.push_back(static_cast<char>(codePoint));
-    } else if (codePoint < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else if (codePoint < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+// Bytes of the UTF-8 form of a code point (U+10FFFF at most).
+size_t utf8Length(char32_t codePoint) {
+    return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
+}
+
+// Writes the UTF-8 form of a code point at `out` and returns the position after it.
+char* writeUtf8(char* out, char32_t codePoint) {
+    const size_t length = utf8Length(codePoint);
+    if (length == 1) {
+        *out = static_cast<char>(codePoint);
+        return out + 1;
     }
+    // Lead byte marks by sequence length.
+    constexpr std::array<unsigned char, 5> kLeadMarks{{0x00, 0x00, 0xC0, 0xE0, 0xF0}};
+    for (size_t index = length - 1; index > 0; --index) {
+        out[index] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        codePoint >>= 6;
+    }
+    out[0] = static_cast<char>(kLeadMarks[length] | codePoint);
+    return out + length;
+}
+
+// How many code units at the start of [first, last) are ASCII.
+template <typename Unit>
+size_t asciiPrefixLength(const Unit* first, const Unit* last) {
+    const Unit* pos = first;
+    while (pos != last && static_cast<std::make_unsigned_t<Unit>>(*pos) < 0x80) {
+        ++pos;
+    }
+    return static_cast<size_t>(pos - first);
 }
 
 std::wstring widenAscii(const char* first, const char* last) {
@@ -182,23 +199,39 @@ std::string toString(const std::wstring& text) {
     return UnicodeToUtf8(text);
 }
 
+// Sized by a first pass, so the text is allocated once and exactly; ASCII is copied as it is.
 std::string UnicodeToUtf8(const std::wstring& text) {
-    std::string out;
-    out.reserve(text.size());
-    size_t pos = 0;
-    while (pos < text.size()) {
-        appendUtf8(out, readWide(text, pos));
+    const size_t ascii = asciiPrefixLength(text.data(), text.data() + text.size());
+    if (ascii == text.size()) {
+        return std::string(text.begin(), text.end());
+    }
+    size_t length = ascii;
+    for (size_t pos = ascii; pos < text.size();) {
+        length += utf8Length(readWide(text, pos));
+    }
+    std::string out(length, '\0');
+    char* next =
+        std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii), &out[0]);
+    for (size_t pos = ascii; pos < text.size();) {
+        next = writeUtf8(next, readWide(text, pos));
     }
     return out;
 }
 
+// Each byte gives at most one code point, so the size of the input bounds the output.
 std::wstring Utf8ToUnicode(const std::string& utf8) {
-    std::wstring out;
-    out.reserve(utf8.size());
-    size_t pos = 0;
-    while (pos < utf8.size()) {
-        out.push_back(static_cast<wchar_t>(decodeOne(utf8, pos)));
+    const auto* first = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* last = first + utf8.size();
+    const size_t ascii = asciiPrefixLength(first, last);
+    if (ascii == utf8.size()) {
+        return std::wstring(first, last);
     }
+    std::wstring out(utf8.size(), L'\0');
+    wchar_t* next = std::copy(first, first + ascii, &out[0]);
+    for (const unsigned char* pos = first + ascii; pos != last;) {
+        *next++ = static_cast<wchar_t>(decodeOne(pos, last));
+    }
+    out.resize(static_cast<size_t>(next - out.data()));
     return out;
 }
 

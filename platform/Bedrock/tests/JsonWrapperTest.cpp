@@ -292,6 +292,26 @@ TEST(JsonWrapperTest, LiteralsBooleansAndSpecialNumbersKeepTheirTypes) {
     EXPECT_TRUE(back.Parse(root.ToString()));
 }
 
+// Zero mantissas with large exponents, and long digit runs, read as numbers without undefined
+// arithmetic in the number parser (the sanitizer build checks it).
+TEST(JsonWrapperTest, ZeroWithLargeExponentsAndLongDigitRunsParse) {
+    const std::vector<std::pair<std::string, double>> cases = {
+        {"0e40", 0.0},
+        {"0.000e-400", 0.0},
+        {"-0e308", 0.0},
+        {"12345678901234567890123456789e-28", 1.2345678901234567},
+        {"1e2", 100.0},
+    };
+    for (const auto& [text, expected] : cases) {
+        PoolDocument parsed;
+        JsonWrapper root(parsed.document);
+        ASSERT_TRUE(root.Parse("{\"n\":" + text + "}")) << text;
+        double value = -1;
+        ASSERT_TRUE(root.Get("n", value)) << text;
+        EXPECT_DOUBLE_EQ(expected, value) << text;
+    }
+}
+
 TEST(JsonWrapperTest, ArrayElementsAreReadByIndex) {
     PoolDocument parsed;
     JsonWrapper root(parsed.document);
