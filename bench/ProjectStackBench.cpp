@@ -4,14 +4,20 @@
 // - one GetProject round trip through the API frame, the retry wrapper, the request core and
 //   the reader against the scripted loopback service, beside a bare cpprestsdk GET (body read)
 //   of the same answer on one reused client.
-// Both ratios are printed after the report.
+// The ratios are printed after the report. The list benchmarks run a fixed number of
+// iterations, repeated, after one untimed pass that brings the heap to its working size; their
+// figures are the median over the repetitions of the calling thread's CPU time, all their work
+// being on that thread, so that other load on the machine inflates them less than wall time.
+// The round trips, whose work is spread over threads, are compared by wall time.
 
 #include <benchmark/benchmark.h>
 #include <cpprest/http_client.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +38,8 @@ using zel::test::ScriptedAnswer;
 using zel::test::ScriptedService;
 
 constexpr int kProjectCount = 10000;
+constexpr int kListIterations = 10;
+constexpr int kListRepetitions = 5;
 constexpr const char* kReaders = "BM_ReadProjectList";
 constexpr const char* kCpprestParse = "BM_CpprestParse";
 constexpr const char* kRapidJsonParse = "BM_RapidJsonParse";
@@ -76,14 +84,19 @@ void CountBytes(benchmark::State& state) {
                             static_cast<int64_t>(ProjectListText().size()));
 }
 
+// Parse and read, as a caller of the readers does: the answer's text into payload structs.
+size_t ReadProjectList(const utility::string_t& text) {
+    std::vector<zel::http::ZELHTTPPayloadProject> projects;
+    zel::ZelPayloadProcessor::CreatePayloadProjectsByJson(web::json::value::parse(text), projects);
+    benchmark::DoNotOptimize(projects.data());
+    return projects.size();
+}
+
 void BM_ReadProjectList(benchmark::State& state) {
     const auto text = zel::toStringT(ProjectListText());
+    ReadProjectList(text);
     for (auto _ : state) {
-        std::vector<zel::http::ZELHTTPPayloadProject> projects;
-        zel::ZelPayloadProcessor::CreatePayloadProjectsByJson(web::json::value::parse(text),
-                                                              projects);
-        benchmark::DoNotOptimize(projects.data());
-        if (projects.size() != kProjectCount) {
+        if (ReadProjectList(text) != kProjectCount) {
             state.SkipWithError("the list was not read whole");
             break;
         }
@@ -91,21 +104,38 @@ void BM_ReadProjectList(benchmark::State& state) {
     CountBytes(state);
 }
 
+bool CpprestParse(const utility::string_t& text) {
+    auto value = web::json::value::parse(text);
+    benchmark::DoNotOptimize(value);
+    return value.is_array() && value.size() == kProjectCount;
+}
+
 void BM_CpprestParse(benchmark::State& state) {
     const auto text = zel::toStringT(ProjectListText());
+    CpprestParse(text);
     for (auto _ : state) {
-        auto value = web::json::value::parse(text);
-        benchmark::DoNotOptimize(value);
+        if (!CpprestParse(text)) {
+            state.SkipWithError("the list was not parsed whole");
+            break;
+        }
     }
     CountBytes(state);
 }
 
+bool RapidJsonParse(const std::string& text) {
+    rapidjson::Document document;
+    document.Parse(text.c_str(), text.size());
+    return document.IsArray() && document.Size() == kProjectCount;
+}
+
 void BM_RapidJsonParse(benchmark::State& state) {
     const auto& text = ProjectListText();
+    RapidJsonParse(text);
     for (auto _ : state) {
-        rapidjson::Document document;
-        document.Parse(text.c_str(), text.size());
-        benchmark::DoNotOptimize(document.IsArray());
+        if (!RapidJsonParse(text)) {
+            state.SkipWithError("the list was not parsed whole");
+            break;
+        }
     }
     CountBytes(state);
 }
@@ -167,13 +197,23 @@ void BM_BareCpprestGet(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ReadProjectList)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CpprestParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RapidJsonParse)->Unit(benchmark::kMillisecond);
+void ListBenchmarkShape(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Unit(benchmark::kMillisecond)
+        ->Iterations(kListIterations)
+        ->Repetitions(kListRepetitions);
+}
+
+BENCHMARK(BM_ReadProjectList)->Apply(ListBenchmarkShape);
+BENCHMARK(BM_CpprestParse)->Apply(ListBenchmarkShape);
+BENCHMARK(BM_RapidJsonParse)->Apply(ListBenchmarkShape);
 BENCHMARK(BM_GetProjectFullStack)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareCpprestGet)->Unit(benchmark::kMicrosecond);
 
-// Prints the console report and keeps each benchmark's seconds per iteration for the ratios.
+// Which clock a benchmark's figure is read from (see the top of this file).
+enum class Clock { ThreadCpu, Wall };
+
+// Prints the console report and keeps each benchmark's seconds per iteration, one sample per
+// repetition, for the figures and ratios printed after it.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(OO_Tabular) {}
@@ -182,34 +222,61 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-                perIteration_[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
+                const auto iterations = static_cast<double>(run.iterations);
+                auto& samples = samples_[run.run_name.function_name];
+                samples.cpu.push_back(run.cpu_accumulated_time / iterations);
+                samples.wall.push_back(run.real_accumulated_time / iterations);
             }
         }
     }
 
     void PrintRatios() const {
         const double megabytes = static_cast<double>(ProjectListText().size()) / (1024.0 * 1024.0);
-        std::cout << "project list: " << kProjectCount << " entries, " << megabytes << " MB\n";
+        std::cout << "project list: " << kProjectCount << " entries, " << megabytes
+                  << " MB (2^20 bytes); " << kListIterations << " iterations x " << kListRepetitions
+                  << " repetitions, median thread CPU time\n";
         for (const char* name : {kReaders, kCpprestParse, kRapidJsonParse}) {
-            if (const auto found = perIteration_.find(name); found != perIteration_.end()) {
-                std::cout << name << ": " << found->second * 1000.0 / megabytes << " ms per MB\n";
+            if (const auto seconds = Median(name, Clock::ThreadCpu)) {
+                std::cout << name << ": " << *seconds * 1000.0 / megabytes << " ms per MB\n";
             }
         }
-        const std::pair<const char*, const char*> ratios[] = {
-            {kReaders, kCpprestParse}, {kCpprestParse, kRapidJsonParse}, {kFullStack, kBareGet}};
-        for (const auto& [numerator, denominator] : ratios) {
-            const auto top = perIteration_.find(numerator);
-            const auto bottom = perIteration_.find(denominator);
-            if (top != perIteration_.end() && bottom != perIteration_.end() && bottom->second > 0) {
-                std::cout << numerator << " / " << denominator << ": "
-                          << top->second / bottom->second << "x\n";
+        const Ratio ratios[] = {{kReaders, kCpprestParse, Clock::ThreadCpu},
+                                {kCpprestParse, kRapidJsonParse, Clock::ThreadCpu},
+                                {kFullStack, kBareGet, Clock::Wall}};
+        for (const auto& ratio : ratios) {
+            const auto top = Median(ratio.numerator, ratio.clock);
+            const auto bottom = Median(ratio.denominator, ratio.clock);
+            if (top && bottom && *bottom > 0) {
+                std::cout << ratio.numerator << " / " << ratio.denominator << ": " << *top / *bottom
+                          << "x\n";
             }
         }
     }
 
 private:
-    std::map<std::string, double> perIteration_;
+    struct Samples {
+        std::vector<double> cpu;
+        std::vector<double> wall;
+    };
+
+    struct Ratio {
+        const char* numerator;
+        const char* denominator;
+        Clock clock;
+    };
+
+    std::optional<double> Median(const std::string& name, Clock clock) const {
+        const auto found = samples_.find(name);
+        if (found == samples_.end()) {
+            return std::nullopt;
+        }
+        auto values = clock == Clock::ThreadCpu ? found->second.cpu : found->second.wall;
+        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+        std::nth_element(values.begin(), middle, values.end());
+        return *middle;
+    }
+
+    std::map<std::string, Samples> samples_;
 };
 
 }  // namespace
@@ -219,6 +286,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
+    // The allocator adapts its thresholds to the largest blocks freed so far; one read of the
+    // list before any benchmark puts every benchmark, in whatever order, on the same footing.
+    ReadProjectList(zel::toStringT(ProjectListText()));
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();

@@ -86,24 +86,25 @@ bool IsWellFormedUtf8(const std::string& text) {
 
 // Well-formed UTF-8 stays as it is; anything else goes through the wide form, which replaces
 // each ill-formed piece by U+FFFD. Overloads, since only one of them fits utility::string_t.
-std::string ValidUtf8(std::string utf8) {
+[[maybe_unused]] std::string ValidUtf8(std::string utf8) {
     if (IsWellFormedUtf8(utf8)) {
         return utf8;
     }
     return utils::UnicodeToUtf8(utils::Utf8ToUnicode(utf8));
 }
 
-std::string ValidUtf8(const std::wstring& wide) {
+[[maybe_unused]] std::string ValidUtf8(const std::wstring& wide) {
     return utils::UnicodeToUtf8(wide);
 }
 
 }  // namespace
 
-const web::json::value* FindField(const web::json::value& object, FieldName name) {
-    if (!object.is_object()) {
-        return nullptr;
-    }
-    const auto& members = object.as_object();
+const web::json::object& MembersOf(const web::json::value& value) {
+    static const web::json::value kNoMembers = web::json::value::object();
+    return value.is_object() ? value.as_object() : kNoMembers.as_object();
+}
+
+const web::json::value* FindField(const web::json::object& members, FieldName name) {
     if (members.size() > kLinearSearchLimit) {
         const auto found = members.find(utility::string_t(name));
         return found == members.end() ? nullptr : &found->second;
@@ -118,6 +119,10 @@ const web::json::value* FindField(const web::json::value& object, FieldName name
     return nullptr;
 }
 
+const web::json::value* FindField(const web::json::value& object, FieldName name) {
+    return object.is_object() ? FindField(object.as_object(), name) : nullptr;
+}
+
 int GetIntegerField(const web::json::value& object, FieldName name) {
     const auto* member = FindField(object, name);
     if (member == nullptr || !member->is_integer() || !member->as_number().is_int32()) {
@@ -126,12 +131,16 @@ int GetIntegerField(const web::json::value& object, FieldName name) {
     return member->as_number().to_int32();
 }
 
-std::wstring GetStringField(const web::json::value& object, FieldName name) {
-    const auto* member = FindField(object, name);
+std::wstring GetStringField(const web::json::object& members, FieldName name) {
+    const auto* member = FindField(members, name);
     if (member == nullptr || !member->is_string()) {
         return std::wstring();
     }
     return fromStringT(member->as_string());
+}
+
+std::wstring GetStringField(const web::json::value& object, FieldName name) {
+    return GetStringField(MembersOf(object), name);
 }
 
 bool GetBoolField(const web::json::value& object, FieldName name) {

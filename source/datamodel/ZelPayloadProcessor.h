@@ -68,6 +68,13 @@ ZELSDK_API std::string GetFieldAsUtf8(const web::json::value& object, FieldName 
 // the member the REST SDK's own find gives.
 const web::json::value* FindField(const web::json::value& object, FieldName name);
 
+// The members of `value` when it is an object; none for any other value. A reader that looks up
+// several members of one object takes them once and reads them with the overloads below, which
+// give what the ones above give for the value.
+const web::json::object& MembersOf(const web::json::value& value);
+const web::json::value* FindField(const web::json::object& members, FieldName name);
+std::wstring GetStringField(const web::json::object& members, FieldName name);
+
 // ===== Text conversions shared by the readers ===============================================
 
 // A JSON text as valid UTF-8, the form of the narrow fields: invalid sequences become U+FFFD.

@@ -11,9 +11,9 @@ namespace {
 // The index of the text among `names`; -1 when the member is missing, not a string or matches
 // no name exactly.
 template <size_t N>
-int IndexOfName(const web::json::value& object, FieldName member,
+int IndexOfName(const web::json::object& members, FieldName member,
                 const utility::char_t* const (&names)[N]) {
-    const auto* field = FindField(object, member);
+    const auto* field = FindField(members, member);
     if (field == nullptr || !field->is_string()) {
         return -1;
     }
@@ -27,8 +27,8 @@ int IndexOfName(const web::json::value& object, FieldName member,
 }
 
 // A string member as UTF-8; empty when missing or not a string.
-std::string StringFieldAsUtf8(const web::json::value& object, FieldName name) {
-    const auto* field = FindField(object, name);
+std::string StringFieldAsUtf8(const web::json::object& members, FieldName name) {
+    const auto* field = FindField(members, name);
     return field != nullptr && field->is_string() ? ToUtf8(field->as_string()) : std::string();
 }
 
@@ -42,11 +42,8 @@ std::wstring IntegralToText(const web::json::number& number) {
 
 // The value text of a standard property: "stringValue", then "intValue", then "doubleValue",
 // each later one that is present with its type replacing an earlier one.
-std::wstring StandardPropertyValue(const web::json::value& element) {
-    std::wstring value;
-    if (const auto* text = FindField(element, ZSTR("stringValue")); text && text->is_string()) {
-        value = fromStringT(text->as_string());
-    }
+std::wstring StandardPropertyValue(const web::json::object& element) {
+    std::wstring value = GetStringField(element, ZSTR("stringValue"));
     if (const auto* integral = FindField(element, ZSTR("intValue"));
         integral && integral->is_integer()) {
         value = IntegralToText(integral->as_number());
@@ -59,15 +56,16 @@ std::wstring StandardPropertyValue(const web::json::value& element) {
 }
 
 http::ZELProjectStandardProperty CreateStandardPropertyByJson(const web::json::value& element) {
+    const auto& members = MembersOf(element);
     http::ZELProjectStandardProperty property;
-    property.propertyId = StringFieldAsUtf8(element, ZSTR("propertyId"));
-    property.valueType = StringFieldAsUtf8(element, ZSTR("valueType"));
-    property.value = StandardPropertyValue(element);
+    property.propertyId = StringFieldAsUtf8(members, ZSTR("propertyId"));
+    property.valueType = StringFieldAsUtf8(members, ZSTR("valueType"));
+    property.value = StandardPropertyValue(members);
     return property;
 }
 
 // The project's size when it is an integral number that fits 64 bits; otherwise 0.
-int64_t SizeField(const web::json::value& project) {
+int64_t SizeField(const web::json::object& project) {
     const auto* size = FindField(project, ZSTR("size"));
     if (size == nullptr || !size->is_integer() || !size->as_number().is_int64()) {
         return 0;
@@ -81,7 +79,8 @@ void LogError(const std::wstring& text) {
 
 }  // namespace
 
-http::ZELHTTPPayloadProject CreatePayloadProjectByJson(const web::json::value& project) {
+http::ZELHTTPPayloadProject CreatePayloadProjectByJson(const web::json::value& value) {
+    const auto& project = MembersOf(value);
     http::ZELHTTPPayloadProject result;
     result.creationTime = GetStringField(project, ZSTR("creationTime"));
     result.description = GetStringField(project, ZSTR("description"));

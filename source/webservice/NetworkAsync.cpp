@@ -1,6 +1,7 @@
 #include "webservice/NetworkAsync.h"
 
 #include <exception>
+#include <string_view>
 #include <utility>
 
 #include "Bedrock/Utils.h"
@@ -113,8 +114,7 @@ void AttachContinuations(pplx::task<web::http::http_response> answer,
 }
 
 bool IsUrlEnd(wchar_t c) {
-    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'"' || c == L'\'' ||
-           c == L'<' || c == L'>';
+    return std::wstring_view(L" \t\r\n\"'<>").find(c) != std::wstring_view::npos;
 }
 
 }  // namespace

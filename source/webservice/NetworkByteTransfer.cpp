@@ -1,4 +1,5 @@
 #include <cpprest/filestream.h>
+#include <cpprest/http_client.h>
 #include <cpprest/http_compression.h>
 
 #include <algorithm>

@@ -8,21 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "RecordTestSupport.h"
 #include "datamodel/ZelPayloadProcessor.h"
-#include "zelcompat/StringT.h"
 
 namespace zel {
 namespace {
+
+using test::JsonOf;
 
 using http::ZELHTTPPayloadArchivePackageAck;
 using http::ZELHTTPPayloadArchivePackageVersionAck;
 using http::ZELHTTPPayloadArchiveUnitStandardCodeAck;
 using http::ZELHTTPPayloadArchiveUnitVersionAck;
 using Codes = std::map<int, std::vector<std::wstring>>;
-
-web::json::value Parse(const std::string& text) {
-    return web::json::value::parse(toStringT(text));
-}
 
 template <typename Ack>
 Ack OldEnvelope() {
@@ -46,7 +44,7 @@ ZELHTTPPayloadArchiveUnitStandardCodeAck OldEnvelope() {
 
 TEST(ArchivePackageReader, ReadsEveryFieldAndReplacesTheEnvelope) {
     auto ack = OldEnvelope<ZELHTTPPayloadArchivePackageAck>();
-    ASSERT_TRUE(ZelPayloadProcessor::CreateArchivePackageAckByJson(Parse(R"({
+    ASSERT_TRUE(ZelPayloadProcessor::CreateArchivePackageAckByJson(JsonOf(R"({
         "code": 10000, "msg": "成功", "data": [
             {"packageId": "ap1", "packageName": "一期归档", "desc": "结构专业", "version": 3,
              "receiver": "u2", "receiverName": "接收人", "projectId": "p1",
@@ -84,8 +82,8 @@ TEST(ArchivePackageReader, EnabledOnlyForExactlyEnable) {
     for (const auto& c : cases) {
         ZELHTTPPayloadArchivePackageAck ack;
         ASSERT_TRUE(ZelPayloadProcessor::CreateArchivePackageAckByJson(
-            Parse(std::string(R"({"code": 10000, "msg": "", "data": [{"status": )") + c.status +
-                  "}]}"),
+            JsonOf(std::string(R"({"code": 10000, "msg": "", "data": [{"status": )") + c.status +
+                   "}]}"),
             ack));
         EXPECT_EQ(ack.data.at(0).enabled, c.enabled) << c.status;
     }
@@ -111,7 +109,7 @@ const RefusedCase kRefusedArrayEnvelopes[] = {
 template <typename Ack, typename Reader>
 void ExpectRefusedUntouched(Reader reader, const char* body) {
     auto ack = OldEnvelope<Ack>();
-    EXPECT_FALSE(reader(Parse(body), ack)) << body;
+    EXPECT_FALSE(reader(JsonOf(body), ack)) << body;
     EXPECT_EQ(ack.code, 7) << body;
     EXPECT_EQ(ack.msg, L"before") << body;
     EXPECT_EQ(ack.data.size(), OldEnvelope<Ack>().data.size()) << body;
@@ -137,7 +135,7 @@ TEST(ArchiveEnvelopes, RefusedEnvelopesLeaveTheEnvelopeUntouched) {
 }
 
 TEST(ArchiveEnvelopes, EmptyDataReplacesFormerElements) {
-    const auto body = Parse(R"({"code": 10000, "msg": "ok", "data": []})");
+    const auto body = JsonOf(R"({"code": 10000, "msg": "ok", "data": []})");
     auto packages = OldEnvelope<ZELHTTPPayloadArchivePackageAck>();
     ASSERT_TRUE(ZelPayloadProcessor::CreateArchivePackageAckByJson(body, packages));
     EXPECT_TRUE(packages.data.empty());
@@ -155,18 +153,18 @@ TEST(ArchiveEnvelopes, SuccessWithoutStringMessageThrowsAndLeavesTheEnvelope) {
     for (const char* body : {R"({"code": 10000, "data": [{"id": 1}]})",
                              R"({"code": 10000, "msg": null, "data": [{"id": 1}]})"}) {
         auto packages = OldEnvelope<ZELHTTPPayloadArchivePackageAck>();
-        EXPECT_THROW(ZelPayloadProcessor::CreateArchivePackageAckByJson(Parse(body), packages),
+        EXPECT_THROW(ZelPayloadProcessor::CreateArchivePackageAckByJson(JsonOf(body), packages),
                      web::json::json_exception);
         EXPECT_EQ(packages.code, 7);
         EXPECT_EQ(packages.data.size(), 1u);
         auto units = OldEnvelope<ZELHTTPPayloadArchiveUnitVersionAck>();
-        EXPECT_THROW(ZelPayloadProcessor::CreateArchiveUnitVersionAckByJson(Parse(body), units),
+        EXPECT_THROW(ZelPayloadProcessor::CreateArchiveUnitVersionAckByJson(JsonOf(body), units),
                      web::json::json_exception);
         EXPECT_EQ(units.msg, L"before");
     }
     auto codes = OldEnvelope<ZELHTTPPayloadArchiveUnitStandardCodeAck>();
     EXPECT_THROW(ZelPayloadProcessor::CreateArchiveUnitStandardCodeAckByJson(
-                     Parse(R"({"code": 10000, "data": {"vos": [{"versionId": 1}]}})"), codes),
+                     JsonOf(R"({"code": 10000, "data": {"vos": [{"versionId": 1}]}})"), codes),
                  web::json::json_exception);
     EXPECT_EQ(codes.data, (Codes{{1, {L"old-1"}}, {5, {L"old-5"}}}));
 }
@@ -175,7 +173,7 @@ TEST(ArchiveEnvelopes, SuccessWithoutStringMessageThrowsAndLeavesTheEnvelope) {
 
 TEST(ArchivePackageVersionReader, ReadsVersionsWithTheirContent) {
     ZELHTTPPayloadArchivePackageVersionAck ack;
-    ASSERT_TRUE(ZelPayloadProcessor::CreateArchivePackageVersionAckByJson(Parse(R"({
+    ASSERT_TRUE(ZelPayloadProcessor::CreateArchivePackageVersionAckByJson(JsonOf(R"({
         "code": 10000, "msg": "ok", "data": [
             {"id": 11, "packageId": "ap1", "version": 2, "ownerId": "u1", "ownerName": "甲",
              "content": [{"resourceId": "r1", "integratePackageId": "ip1", "type": "UNIT"},
@@ -208,7 +206,7 @@ TEST(ArchivePackageVersionReader, ReadsVersionsWithTheirContent) {
 
 TEST(ArchiveUnitVersionReader, ReadsVersionsAndDatasetVersionIds) {
     ZELHTTPPayloadArchiveUnitVersionAck ack;
-    ASSERT_TRUE(ZelPayloadProcessor::CreateArchiveUnitVersionAckByJson(Parse(R"({
+    ASSERT_TRUE(ZelPayloadProcessor::CreateArchiveUnitVersionAckByJson(JsonOf(R"({
         "code": 10000, "msg": "ok", "data": [
             {"id": 21, "packageId": "ap1", "integratePackageName": "主体结构", "version": 4,
              "creationTime": "2024-06-02", "integrateStatus": "DONE",
@@ -234,7 +232,7 @@ TEST(ArchiveUnitVersionReader, DatasetVersionsThatAreNoIdsThrow) {
         auto ack = OldEnvelope<ZELHTTPPayloadArchiveUnitVersionAck>();
         const auto body = std::string(R"({"code": 10000, "msg": "ok", "data": [)") +
                           R"({"id": 1, "datasetVersions": [5, )" + element + "]}]}";
-        EXPECT_THROW(ZelPayloadProcessor::CreateArchiveUnitVersionAckByJson(Parse(body), ack),
+        EXPECT_THROW(ZelPayloadProcessor::CreateArchiveUnitVersionAckByJson(JsonOf(body), ack),
                      web::json::json_exception)
             << element;
         EXPECT_EQ(ack.code, 7) << element;
@@ -246,7 +244,7 @@ TEST(ArchiveUnitVersionReader, DatasetVersionsThatAreNoIdsThrow) {
 
 TEST(ArchiveStandardCodeReader, MapsVersionIdsToTheirCodes) {
     ZELHTTPPayloadArchiveUnitStandardCodeAck ack;
-    ASSERT_TRUE(ZelPayloadProcessor::CreateArchiveUnitStandardCodeAckByJson(Parse(R"({
+    ASSERT_TRUE(ZelPayloadProcessor::CreateArchiveUnitStandardCodeAckByJson(JsonOf(R"({
         "code": 10000, "msg": "ok", "data": {"vos": [
             {"versionId": 30, "scs": [{"sv": "GB-01"}, {"sv": 2}, {"x": "y"}, {"sv": "GB-02"}]},
             {"versionId": 10, "scs": [{"sv": "A"}]},
@@ -265,7 +263,7 @@ TEST(ArchiveStandardCodeReader, MapsVersionIdsToTheirCodes) {
 TEST(ArchiveStandardCodeReader, KeepsEntriesItDoesNotReplace) {
     auto ack = OldEnvelope<ZELHTTPPayloadArchiveUnitStandardCodeAck>();
     ASSERT_TRUE(ZelPayloadProcessor::CreateArchiveUnitStandardCodeAckByJson(
-        Parse(R"({"code": 10000, "msg": "ok", "data": {"vos": [
+        JsonOf(R"({"code": 10000, "msg": "ok", "data": {"vos": [
             {"versionId": 5, "scs": [{"sv": "new-5"}]}]}})"),
         ack));
     EXPECT_EQ(ack.data, (Codes{{1, {L"old-1"}}, {5, {L"new-5"}}}));

@@ -7,27 +7,18 @@
 #include <cstdint>
 #include <string>
 #include <tuple>
-#include <utility>
-#include <vector>
 
 #include "IssuedDataSet.h"
+#include "SpecialMemberChecks.h"
 #include "TeamSharedDatasetInfo.h"
 #include "TeamSharedFolderInfo.h"
 #include "ZELHTTPIssue.h"
 #include "ZELHTTPPayloadMessage.h"
 
 namespace zel {
-namespace {
+namespace members {
 
 using namespace http;
-
-// Long enough to live on the heap, so that a move really hands the buffer over.
-std::wstring Long(const wchar_t* text) {
-    return std::wstring(text) + L" 一段比任何短字符串缓冲都长的文字 to leave the small buffer";
-}
-
-template <typename T>
-struct Traits;
 
 template <>
 struct Traits<IssuedDataSet> {
@@ -94,16 +85,10 @@ struct Traits<ZELHTTPIssue> {
     }
     static auto Numbers(const ZELHTTPIssue& i) { return std::make_tuple(i.id); }
     static auto Containers(const ZELHTTPIssue& i) {
-        std::vector<decltype(Traits<ZELHTTPIssueRelationDataset>::Containers(
-            ZELHTTPIssueRelationDataset()))>
-            datasets;
-        for (const auto& dataset : i.issueDatasets) {
-            datasets.push_back(Traits<ZELHTTPIssueRelationDataset>::Containers(dataset));
-        }
         return std::make_tuple(i.camera, i.creationTime, i.datasetId, i.description, i.elementId,
                                i.elementName, i.file, i.markCoordinate, i.memo, i.teamId,
                                i.teamName, i.title, i.updateTime, i.userId, i.userName, i.type,
-                               datasets);
+                               ContainersOf(i.issueDatasets));
     }
 };
 
@@ -118,11 +103,7 @@ struct Traits<ZELHTTPQueryIssueAck> {
     }
     static auto Numbers(const ZELHTTPQueryIssueAck& a) { return std::make_tuple(a.code); }
     static auto Containers(const ZELHTTPQueryIssueAck& a) {
-        std::vector<decltype(Traits<ZELHTTPIssue>::Containers(ZELHTTPIssue()))> issues;
-        for (const auto& issue : a.data) {
-            issues.push_back(Traits<ZELHTTPIssue>::Containers(issue));
-        }
-        return std::make_tuple(a.msg, issues);
+        return std::make_tuple(a.msg, ContainersOf(a.data));
     }
 };
 
@@ -161,14 +142,8 @@ struct Traits<ZELHTTPPayloadMessage> {
     }
     static auto Numbers(const ZELHTTPPayloadMessage& m) { return std::make_tuple(m.empty); }
     static auto Containers(const ZELHTTPPayloadMessage& m) {
-        std::vector<decltype(Traits<ZELHTTPPayloadMessageContent>::Containers(
-            ZELHTTPPayloadMessageContent()))>
-            contents;
-        for (const auto& content : m.contents) {
-            contents.push_back(Traits<ZELHTTPPayloadMessageContent>::Containers(content));
-        }
         return std::make_tuple(m.producerSourceId, m.producerType, m.consumerId, m.consumerType,
-                               contents);
+                               ContainersOf(m.contents));
     }
 };
 
@@ -202,10 +177,12 @@ struct Traits<TeamSharedFolderInfo> {
     }
 };
 
-template <typename T>
-auto Fields(const T& value) {
-    return std::make_tuple(Traits<T>::Numbers(value), Traits<T>::Containers(value));
-}
+}  // namespace members
+
+namespace {
+
+using namespace http;
+using members::Traits;
 
 template <typename T>
 class IssueMessageShareMembers : public ::testing::Test {};
@@ -217,39 +194,17 @@ using ExportedStructs =
 TYPED_TEST_SUITE(IssueMessageShareMembers, ExportedStructs);
 
 TYPED_TEST(IssueMessageShareMembers, CopiesKeepEveryField) {
-    const TypeParam original = Traits<TypeParam>::Filled();
-    const TypeParam copy(original);
-    TypeParam assigned;
-    assigned = original;
-    EXPECT_EQ(Fields(copy), Fields(original));
-    EXPECT_EQ(Fields(assigned), Fields(original));
-    EXPECT_EQ(Fields(original), Fields(Traits<TypeParam>::Filled()));
+    members::ExpectCopyConstructionKeepsEveryField<TypeParam>();
+    members::ExpectCopyAssignmentReplacesEveryField<TypeParam>();
 }
 
 TYPED_TEST(IssueMessageShareMembers, MovesTakeTextsAndKeepNumbersInTheSource) {
-    TypeParam constructedFrom = Traits<TypeParam>::Filled();
-    const TypeParam moved(std::move(constructedFrom));
-    TypeParam assignedFrom = Traits<TypeParam>::Filled();
-    TypeParam assigned;
-    assigned = std::move(assignedFrom);
-    const TypeParam* const targets[] = {&moved, &assigned};
-    for (const TypeParam* target : targets) {
-        EXPECT_EQ(Fields(*target), Fields(Traits<TypeParam>::Filled()));
-    }
-    const TypeParam* const sources[] = {&constructedFrom, &assignedFrom};
-    for (const TypeParam* source : sources) {
-        EXPECT_EQ(Traits<TypeParam>::Numbers(*source),
-                  Traits<TypeParam>::Numbers(Traits<TypeParam>::Filled()));
-        EXPECT_EQ(Traits<TypeParam>::Containers(*source),
-                  Traits<TypeParam>::Containers(TypeParam()));
-    }
+    members::ExpectMoveConstructionTakesTextsAndKeepsNumbers<TypeParam>();
+    members::ExpectMoveAssignmentTakesTextsAndKeepsNumbers<TypeParam>();
 }
 
 TYPED_TEST(IssueMessageShareMembers, SelfCopyAssignmentLeavesTheStructUnchanged) {
-    TypeParam value = Traits<TypeParam>::Filled();
-    const TypeParam& alias = value;
-    value = alias;
-    EXPECT_EQ(Fields(value), Fields(Traits<TypeParam>::Filled()));
+    members::ExpectSelfCopyAssignmentLeavesTheStructUnchanged<TypeParam>();
 }
 
 TEST(IssueMessageShareDefaults, NumbersStartAtFixedValues) {

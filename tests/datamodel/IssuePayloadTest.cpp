@@ -5,19 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "RecordTestSupport.h"
 #include "ZELHTTPIssue.h"
 #include "datamodel/ZelPayloadProcessor.h"
-#include "zelcompat/StringT.h"
 
 namespace zel {
 namespace {
 
+using test::JsonOf;
+
 using http::ZELHTTPIssue;
 using http::ZELHTTPQueryIssueAck;
-
-web::json::value Parse(const std::string& text) {
-    return web::json::value::parse(toStringT(text));
-}
 
 // An envelope that already holds one issue, to see what a reading keeps.
 ZELHTTPQueryIssueAck FilledAck() {
@@ -32,7 +30,7 @@ ZELHTTPQueryIssueAck FilledAck() {
 ZELHTTPIssue OnlyIssue(const std::string& issueJson) {
     ZELHTTPQueryIssueAck ack;
     EXPECT_TRUE(ZelPayloadProcessor::CreateIssuesByJson(
-        Parse(R"({"code": 0, "data": [)" + issueJson + "]}"), ack));
+        JsonOf(R"({"code": 0, "data": [)" + issueJson + "]}"), ack));
     EXPECT_EQ(ack.data.size(), 1u) << issueJson;
     return ack.data.empty() ? ZELHTTPIssue() : ack.data[0];
 }
@@ -40,7 +38,7 @@ ZELHTTPIssue OnlyIssue(const std::string& issueJson) {
 TEST(IssuePayload, BodiesThatAreNoObjectAreRefused) {
     for (const char* body : {"[]", R"([{"code": 0}])", R"("text")", "null", "7"}) {
         auto ack = FilledAck();
-        EXPECT_FALSE(ZelPayloadProcessor::CreateIssuesByJson(Parse(body), ack)) << body;
+        EXPECT_FALSE(ZelPayloadProcessor::CreateIssuesByJson(JsonOf(body), ack)) << body;
         EXPECT_EQ(ack.code, 77) << body;
         EXPECT_EQ(ack.msg, L"old") << body;
         ASSERT_EQ(ack.data.size(), 1u) << body;
@@ -66,7 +64,7 @@ TEST(IssuePayload, EnvelopeAlwaysReadAndDataOnlyFromAnArray) {
     };
     for (const auto& c : cases) {
         auto ack = FilledAck();
-        EXPECT_TRUE(ZelPayloadProcessor::CreateIssuesByJson(Parse(c.body), ack)) << c.body;
+        EXPECT_TRUE(ZelPayloadProcessor::CreateIssuesByJson(JsonOf(c.body), ack)) << c.body;
         EXPECT_EQ(ack.code, c.code) << c.body;
         EXPECT_EQ(ack.msg, c.msg) << c.body;
         EXPECT_EQ(ack.data.size(), c.issues) << c.body;
@@ -207,7 +205,7 @@ TEST(IssuePayload, RelationDatasetDefaults) {
 TEST(IssuePayload, IssuesKeepTheAnswerOrder) {
     ZELHTTPQueryIssueAck ack;
     ASSERT_TRUE(ZelPayloadProcessor::CreateIssuesByJson(
-        Parse(R"({"code": 0, "data": [{"id": 3}, {"id": 1}, {"id": 2}]})"), ack));
+        JsonOf(R"({"code": 0, "data": [{"id": 3}, {"id": 1}, {"id": 2}]})"), ack));
     std::vector<int> ids;
     for (const auto& issue : ack.data) {
         ids.push_back(issue.id);

@@ -5,23 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "RecordTestSupport.h"
 #include "ZELHTTPPayloadMessage.h"
 #include "ZelLogging/Control.h"
 #include "datamodel/ZelPayloadProcessor.h"
-#include "zelcompat/StringT.h"
 
 namespace zel {
 namespace {
+
+using test::JsonOf;
 
 using http::ZELHTTPMessage;
 using logging::LogLevel;
 
 const std::wstring kNoDataLine =
     L"[ZelPayloadProcessor::CreateHttpMessagesByJson] get error data structure";
-
-web::json::value Parse(const std::string& text) {
-    return web::json::value::parse(toStringT(text));
-}
 
 std::vector<int> Ids(const std::vector<ZELHTTPMessage>& messages) {
     std::vector<int> ids;
@@ -42,7 +40,7 @@ TEST_F(MessagePayload, BodiesWithoutADataArrayAreRefusedWithOneLine) {
         logging::ClearCapture();
         std::vector<ZELHTTPMessage> messages(1);
         messages[0].messageId = 9;
-        EXPECT_FALSE(ZelPayloadProcessor::CreateHttpMessagesByJson(Parse(body), messages)) << body;
+        EXPECT_FALSE(ZelPayloadProcessor::CreateHttpMessagesByJson(JsonOf(body), messages)) << body;
         EXPECT_EQ(Ids(messages), std::vector<int>{9}) << body;
         EXPECT_EQ(logging::CapturedLines().size(), 1u) << body;
         EXPECT_EQ(logging::CountLines(LogLevel::Error, kNoDataLine), 1u) << body;
@@ -51,9 +49,9 @@ TEST_F(MessagePayload, BodiesWithoutADataArrayAreRefusedWithOneLine) {
 
 TEST_F(MessagePayload, ElementsAreAppendedInOrder) {
     std::vector<ZELHTTPMessage> messages;
-    EXPECT_TRUE(ZelPayloadProcessor::CreateHttpMessagesByJson(Parse(R"({"data": []})"), messages));
+    EXPECT_TRUE(ZelPayloadProcessor::CreateHttpMessagesByJson(JsonOf(R"({"data": []})"), messages));
     EXPECT_TRUE(messages.empty());
-    const auto body = Parse(R"({"data": [{"messageId": 1}, {"messageId": 2}]})");
+    const auto body = JsonOf(R"({"data": [{"messageId": 1}, {"messageId": 2}]})");
     EXPECT_TRUE(ZelPayloadProcessor::CreateHttpMessagesByJson(body, messages));
     EXPECT_TRUE(ZelPayloadProcessor::CreateHttpMessagesByJson(body, messages));
     EXPECT_EQ(Ids(messages), (std::vector<int>{1, 2, 1, 2}));
@@ -77,7 +75,7 @@ TEST_F(MessagePayload, MembersAreTakenOnlyWithTheirType) {
     for (const auto& c : cases) {
         std::vector<ZELHTTPMessage> messages;
         ASSERT_TRUE(ZelPayloadProcessor::CreateHttpMessagesByJson(
-            Parse(std::string(R"({"data": [)") + c.element + "]}"), messages))
+            JsonOf(std::string(R"({"data": [)") + c.element + "]}"), messages))
             << c.element;
         ASSERT_EQ(messages.size(), 1u) << c.element;
         EXPECT_EQ(messages[0].messageId, c.id) << c.element;
@@ -88,7 +86,7 @@ TEST_F(MessagePayload, MembersAreTakenOnlyWithTheirType) {
 
 TEST_F(MessagePayload, EveryMemberOfAMessage) {
     std::vector<ZELHTTPMessage> messages;
-    ASSERT_TRUE(ZelPayloadProcessor::CreateHttpMessagesByJson(Parse(R"({"data": [{
+    ASSERT_TRUE(ZelPayloadProcessor::CreateHttpMessagesByJson(JsonOf(R"({"data": [{
         "messageId": 3, "title": "共享", "content": "内容", "projectId": "p1", "datasetId": "d1",
         "messageType": "SYSTEM", "messageStatus": "READ", "resourceId": "r1",
         "resourceType": "Folder", "senderId": "u1", "senderAction": "SHARE",

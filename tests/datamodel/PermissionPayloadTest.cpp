@@ -6,22 +6,20 @@
 #include <vector>
 
 #include "Bedrock/Utils.h"
+#include "RecordTestSupport.h"
 #include "ZELHTTPPermissionInfo.h"
 #include "ZelLogging/Control.h"
 #include "datamodel/ZelPayloadProcessor.h"
-#include "zelcompat/StringT.h"
 
 namespace zel {
 namespace {
+
+using test::JsonOf;
 
 using logging::LogLevel;
 
 const std::wstring kNotJson = L"[CreateDatasetPermissionByString] : Failed extract message to json";
 const std::wstring kNoCode = L"[CreateDatasetPermissionByString] : have no define error code";
-
-web::json::value Parse(const std::string& text) {
-    return web::json::value::parse(toStringT(text));
-}
 
 std::vector<std::wstring> LoggedMessages() {
     std::vector<std::wstring> messages;
@@ -91,7 +89,7 @@ TEST(PermissionPayload, TokenReaderWritesWhatItFinds) {
     for (const auto& c : cases) {
         std::string token = "old";
         int monitor = 77;
-        EXPECT_EQ(ZelPayloadProcessor::ExtractTokenByJson(Parse(c.data), token, monitor), c.result)
+        EXPECT_EQ(ZelPayloadProcessor::ExtractTokenByJson(JsonOf(c.data), token, monitor), c.result)
             << c.data;
         EXPECT_EQ(token, c.token) << c.data;
         EXPECT_EQ(monitor, c.monitor) << c.data;

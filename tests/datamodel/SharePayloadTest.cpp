@@ -5,39 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "RecordTestSupport.h"
 #include "TeamSharedDatasetInfo.h"
 #include "ZELHTTPPayloadShare.h"
 #include "ZelLogging/Control.h"
 #include "datamodel/ZelPayloadProcessor.h"
-#include "zelcompat/StringT.h"
 
 namespace zel {
 namespace {
 
+using test::JsonOf;
+
 using http::ZELHTTPShareContent;
 using http::ZELHTTPShareRecord;
 
-web::json::value Parse(const std::string& text) {
-    return web::json::value::parse(toStringT(text));
-}
-
-std::vector<ZELHTTPShareRecord> TwoOldRecords() {
-    std::vector<ZELHTTPShareRecord> records(2);
-    records[0].id = L"old1";
-    records[1].id = L"old2";
-    return records;
-}
-
-std::vector<std::wstring> RecordIds(const std::vector<ZELHTTPShareRecord>& records) {
-    std::vector<std::wstring> ids;
-    for (const auto& record : records) {
-        ids.push_back(record.id);
-    }
-    return ids;
-}
-
 TEST(SharePayload, RecordTakesOnlyStrings) {
-    const auto record = ZelPayloadProcessor::CreateShareRecordByJson(Parse(R"({
+    const auto record = ZelPayloadProcessor::CreateShareRecordByJson(JsonOf(R"({
         "id": "r1", "shareId": "s1", "consumedId": "t2", "name": 5, "status": "Shared"})"));
     EXPECT_EQ(record.id, L"r1");
     EXPECT_EQ(record.shareId, L"s1");
@@ -64,14 +47,14 @@ TEST(SharePayload, ListsAreReplacedOnlyByANonEmptyDataArray) {
          {L"a", L"", L"b"}},
     };
     for (const auto& c : cases) {
-        auto records = TwoOldRecords();
-        ZelPayloadProcessor::CreateShareRecordsByJson(Parse(c.body), records);
-        EXPECT_EQ(RecordIds(records), c.ids) << c.body;
+        auto records = test::TwoOldRecords<ZELHTTPShareRecord>();
+        ZelPayloadProcessor::CreateShareRecordsByJson(JsonOf(c.body), records);
+        EXPECT_EQ(test::IdsOf(records), c.ids) << c.body;
 
         std::vector<ZELHTTPShareContent> contents(2);
         contents[0].id = L"old1";
         contents[1].id = L"old2";
-        ZelPayloadProcessor::CreateShareContentsByJson(Parse(c.body), contents);
+        ZelPayloadProcessor::CreateShareContentsByJson(JsonOf(c.body), contents);
         std::vector<std::wstring> contentIds;
         for (const auto& content : contents) {
             contentIds.push_back(content.id);
@@ -101,7 +84,7 @@ TEST(SharePayload, ContentReadsDatasetAndIntegerVersions) {
         {"[]", L"", L"", {}},
     };
     for (const auto& c : cases) {
-        const auto content = ZelPayloadProcessor::CreateShareContentByJson(Parse(c.element));
+        const auto content = ZelPayloadProcessor::CreateShareContentByJson(JsonOf(c.element));
         EXPECT_EQ(content.id, c.id) << c.element;
         EXPECT_EQ(content.name, c.name) << c.element;
         EXPECT_EQ(content.versions, c.versions) << c.element;
@@ -109,7 +92,7 @@ TEST(SharePayload, ContentReadsDatasetAndIntegerVersions) {
 }
 
 TEST(SharePayload, ResourceIdsOfTheAskedKind) {
-    const auto body = Parse(R"({"data": [
+    const auto body = JsonOf(R"({"data": [
         {"resourceType": "Folder", "resourceId": "f1"},
         {"resourceType": "DataSet", "resourceId": "d1"},
         {"resourceType": "Folder"},
@@ -131,7 +114,7 @@ TEST(SharePayload, ResourceIdsOfTheAskedKind) {
         EXPECT_EQ(ZelPayloadProcessor::CreateResourceIdsByJson(body, c.kind), c.ids);
     }
     for (const char* noData : {R"({"data": {}})", "{}", "[]", "null"}) {
-        EXPECT_TRUE(ZelPayloadProcessor::CreateResourceIdsByJson(Parse(noData), L"Folder").empty())
+        EXPECT_TRUE(ZelPayloadProcessor::CreateResourceIdsByJson(JsonOf(noData), L"Folder").empty())
             << noData;
     }
 }
@@ -151,13 +134,13 @@ TEST(SharePayload, TeamIdIsTheFirstStringId) {
     };
     for (const auto& c : cases) {
         std::wstring teamId = L"old";
-        ZelPayloadProcessor::CreateTeamIdByJson(Parse(c.body), teamId);
+        ZelPayloadProcessor::CreateTeamIdByJson(JsonOf(c.body), teamId);
         EXPECT_EQ(teamId, c.teamId) << c.body;
     }
 }
 
 TEST(SharePayload, TeamSharedDatasetsKeepOnlyDatasets) {
-    const auto info = ZelPayloadProcessor::CreateTeamSharedDatasetsByJson(Parse(R"({
+    const auto info = ZelPayloadProcessor::CreateTeamSharedDatasetsByJson(JsonOf(R"({
         "teamId": "t1", "teamName": "结构组",
         "resources": [{"type": "DataSet", "resourceId": "a"}, {"type": "Folder", "resourceId": "b"},
                       {"type": "DataSet"}, {"type": "dataset", "resourceId": "c"},
@@ -167,14 +150,14 @@ TEST(SharePayload, TeamSharedDatasetsKeepOnlyDatasets) {
     EXPECT_EQ(info.resourceIds, (std::vector<std::wstring>{L"a", L"e"}));
 
     const auto bare = ZelPayloadProcessor::CreateTeamSharedDatasetsByJson(
-        Parse(R"({"teamId": 1, "resources": {"type": "DataSet", "resourceId": "a"}})"));
+        JsonOf(R"({"teamId": 1, "resources": {"type": "DataSet", "resourceId": "a"}})"));
     EXPECT_TRUE(bare.teamId.empty());
     EXPECT_TRUE(bare.resourceIds.empty());
 }
 
 TEST(SharePayload, NoShareReaderLogs) {
     logging::ClearCapture();
-    const auto body = Parse(R"({"data": {"id": 1}})");
+    const auto body = JsonOf(R"({"data": {"id": 1}})");
     std::vector<ZELHTTPShareRecord> records;
     ZelPayloadProcessor::CreateShareRecordsByJson(body, records);
     std::vector<ZELHTTPShareContent> contents;

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <tuple>
-#include <utility>
-#include <vector>
 
 #include "ProjectStandardProperty.h"
 #include "ResourceStatus.h"
+#include "SpecialMemberChecks.h"
 #include "ZELHTTPPayloadProject.h"
 
-// Copy, move and assignment of the exported structs keep every field; a moved-from struct keeps
-// its numbers and has empty texts and containers. Each struct gives a filled sample and its
-// fields split into numbers and containers (texts, vectors) for comparison.
+// Copy, move and assignment of the exported project structs keep every field; a moved-from
+// struct keeps its numbers and has empty texts and containers.
 
 namespace zel {
 namespace {
@@ -20,8 +19,9 @@ namespace {
 const std::wstring kLongWide = L"综合楼项目 with a description longer than any small-string buffer";
 const std::string kLongNarrow = "属性-0001 identifier longer than any small-string buffer";
 
-template <typename T>
-struct Traits;
+}  // namespace
+
+namespace members {
 
 template <>
 struct Traits<http::ZELProjectStandardProperty> {
@@ -59,14 +59,8 @@ struct Traits<http::ZELHTTPPayloadProject> {
         return std::make_tuple(p.status, p.gridType, p.size);
     }
     static auto Containers(const http::ZELHTTPPayloadProject& p) {
-        std::vector<decltype(Traits<http::ZELProjectStandardProperty>::Containers(
-            http::ZELProjectStandardProperty()))>
-            properties;
-        for (const auto& property : p.standardProperties) {
-            properties.push_back(Traits<http::ZELProjectStandardProperty>::Containers(property));
-        }
         return std::make_tuple(p.creationTime, p.description, p.id, p.name, p.owner, p.templateId,
-                               properties);
+                               ContainersOf(p.standardProperties));
     }
 };
 
@@ -115,10 +109,11 @@ struct Traits<ResourceStatus> {
     static auto Containers(const ResourceStatus&) { return std::make_tuple(); }
 };
 
-template <typename T>
-auto Fields(const T& value) {
-    return std::make_tuple(Traits<T>::Numbers(value), Traits<T>::Containers(value));
-}
+}  // namespace members
+
+namespace {
+
+using members::Traits;
 
 template <typename T>
 class SpecialMembers : public ::testing::Test {};
@@ -129,44 +124,23 @@ using ExportedStructs =
 TYPED_TEST_SUITE(SpecialMembers, ExportedStructs);
 
 TYPED_TEST(SpecialMembers, CopyConstructionKeepsEveryField) {
-    const TypeParam original = Traits<TypeParam>::Filled();
-    const TypeParam copy(original);
-    EXPECT_EQ(Fields(copy), Fields(original));
-    EXPECT_EQ(Fields(original), Fields(Traits<TypeParam>::Filled()));
+    members::ExpectCopyConstructionKeepsEveryField<TypeParam>();
 }
 
 TYPED_TEST(SpecialMembers, CopyAssignmentReplacesEveryField) {
-    const TypeParam original = Traits<TypeParam>::Filled();
-    TypeParam target;
-    target = original;
-    EXPECT_EQ(Fields(target), Fields(original));
-    EXPECT_EQ(Fields(original), Fields(Traits<TypeParam>::Filled()));
+    members::ExpectCopyAssignmentReplacesEveryField<TypeParam>();
 }
 
 TYPED_TEST(SpecialMembers, MoveConstructionTakesTextsAndKeepsNumbersInTheSource) {
-    TypeParam source = Traits<TypeParam>::Filled();
-    const TypeParam moved(std::move(source));
-    EXPECT_EQ(Fields(moved), Fields(Traits<TypeParam>::Filled()));
-    EXPECT_EQ(Traits<TypeParam>::Numbers(source),
-              Traits<TypeParam>::Numbers(Traits<TypeParam>::Filled()));
-    EXPECT_EQ(Traits<TypeParam>::Containers(source), Traits<TypeParam>::Containers(TypeParam()));
+    members::ExpectMoveConstructionTakesTextsAndKeepsNumbers<TypeParam>();
 }
 
 TYPED_TEST(SpecialMembers, MoveAssignmentTakesTextsAndKeepsNumbersInTheSource) {
-    TypeParam source = Traits<TypeParam>::Filled();
-    TypeParam target;
-    target = std::move(source);
-    EXPECT_EQ(Fields(target), Fields(Traits<TypeParam>::Filled()));
-    EXPECT_EQ(Traits<TypeParam>::Numbers(source),
-              Traits<TypeParam>::Numbers(Traits<TypeParam>::Filled()));
-    EXPECT_EQ(Traits<TypeParam>::Containers(source), Traits<TypeParam>::Containers(TypeParam()));
+    members::ExpectMoveAssignmentTakesTextsAndKeepsNumbers<TypeParam>();
 }
 
 TYPED_TEST(SpecialMembers, SelfCopyAssignmentLeavesTheStructUnchanged) {
-    TypeParam value = Traits<TypeParam>::Filled();
-    const TypeParam& alias = value;
-    value = alias;
-    EXPECT_EQ(Fields(value), Fields(Traits<TypeParam>::Filled()));
+    members::ExpectSelfCopyAssignmentLeavesTheStructUnchanged<TypeParam>();
 }
 
 // Every number has a fixed initial value, so a default struct is fully defined.

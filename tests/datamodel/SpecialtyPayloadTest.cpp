@@ -7,32 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "RecordTestSupport.h"
 #include "datamodel/ZelPayloadProcessor.h"
-#include "zelcompat/StringT.h"
 
 namespace zel {
 namespace {
+
+using test::JsonOf;
 
 using http::ZELHTTPPayloadFontInfoAck;
 using http::ZELHTTPPayloadFontUriAck;
 using http::ZELHTTPPayloadSpecialty;
 
-web::json::value Parse(const std::string& text) {
-    return web::json::value::parse(toStringT(text));
-}
-
-std::vector<std::wstring> TeamIds(const std::vector<CollaborationTeamInfo>& teams) {
-    std::vector<std::wstring> ids;
-    for (const auto& team : teams) {
-        ids.push_back(team.id);
-    }
-    return ids;
-}
-
 // ----- Specialties -------------------------------------------------------------------------
 
 TEST(SpecialtyReader, ReadsEveryTextMember) {
-    const auto specialty = ZelPayloadProcessor::CreatePayloadSpecialtyByJson(Parse(R"({
+    const auto specialty = ZelPayloadProcessor::CreatePayloadSpecialtyByJson(JsonOf(R"({
         "id": "s1", "name": "结构", "projectId": "p1", "type": "VEK", "description": "钢结构"})"));
     EXPECT_EQ(specialty.id, L"s1");
     EXPECT_EQ(specialty.name, L"结构");
@@ -54,7 +44,7 @@ TEST(SpecialtyReader, MembersOfOtherTypesAndNonObjectsGiveEmptyTexts) {
         {R"("s1")", L"", L""},
     };
     for (const auto& c : cases) {
-        const auto specialty = ZelPayloadProcessor::CreatePayloadSpecialtyByJson(Parse(c.body));
+        const auto specialty = ZelPayloadProcessor::CreatePayloadSpecialtyByJson(JsonOf(c.body));
         EXPECT_EQ(specialty.id, c.id) << c.body;
         EXPECT_EQ(specialty.type, c.type) << c.body;
         EXPECT_TRUE(specialty.name.empty() && specialty.projectId.empty() &&
@@ -66,7 +56,7 @@ TEST(SpecialtyReader, MembersOfOtherTypesAndNonObjectsGiveEmptyTexts) {
 // ----- Teams -------------------------------------------------------------------------------
 
 TEST(TeamReader, ReadsEveryMember) {
-    const auto team = ZelPayloadProcessor::CreateTeamInfoByJson(Parse(R"({
+    const auto team = ZelPayloadProcessor::CreateTeamInfoByJson(JsonOf(R"({
         "id": "t1", "projectId": "p1", "linkedFolderId": "f9", "name": "结构组",
         "status": "Paused", "description": "负责主体结构"})"));
     EXPECT_EQ(team.id, L"t1");
@@ -89,7 +79,7 @@ TEST(TeamReader, StatusTextsMapToNumbers) {
         {R"({"status": "Paused"})", 1},  // unknown texts before did not change the table
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ZelPayloadProcessor::CreateTeamInfoByJson(Parse(c.body)).status, c.status)
+        EXPECT_EQ(ZelPayloadProcessor::CreateTeamInfoByJson(JsonOf(c.body)).status, c.status)
             << c.body;
     }
 }
@@ -121,8 +111,8 @@ TEST(TeamListReader, AppendsOnlyForAnAcceptedCode) {
     for (const auto& c : cases) {
         std::vector<CollaborationTeamInfo> teams(1);
         teams[0].id = L"old";
-        ZelPayloadProcessor::CreateTeamInfosByJson(Parse(c.body), teams);
-        EXPECT_EQ(TeamIds(teams), c.ids) << c.body;
+        ZelPayloadProcessor::CreateTeamInfosByJson(JsonOf(c.body), teams);
+        EXPECT_EQ(test::IdsOf(teams), c.ids) << c.body;
     }
 }
 
@@ -131,7 +121,7 @@ TEST(TeamListReader, MalformedCodeOrDataThrowsWithoutAppending) {
          {R"({"code": "10000", "data": [{"id": "t1"}]})", R"({"code": null, "data": []})",
           R"({"data": {"id": "t1"}})", R"({"code": 10000, "data": "t1"})"}) {
         std::vector<CollaborationTeamInfo> teams;
-        EXPECT_THROW(ZelPayloadProcessor::CreateTeamInfosByJson(Parse(body), teams),
+        EXPECT_THROW(ZelPayloadProcessor::CreateTeamInfosByJson(JsonOf(body), teams),
                      web::json::json_exception)
             << body;
         EXPECT_TRUE(teams.empty()) << body;
@@ -151,7 +141,7 @@ ZELHTTPPayloadFontInfoAck OldFontList() {
 
 TEST(FontListReader, ReadsFontsCodeAndMessage) {
     ZELHTTPPayloadFontInfoAck ack = OldFontList();
-    ASSERT_TRUE(ZelPayloadProcessor::CreateFontInfoAckByJson(Parse(R"({
+    ASSERT_TRUE(ZelPayloadProcessor::CreateFontInfoAckByJson(JsonOf(R"({
         "code": 10000, "msg": "成功", "data": [
             {"id": "f1", "name": "仿宋", "fileType": "ttf", "projectId": "p1", "fontFrom": "upload",
              "uploader": "u1", "createTime": "2024-05-01 08:00:00", "resourceBytes": "1048576"},
@@ -178,7 +168,7 @@ TEST(FontListReader, ReadsFontsCodeAndMessage) {
 TEST(FontListReader, EmptyListIsASuccess) {
     ZELHTTPPayloadFontInfoAck ack;
     ASSERT_TRUE(ZelPayloadProcessor::CreateFontInfoAckByJson(
-        Parse(R"({"code": 10000, "msg": "ok", "data": []})"), ack));
+        JsonOf(R"({"code": 10000, "msg": "ok", "data": []})"), ack));
     EXPECT_EQ(ack.code, 10000);
     EXPECT_EQ(ack.msg, L"ok");
     EXPECT_TRUE(ack.data.empty());
@@ -195,7 +185,7 @@ TEST(FontListReader, RefusedAnswersLeaveTheAckUntouched) {
              "null",
          }) {
         ZELHTTPPayloadFontInfoAck ack = OldFontList();
-        EXPECT_FALSE(ZelPayloadProcessor::CreateFontInfoAckByJson(Parse(body), ack)) << body;
+        EXPECT_FALSE(ZelPayloadProcessor::CreateFontInfoAckByJson(JsonOf(body), ack)) << body;
         EXPECT_EQ(ack.code, 7) << body;
         EXPECT_EQ(ack.msg, L"before") << body;
         ASSERT_EQ(ack.data.size(), 1u) << body;
@@ -206,7 +196,7 @@ TEST(FontListReader, SuccessWithoutMessageThrowsAndLeavesTheAckWhole) {
     for (const char* body : {R"({"code": 10000, "data": [{"id": "f1"}]})",
                              R"({"code": 10000, "msg": 5, "data": [{"id": "f1"}]})"}) {
         ZELHTTPPayloadFontInfoAck ack = OldFontList();
-        EXPECT_THROW(ZelPayloadProcessor::CreateFontInfoAckByJson(Parse(body), ack),
+        EXPECT_THROW(ZelPayloadProcessor::CreateFontInfoAckByJson(JsonOf(body), ack),
                      web::json::json_exception)
             << body;
         EXPECT_EQ(ack.code, 7) << body;
@@ -226,7 +216,7 @@ ZELHTTPPayloadFontUriAck OldFontUri() {
 
 TEST(FontUrlReader, SuccessSetsOnlyTheUrl) {
     ZELHTTPPayloadFontUriAck ack = OldFontUri();
-    ASSERT_TRUE(ZelPayloadProcessor::CreateFontUriAckByJson(Parse(R"({
+    ASSERT_TRUE(ZelPayloadProcessor::CreateFontUriAckByJson(JsonOf(R"({
         "code": 10000, "msg": "ok",
         "data": {"fileUrlWithSAS": "https://store.example/f1.ttf?sig=abc"}})"),
                                                             ack));
@@ -241,7 +231,7 @@ TEST(FontUrlReader, SuccessCodeWithoutUrlSetsCodeAndMessage) {
                              R"({"code": 10000, "msg": "无地址", "data": "https://x"})",
                              R"({"code": 10000, "msg": "无地址"})"}) {
         ZELHTTPPayloadFontUriAck ack = OldFontUri();
-        EXPECT_FALSE(ZelPayloadProcessor::CreateFontUriAckByJson(Parse(body), ack)) << body;
+        EXPECT_FALSE(ZelPayloadProcessor::CreateFontUriAckByJson(JsonOf(body), ack)) << body;
         EXPECT_EQ(ack.code, 10000) << body;
         EXPECT_EQ(ack.msg, L"无地址") << body;
         EXPECT_EQ(ack.data, L"old-url") << body;
@@ -253,7 +243,7 @@ TEST(FontUrlReader, RefusedAnswersLeaveTheAckUntouched) {
          {R"({"code": 10001, "msg": "no", "data": {"fileUrlWithSAS": "u"}})",
           R"({"code": "10000", "data": {"fileUrlWithSAS": "u"}})", "null", R"(["u"])"}) {
         ZELHTTPPayloadFontUriAck ack = OldFontUri();
-        EXPECT_FALSE(ZelPayloadProcessor::CreateFontUriAckByJson(Parse(body), ack)) << body;
+        EXPECT_FALSE(ZelPayloadProcessor::CreateFontUriAckByJson(JsonOf(body), ack)) << body;
         EXPECT_EQ(ack.code, 7) << body;
         EXPECT_EQ(ack.msg, L"before") << body;
         EXPECT_EQ(ack.data, L"old-url") << body;
@@ -263,7 +253,7 @@ TEST(FontUrlReader, RefusedAnswersLeaveTheAckUntouched) {
 TEST(FontUrlReader, SuccessCodeWithoutUrlOrMessageThrows) {
     ZELHTTPPayloadFontUriAck ack = OldFontUri();
     EXPECT_THROW(
-        ZelPayloadProcessor::CreateFontUriAckByJson(Parse(R"({"code": 10000, "data": {}})"), ack),
+        ZelPayloadProcessor::CreateFontUriAckByJson(JsonOf(R"({"code": 10000, "data": {}})"), ack),
         web::json::json_exception);
     EXPECT_EQ(ack.code, 7);
     EXPECT_EQ(ack.data, L"old-url");

@@ -8,29 +8,21 @@
 #include <map>
 #include <string>
 #include <tuple>
-#include <utility>
 #include <vector>
 
 #include "ArchiveDatasetVersion.h"
 #include "CollaborationTeamInfo.h"
 #include "ProjectTemplate.h"
+#include "SpecialMemberChecks.h"
 #include "TemplateInfo.h"
 #include "ZELHTTPPayloadArchive.h"
 #include "ZELHTTPPayloadSpecialty.h"
 #include "ZELHTTPPayloadTemplate.h"
 
 namespace zel {
-namespace {
+namespace members {
 
 using namespace http;
-
-// Long enough to live on the heap, so that a move really hands the buffer over.
-std::wstring Long(const wchar_t* text) {
-    return std::wstring(text) + L" 一段比任何短字符串缓冲都长的文字 to leave the small buffer";
-}
-
-template <typename T>
-struct Traits;
 
 template <>
 struct Traits<ZELHTTPPayloadSpecialty> {
@@ -106,35 +98,27 @@ struct Traits<ZELHTTPPayloadFontUriAck> {
     }
 };
 
-template <>
-struct Traits<ZELHTTPPayloadTemplate> {
-    static ZELHTTPPayloadTemplate Filled() {
-        ZELHTTPPayloadTemplate t;
+// The service's template and the public one carry the same fields.
+template <typename Template>
+struct TemplateTraits {
+    static Template Filled() {
+        Template t;
         t.id = Long(L"t1");
         t.templateName = Long(L"住宅模板");
         t.srcProjectId = Long(L"p1");
         return t;
     }
-    static auto Numbers(const ZELHTTPPayloadTemplate&) { return std::make_tuple(); }
-    static auto Containers(const ZELHTTPPayloadTemplate& t) {
+    static auto Numbers(const Template&) { return std::make_tuple(); }
+    static auto Containers(const Template& t) {
         return std::make_tuple(t.id, t.templateName, t.srcProjectId);
     }
 };
 
 template <>
-struct Traits<ProjectTemplate> {
-    static ProjectTemplate Filled() {
-        ProjectTemplate t;
-        t.id = Long(L"t1");
-        t.templateName = Long(L"住宅模板");
-        t.srcProjectId = Long(L"p1");
-        return t;
-    }
-    static auto Numbers(const ProjectTemplate&) { return std::make_tuple(); }
-    static auto Containers(const ProjectTemplate& t) {
-        return std::make_tuple(t.id, t.templateName, t.srcProjectId);
-    }
-};
+struct Traits<ZELHTTPPayloadTemplate> : TemplateTraits<ZELHTTPPayloadTemplate> {};
+
+template <>
+struct Traits<ProjectTemplate> : TemplateTraits<ProjectTemplate> {};
 
 template <>
 struct Traits<TemplateInfo> {
@@ -268,10 +252,12 @@ struct Traits<ArchiveDatasetVersion> {
     static auto Containers(const ArchiveDatasetVersion& r) { return std::make_tuple(r.datasetId); }
 };
 
-template <typename T>
-auto Fields(const T& value) {
-    return std::make_tuple(Traits<T>::Numbers(value), Traits<T>::Containers(value));
-}
+}  // namespace members
+
+namespace {
+
+using namespace http;
+using members::Traits;
 
 template <typename T>
 class FamilyStructMembers : public ::testing::Test {};
@@ -285,35 +271,17 @@ using FamilyStructs =
 TYPED_TEST_SUITE(FamilyStructMembers, FamilyStructs);
 
 TYPED_TEST(FamilyStructMembers, CopiesKeepEveryField) {
-    const TypeParam original = Traits<TypeParam>::Filled();
-    const TypeParam constructed(original);
-    TypeParam assigned;
-    assigned = original;
-    EXPECT_EQ(Fields(constructed), Fields(original));
-    EXPECT_EQ(Fields(assigned), Fields(original));
-    EXPECT_EQ(Fields(original), Fields(Traits<TypeParam>::Filled()));
+    members::ExpectCopyConstructionKeepsEveryField<TypeParam>();
+    members::ExpectCopyAssignmentReplacesEveryField<TypeParam>();
 }
 
 TYPED_TEST(FamilyStructMembers, MovesTakeTextsAndKeepNumbersInTheSource) {
-    TypeParam source = Traits<TypeParam>::Filled();
-    const TypeParam constructed(std::move(source));
-    EXPECT_EQ(Fields(constructed), Fields(Traits<TypeParam>::Filled()));
-    EXPECT_EQ(Traits<TypeParam>::Numbers(source),
-              Traits<TypeParam>::Numbers(Traits<TypeParam>::Filled()));
-    EXPECT_EQ(Traits<TypeParam>::Containers(source), Traits<TypeParam>::Containers(TypeParam()));
-
-    TypeParam again = Traits<TypeParam>::Filled();
-    TypeParam assigned;
-    assigned = std::move(again);
-    EXPECT_EQ(Fields(assigned), Fields(Traits<TypeParam>::Filled()));
-    EXPECT_EQ(Traits<TypeParam>::Containers(again), Traits<TypeParam>::Containers(TypeParam()));
+    members::ExpectMoveConstructionTakesTextsAndKeepsNumbers<TypeParam>();
+    members::ExpectMoveAssignmentTakesTextsAndKeepsNumbers<TypeParam>();
 }
 
 TYPED_TEST(FamilyStructMembers, SelfCopyAssignmentLeavesTheStructUnchanged) {
-    TypeParam value = Traits<TypeParam>::Filled();
-    const TypeParam& alias = value;
-    value = alias;
-    EXPECT_EQ(Fields(value), Fields(Traits<TypeParam>::Filled()));
+    members::ExpectSelfCopyAssignmentLeavesTheStructUnchanged<TypeParam>();
 }
 
 TEST(FamilyStructDefaults, NumbersStartAtFixedValues) {

@@ -7,15 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "RecordTestSupport.h"
 #include "datamodel/ZelPayloadProcessor.h"
-#include "zelcompat/StringT.h"
 
 namespace zel {
 namespace {
 
-web::json::value Parse(const std::string& text) {
-    return web::json::value::parse(toStringT(text));
-}
+using test::JsonOf;
 
 TEST(ProjectTemplateReader, TakesOnlyStringMembers) {
     const struct {
@@ -32,7 +30,7 @@ TEST(ProjectTemplateReader, TakesOnlyStringMembers) {
         {"null", L"", L"", L""},
     };
     for (const auto& c : cases) {
-        const auto result = ZelPayloadProcessor::CreatePayloadTemplateByJson(Parse(c.body));
+        const auto result = ZelPayloadProcessor::CreatePayloadTemplateByJson(JsonOf(c.body));
         EXPECT_EQ(result.id, c.id) << c.body;
         EXPECT_EQ(result.templateName, c.templateName) << c.body;
         EXPECT_EQ(result.srcProjectId, c.srcProjectId) << c.body;
@@ -40,7 +38,7 @@ TEST(ProjectTemplateReader, TakesOnlyStringMembers) {
 }
 
 TEST(TemplateInfoReader, ReadsTheTenTexts) {
-    const auto info = ZelPayloadProcessor::CreateTemplateInfoByJson(Parse(R"({
+    const auto info = ZelPayloadProcessor::CreateTemplateInfoByJson(JsonOf(R"({
         "id": "sp1", "name": "标准层", "uri": "doc://templates/sp1.tpl",
         "samplePlateFrom": "From_Customize", "specialty": "VYN", "templateId": "t1",
         "projectId": "p1", "size": "4096", "createTime": "2024-01-02", "updateTime": "2024-02-03",
@@ -59,7 +57,7 @@ TEST(TemplateInfoReader, ReadsTheTenTexts) {
 
 TEST(TemplateInfoReader, NumericSizeGivesAnEmptyText) {
     const auto info = ZelPayloadProcessor::CreateTemplateInfoByJson(
-        Parse(R"({"id": "sp1", "createTime": "2024-01-02", "size": 4096})"));
+        JsonOf(R"({"id": "sp1", "createTime": "2024-01-02", "size": 4096})"));
     EXPECT_EQ(info.id, L"sp1");
     EXPECT_EQ(info.createTime, L"2024-01-02");
     for (const auto* field : {&info.name, &info.uri, &info.samplePlateFrom, &info.specialty,
@@ -69,7 +67,7 @@ TEST(TemplateInfoReader, NumericSizeGivesAnEmptyText) {
 }
 
 TEST(TemplateFileInfoReader, ReadsTheEightTexts) {
-    const auto info = ZelPayloadProcessor::CreateTemplateFileInfoByJson(Parse(R"({
+    const auto info = ZelPayloadProcessor::CreateTemplateFileInfoByJson(JsonOf(R"({
         "id": "sf1", "templateId": "t1", "samplePlateId": "sp1", "type": "dwg",
         "datasetId": "d1", "projectId": "p1", "samplePlateFrom": "From_Common",
         "uri": "doc://x", "size": 3})"));
@@ -81,7 +79,7 @@ TEST(TemplateFileInfoReader, ReadsTheEightTexts) {
     EXPECT_EQ(info.projectId, L"p1");
     EXPECT_EQ(info.samplePlateFrom, http::kSamplePlateFromCommon);
     EXPECT_EQ(info.uri, L"doc://x");
-    const auto empty = ZelPayloadProcessor::CreateTemplateFileInfoByJson(Parse(R"({"id": 1})"));
+    const auto empty = ZelPayloadProcessor::CreateTemplateFileInfoByJson(JsonOf(R"({"id": 1})"));
     EXPECT_TRUE(empty.id.empty());
 }
 
@@ -108,7 +106,7 @@ TEST(FileResourceReader, IdSizeNameAndTypeByTheirRules) {
         {"[]", L"", 0, L"", L""},
     };
     for (const auto& c : cases) {
-        const auto info = ZelPayloadProcessor::CreateFileResourceInfoByJson(Parse(c.body));
+        const auto info = ZelPayloadProcessor::CreateFileResourceInfoByJson(JsonOf(c.body));
         EXPECT_EQ(info.id, c.id) << c.body;
         EXPECT_EQ(info.size, c.size) << c.body;
         EXPECT_EQ(info.name, c.name) << c.body;

@@ -6,25 +6,23 @@
 #include <utility>
 #include <vector>
 
+#include "RecordTestSupport.h"
 #include "RelatedDatasetInfo.h"
 #include "ZELHTTPPayloadVersionMVD.h"
 #include "ZelLogging/Control.h"
 #include "datamodel/ZelPayloadProcessor.h"
-#include "zelcompat/StringT.h"
 
 namespace zel {
 namespace {
+
+using test::JsonOf;
 
 using http::ZELHTTPDatasetBaseInfo;
 using http::ZELHTTPPayloadVersionMVD;
 using http::ZELHTTPRelatedDatasetInfo;
 
-web::json::value Parse(const std::string& text) {
-    return web::json::value::parse(toStringT(text));
-}
-
 ZELHTTPPayloadVersionMVD ReadVersion(const std::string& text) {
-    return ZelPayloadProcessor::CreatePayloadVersionMVDByJson(Parse(text));
+    return ZelPayloadProcessor::CreatePayloadVersionMVDByJson(JsonOf(text));
 }
 
 TEST(VersionPayload, DefaultRecordHoldsMinusOnes) {
@@ -126,7 +124,7 @@ TEST(VersionPayload, CopiesShareTheReferenceText) {
 TEST(VersionPayload, BaseInfosAppendOneEntryPerElement) {
     std::vector<ZELHTTPDatasetBaseInfo> entries(1);
     entries[0].dataSetId = L"kept";
-    EXPECT_TRUE(ZelPayloadProcessor::CreateDatasetBaseInfosByJson(Parse(R"([
+    EXPECT_TRUE(ZelPayloadProcessor::CreateDatasetBaseInfosByJson(JsonOf(R"([
         {"dataSetId": "a", "version": 1, "id": 11, "status": "WIP", "suiteCount": 2,
          "displayVersion": "V1"},
         5,
@@ -152,7 +150,7 @@ TEST(VersionPayload, BaseInfosAppendOneEntryPerElement) {
 TEST(VersionPayload, BaseInfosRefuseWhatIsNotAnArray) {
     for (const char* body : {"{}", "null", R"("[]")", "3"}) {
         std::vector<ZELHTTPDatasetBaseInfo> entries(2);
-        EXPECT_FALSE(ZelPayloadProcessor::CreateDatasetBaseInfosByJson(Parse(body), entries))
+        EXPECT_FALSE(ZelPayloadProcessor::CreateDatasetBaseInfosByJson(JsonOf(body), entries))
             << body;
         EXPECT_EQ(entries.size(), 2u) << body;
     }
@@ -174,7 +172,7 @@ TEST(VersionPayload, RelatedDatasetsPutTheMainOneLast) {
     };
     for (const auto& c : cases) {
         std::vector<ZELHTTPRelatedDatasetInfo> related;
-        EXPECT_TRUE(ZelPayloadProcessor::CreateRelatedDatasetsByJson(Parse(c.body), related))
+        EXPECT_TRUE(ZelPayloadProcessor::CreateRelatedDatasetsByJson(JsonOf(c.body), related))
             << c.body;
         std::vector<std::pair<std::wstring, bool>> records;
         for (const auto& record : related) {
@@ -187,7 +185,7 @@ TEST(VersionPayload, RelatedDatasetsPutTheMainOneLast) {
 TEST(VersionPayload, RelatedDatasetMembersAndAppending) {
     std::vector<ZELHTTPRelatedDatasetInfo> related(1);
     related[0].datasetId = L"kept";
-    ASSERT_TRUE(ZelPayloadProcessor::CreateRelatedDatasetsByJson(Parse(R"({
+    ASSERT_TRUE(ZelPayloadProcessor::CreateRelatedDatasetsByJson(JsonOf(R"({
         "linkedDatasets": [{"datasetId": "l1", "datasetName": "链接", "datasetVersion": 4,
                             "displayVersion": "V4"},
                            {"datasetId": "l2", "datasetVersion": "5"}]})"),

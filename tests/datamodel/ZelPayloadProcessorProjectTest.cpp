@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "RecordTestSupport.h"
 #include "ZelLogging/Control.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "zelcompat/StringT.h"
@@ -16,16 +17,14 @@
 namespace zel {
 namespace {
 
+using test::JsonOf;
+
 using http::ZELHTTPPayloadProject;
 using http::ZELHTTPPayloadResourceLimit;
 using logging::LogLevel;
 
-web::json::value Parse(const std::string& text) {
-    return web::json::value::parse(toStringT(text));
-}
-
 ZELHTTPPayloadProject ReadProject(const std::string& text) {
-    return ZelPayloadProcessor::CreatePayloadProjectByJson(Parse(text));
+    return ZelPayloadProcessor::CreatePayloadProjectByJson(JsonOf(text));
 }
 
 // The error lines the readers logged since the capture was last cleared.
@@ -260,14 +259,6 @@ TEST_F(ProjectReader, DoubleTextsIgnoreTheHostLocale) {
 
 // ---- Project lists -------------------------------------------------------------------------
 
-std::vector<std::wstring> Ids(const std::vector<ZELHTTPPayloadProject>& projects) {
-    std::vector<std::wstring> ids;
-    for (const auto& project : projects) {
-        ids.push_back(project.id);
-    }
-    return ids;
-}
-
 TEST_F(ProjectReader, ListIsReplacedOnlyByANonEmptyArray) {
     struct Row {
         const char* body;
@@ -287,15 +278,15 @@ TEST_F(ProjectReader, ListIsReplacedOnlyByANonEmptyArray) {
         std::vector<ZELHTTPPayloadProject> projects(2);
         projects[0].id = L"old1";
         projects[1].id = L"old2";
-        ZelPayloadProcessor::CreatePayloadProjectsByJson(Parse(row.body), projects);
-        EXPECT_EQ(Ids(projects), row.ids);
+        ZelPayloadProcessor::CreatePayloadProjectsByJson(JsonOf(row.body), projects);
+        EXPECT_EQ(test::IdsOf(projects), row.ids);
     }
 }
 
 TEST_F(ProjectReader, ListElementsAreReadLikeSingleProjects) {
     std::vector<ZELHTTPPayloadProject> projects;
     ZelPayloadProcessor::CreatePayloadProjectsByJson(
-        Parse(R"([{"id": "p1", "name": "示例项目", "status": "Suspended", "gridType": "TYPE_ONE",
+        JsonOf(R"([{"id": "p1", "name": "示例项目", "status": "Suspended", "gridType": "TYPE_ONE",
                    "size": 42, "standardProperties": [{"propertyId": "a", "intValue": 1}]},
                   {"id": "p2", "status": "Ongoing"}])"),
         projects);
@@ -344,7 +335,7 @@ TEST_F(ProjectReader, ResourceLimitCases) {
         ZELHTTPPayloadResourceLimit limit;
         limit.projectNumber = 99;
         limit.spaceSize = 98;
-        EXPECT_EQ(ZelPayloadProcessor::CreateResourceLimitByJson(Parse(row.body), limit),
+        EXPECT_EQ(ZelPayloadProcessor::CreateResourceLimitByJson(JsonOf(row.body), limit),
                   row.result);
         EXPECT_EQ(limit.projectNumber, row.projectNumber);
         EXPECT_EQ(limit.spaceSize, row.spaceSize);

@@ -11,9 +11,7 @@
 #include "Bedrock/ErrorCode.h"
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
-#include "ServiceFixture.h"
 #include "ZelAuth/Control.h"
-#include "ZelNetwork/Control.h"
 #include "webservice/NetworkProject.h"
 #include "zelcompat/StringT.h"
 
@@ -49,23 +47,16 @@ ErrorCode HeldError() {
     return err;
 }
 
-class ArchiveOperations : public test::ServiceFixture {
+class ArchiveOperations : public test::SingleAttemptFixture {
 protected:
     void SetUp() override {
-        ServiceFixture::SetUp();
-        ZelNetworkControl::SetRetryLimitation(0);
+        SingleAttemptFixture::SetUp();
         ASSERT_TRUE(auth::SignIn(L"session-1", L"account-1", L"token-1", L"用户甲"));
     }
 
     void TearDown() override {
         auth::SignOut();
-        ServiceFixture::TearDown();
-    }
-
-    test::RecordedRequest Last() {
-        const auto request = Service().LastRequest();
-        EXPECT_TRUE(request);
-        return request.value_or(test::RecordedRequest{});
+        SingleAttemptFixture::TearDown();
     }
 };
 

@@ -19,6 +19,7 @@ namespace zel {
 namespace {
 
 using test::ErrorLines;
+using test::ExpectGenericFailure;
 using test::HeldCategory;
 using test::ScriptedAnswer;
 
@@ -192,12 +193,10 @@ TEST_F(BuildingItemOps, WritesOfBrokenDocumentsAreRefusedUnsent) {
          L"UpdateBuildingItem: the configuration document is not JSON"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         ErrorCode err;
-        EXPECT_FALSE(c.call(err)) << c.name;
-        EXPECT_EQ(err.GetValue(), ErrorValue::FAILED) << c.name;
-        const auto category = HeldCategory<GenericError>(err);
-        ASSERT_TRUE(category) << c.name;
-        EXPECT_EQ(category->GetErrorMessage(), c.message) << c.name;
+        EXPECT_FALSE(c.call(err));
+        ExpectGenericFailure(err, ErrorValue::FAILED, c.message);
     }
     EXPECT_EQ(Service().RequestCount(), 0u);
     EXPECT_TRUE(ErrorLines().empty());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cpprest/http_client.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -260,6 +262,59 @@ TEST_F(ByteTransferTest, ARefusedUploadIsAFailedStepWithTheErrorMessage) {
     EXPECT_FALSE(err.HasError());
     EXPECT_EQ(logging::CountLines(LogLevel::Error, L"ZelWebService::PutFileAsync - code:403"), 1u);
     ASSERT_TRUE(WaitForLineStartingWith(kPutFileEnd));
+}
+
+// ----- Timing lines --------------------------------------------------------------------------
+
+TEST_F(ByteTransferTest, EachTimedTransferLogsItsBeginAndEndLines) {
+    struct Case {
+        std::string key;
+        std::wstring begin;
+        std::wstring end;
+        std::function<bool(ErrorCode&, std::shared_ptr<ZelCallbackContext>)> start;
+    };
+    Service().ScriptPrefix("GET", "/storage/", ScriptedAnswer::Bytes(200, "x"));
+    const std::vector<Case> cases = {
+        {"{52182BD1-774E-4DB7-8DE2-CC12526FFDC3}", L"[ZELSDK]BEGIN TO GetFileAsync.",
+         L"[ZELSDK]L\"END TO GetFileAsync.\" --- time costing:1 ms.",
+         [&](ErrorCode& err, auto context) {
+             return ZelWebService::GetFileAsync(err, WideSignedUrl("t1.bin"), context);
+         }},
+        {"{8D78B598-F02A-40AD-9984-17126A4D3B38}", L"[ZELSDK]BEGIN TO GetFileByStreamModeAsync.",
+         L"[ZELSDK]L\"END TO GetFileByStreamModeAsync.\" --- time costing:1 ms.",
+         [&](ErrorCode& err, auto context) {
+             return ZelWebService::GetFileByStreamModeAsync(err, WideSignedUrl("t2.bin"),
+                                                            Wide(Local("t2.bin")), context);
+         }},
+        {"{70F6DC40-AE5E-4168-AE5C-A6C7B5001777}", L"[ZELSDK]BEGIN TO PutFileAsync.",
+         L"[ZELSDK]L\"END TO PutFile.\" --- time costing:1 ms.",
+         [&](ErrorCode& err, auto context) {
+             return ZelWebService::PutFileAsync(err, SignedUrl("t3.bin"), "x", context, false);
+         }},
+    };
+    for (const auto& c : cases) {
+        logging::ClearCapture();
+        // 1,999,999 ns is reported as 1 ms: the count is cut, not rounded.
+        logging::SetDeltaOverride(c.key, std::chrono::nanoseconds(1999999));
+        auto handler = std::make_shared<RecordingFileHandler>();
+        ErrorCode err;
+
+        ASSERT_TRUE(c.start(err, ContextFor(handler)));
+        ASSERT_TRUE(handler->WaitForCalls(1)) << c.key;
+
+        EXPECT_EQ(logging::CountLines(LogLevel::Info, c.begin), 1u) << c.key;
+        EXPECT_TRUE(logging::WaitForLine(
+            [&](const logging::LogRecord& line) {
+                return line.level == LogLevel::Info && line.message == c.end;
+            },
+            std::chrono::seconds(20)))
+            << c.key;
+    }
+    logging::ClearDeltaOverrides();
+}
+
+TEST(GzipCompressor, IsBuiltIntoTheRestSdk) {
+    EXPECT_TRUE(web::http::compression::builtin::supported());
 }
 
 // ----- Downloads into memory -----------------------------------------------------------------

@@ -15,7 +15,6 @@
 
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
-#include "ServiceFixture.h"
 #include "ZelLogging/Control.h"
 #include "ZelNetwork/Control.h"
 #include "webservice/NetworkCommon.h"
@@ -74,13 +73,8 @@ std::wstring CodeLine(const std::wstring& operation, int status) {
     return L"[ZELSDK]ZelWebService::" + operation + L" - code:" + std::to_wstring(status);
 }
 
-class ComponentOpsTest : public test::ServiceFixture {
+class ComponentOpsTest : public test::SingleAttemptFixture {
 protected:
-    void SetUp() override {
-        test::ServiceFixture::SetUp();
-        ZelNetworkControl::SetRetryLimitation(0);
-    }
-
     // The only request the service received.
     test::RecordedRequest OnlyRequest() {
         const auto requests = Service().Requests();

@@ -33,18 +33,7 @@ const char kTwoFolders[] = R"([
     {"id": "f2", "name": "建筑"}])";
 
 std::vector<ZELHTTPPayloadFolder> TwoOldFolders() {
-    std::vector<ZELHTTPPayloadFolder> folders(2);
-    folders[0].id = L"old1";
-    folders[1].id = L"old2";
-    return folders;
-}
-
-std::vector<std::wstring> FolderIds(const std::vector<ZELHTTPPayloadFolder>& folders) {
-    std::vector<std::wstring> ids;
-    for (const auto& folder : folders) {
-        ids.push_back(folder.id);
-    }
-    return ids;
+    return test::TwoOldRecords<ZELHTTPPayloadFolder>();
 }
 
 class FolderOperations : public test::ServiceFixture {};
@@ -100,7 +89,7 @@ TEST_F(FolderOperations, EmptyIdentifiersAreRefusedWithoutARequest) {
     }
     EXPECT_EQ(Service().RequestCount(), 0u);
     EXPECT_TRUE(ErrorLines().empty());
-    EXPECT_EQ(FolderIds(folders), (std::vector<std::wstring>{L"old1", L"old2"}));
+    EXPECT_EQ(test::IdsOf(folders), (std::vector<std::wstring>{L"old1", L"old2"}));
 }
 
 TEST_F(FolderOperations, AuthorizationArgumentsAreLoggedWithoutError) {
@@ -169,7 +158,7 @@ TEST_F(FolderOperations, FolderListAnswersThatLeaveTheListAlone) {
         auto folders = TwoOldFolders();
         EXPECT_EQ(ZelWebService::GetAllFoldersByProject(err, L"p1", folders), c.result)
             << c.answer.status << c.answer.body;
-        EXPECT_EQ(FolderIds(folders), (std::vector<std::wstring>{L"old1", L"old2"}));
+        EXPECT_EQ(test::IdsOf(folders), (std::vector<std::wstring>{L"old1", L"old2"}));
         EXPECT_EQ(ErrorLines(), c.logs);
     }
 }
@@ -229,7 +218,7 @@ TEST_F(FolderOperations, SubFoldersSendTheRecursiveFlagAsText) {
         EXPECT_EQ(Service().LastRequest()->target,
                   std::string("/project/folders/f1/subfolders?recursive=") +
                       (recursive ? "true" : "false"));
-        EXPECT_EQ(FolderIds(folders), (std::vector<std::wstring>{L"f1", L"f2"}));
+        EXPECT_EQ(test::IdsOf(folders), (std::vector<std::wstring>{L"f1", L"f2"}));
     }
     Service().Script("GET", "/project/folders/f1/subfolders", ScriptedAnswer::Json(403, "{}"));
     ErrorCode err;
@@ -518,7 +507,7 @@ TEST_F(FolderOperations, DroppedConnectionIsRetriedByTheWrapper) {
     EXPECT_TRUE(http::SendNormalRequestWithRetry(&ZelWebService::GetAllFoldersByProject, false, err,
                                                  std::wstring(L"p1"), folders));
     EXPECT_EQ(Service().RequestCount(), 2u);
-    EXPECT_EQ(FolderIds(folders), (std::vector<std::wstring>{L"f1", L"f2"}));
+    EXPECT_EQ(test::IdsOf(folders), (std::vector<std::wstring>{L"f1", L"f2"}));
     EXPECT_FALSE(err.GetCategory());
 }
 

@@ -23,6 +23,7 @@ namespace {
 
 using test::BodyJson;
 using test::ErrorLines;
+using test::ExpectGenericFailure;
 using test::HeldCategory;
 using test::IssueDouble;
 using test::JsonOf;
@@ -159,13 +160,11 @@ TEST_F(IssueOperations, PostRefusesAMissingRequiredTextWithoutARequest) {
     for (const auto& c : cases) {
         IssueDouble issue = PostableIssue();
         issue.issuedDataSets = {Dataset(true, "d1", 3)};
+        SCOPED_TRACE(c.name);
         c.clear(issue);
         ErrorCode err;
-        EXPECT_FALSE(ZelWebService::PostIssue(err, issue)) << c.name;
-        EXPECT_EQ(err.GetValue(), ErrorValue::FAILED) << c.name;
-        const auto category = HeldCategory<GenericError>(err);
-        ASSERT_TRUE(category) << c.name;
-        EXPECT_EQ(category->GetErrorMessage(), L"PostIssue：参数输入有误!") << c.name;
+        EXPECT_FALSE(ZelWebService::PostIssue(err, issue));
+        ExpectGenericFailure(err, ErrorValue::FAILED, L"PostIssue：参数输入有误!");
     }
     EXPECT_EQ(Service().RequestCount(), 0u);
     EXPECT_TRUE(ErrorLines().empty());
@@ -289,10 +288,7 @@ TEST_F(IssueOperations, DatasetListChecksIdAndPage) {
             continue;
         }
         EXPECT_EQ(Service().RequestCount(), 0u) << c.page;
-        EXPECT_EQ(err.GetValue(), ErrorValue::FAILED);
-        const auto category = HeldCategory<GenericError>(err);
-        ASSERT_TRUE(category);
-        EXPECT_EQ(category->GetErrorMessage(), L"dsId is empty or page < 0 or page > 100");
+        ExpectGenericFailure(err, ErrorValue::FAILED, L"dsId is empty or page < 0 or page > 100");
         EXPECT_EQ(out.as_string(), ZSTR("before"));
     }
     EXPECT_TRUE(ErrorLines().empty());

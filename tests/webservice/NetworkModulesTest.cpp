@@ -19,6 +19,7 @@ namespace zel {
 namespace {
 
 using test::ErrorLines;
+using test::ExpectGenericFailure;
 using test::HeldCategory;
 using test::JsonOf;
 using test::ScriptedAnswer;
@@ -90,6 +91,17 @@ TEST(ModuleCategoryReader, NullLeavesTheNodeAndChildrenAppend) {
 
 class ModuleOps : public test::ServiceFixture {};
 
+// The service's refusal of an argument, as the library reports it.
+void ExpectInvalidArgument(const ErrorCode& err, const std::wstring& message) {
+    EXPECT_EQ(err.GetValue(), ErrorValue::HTTP_ERROR);
+    const auto refusal = HeldCategory<HttpError>(err);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->GetName(), L"Invalid argument");
+    EXPECT_EQ(refusal->GetErrorMessage(), message);
+    EXPECT_EQ(refusal->GetCode(), 400);
+    EXPECT_EQ(refusal->GetSubCode(), 0);
+}
+
 TEST_F(ModuleOps, EmptyRequiredTextsAreInvalidUnsent) {
     ModuleCategoryData root;
     std::string uid = "before";
@@ -140,12 +152,10 @@ TEST_F(ModuleOps, EmptyRequiredTextsAreInvalidUnsent) {
          }},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         ErrorCode err;
-        EXPECT_FALSE(c.call(err)) << c.name;
-        EXPECT_EQ(err.GetValue(), ErrorValue::INVALID_PARAMETER) << c.name;
-        const auto category = HeldCategory<GenericError>(err);
-        ASSERT_TRUE(category) << c.name;
-        EXPECT_EQ(category->GetErrorMessage(), L"param is empty") << c.name;
+        EXPECT_FALSE(c.call(err));
+        ExpectGenericFailure(err, ErrorValue::INVALID_PARAMETER, L"param is empty");
     }
     EXPECT_EQ(Service().RequestCount(), 0u);
     EXPECT_TRUE(ErrorLines().empty());
@@ -215,20 +225,15 @@ TEST_F(ModuleOps, UploadCheckSendsTheFileAndReadsTheVerdict) {
         {R"({"data":{"error_code":"MODULE_EXISTED"}})", L"MODULE_EXISTED"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
         Service().Script("PUT", kKpfFilePath, ScriptedAnswer::Json(200, c.answer));
         ErrorCode err;
-        EXPECT_TRUE(CanUpload(err)) << c.answer;
+        EXPECT_TRUE(CanUpload(err));
         if (c.refusal.empty()) {
-            EXPECT_FALSE(err.HasError()) << c.answer;
+            EXPECT_FALSE(err.HasError());
             continue;
         }
-        EXPECT_EQ(err.GetValue(), ErrorValue::HTTP_ERROR) << c.answer;
-        const auto refusal = HeldCategory<HttpError>(err);
-        ASSERT_TRUE(refusal) << c.answer;
-        EXPECT_EQ(refusal->GetName(), L"Invalid argument");
-        EXPECT_EQ(refusal->GetErrorMessage(), c.refusal);
-        EXPECT_EQ(refusal->GetCode(), 400);
-        EXPECT_EQ(refusal->GetSubCode(), 0);
+        ExpectInvalidArgument(err, c.refusal);
     }
     const auto request = Service().LastRequest();
     ASSERT_TRUE(request);
@@ -273,20 +278,16 @@ TEST_F(ModuleOps, AddTakesTheFirstResultOnly) {
     };
     for (const auto& c : cases) {
         Service().Script("POST", kKpfFilesPath, ScriptedAnswer::Json(200, c.answer));
+        SCOPED_TRACE(c.answer);
         ErrorCode err;
         std::string uid = "before";
-        EXPECT_EQ(AddModule(err, uid), c.result) << c.answer;
-        EXPECT_EQ(uid, c.uid) << c.answer;
+        EXPECT_EQ(AddModule(err, uid), c.result);
+        EXPECT_EQ(uid, c.uid);
         if (c.result) {
-            EXPECT_FALSE(err.HasError()) << c.answer;
+            EXPECT_FALSE(err.HasError());
             continue;
         }
-        EXPECT_EQ(err.GetValue(), ErrorValue::HTTP_ERROR) << c.answer;
-        const auto refusal = HeldCategory<HttpError>(err);
-        ASSERT_TRUE(refusal) << c.answer;
-        EXPECT_EQ(refusal->GetName(), L"Invalid argument");
-        EXPECT_EQ(refusal->GetErrorMessage(), c.refusal);
-        EXPECT_EQ(refusal->GetCode(), 400);
+        ExpectInvalidArgument(err, c.refusal);
     }
 }
 

@@ -13,10 +13,8 @@
 
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
-#include "ServiceFixture.h"
 #include "ZelCommon/Control.h"
 #include "ZelLogging/Control.h"
-#include "ZelNetwork/Control.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkProject.h"
 #include "zelcompat/StringT.h"
@@ -147,13 +145,7 @@ TEST(ClientTimeoutTest, ConfiguredTimeoutIsReadOnce) {
 
 // ----- R2, R6, R7: the request as sent ---------------------------------------------------------
 
-class RequestCoreTest : public test::ServiceFixture {
-protected:
-    void SetUp() override {
-        ServiceFixture::SetUp();
-        ZelNetworkControl::SetRetryLimitation(0);
-    }
-};
+class RequestCoreTest : public test::SingleAttemptFixture {};
 
 TEST_F(RequestCoreTest, EachServiceKeyUsesItsBaseUrl) {
     const std::vector<std::pair<std::wstring, std::string>> keys = {

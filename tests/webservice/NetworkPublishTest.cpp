@@ -22,6 +22,7 @@ namespace {
 using http::ZELHTTPRelatedDatasetInfo;
 using test::BodyJson;
 using test::ErrorLines;
+using test::ExpectGenericFailure;
 using test::HeldCategory;
 using test::JsonOf;
 using test::ScriptedAnswer;
@@ -61,10 +62,7 @@ TEST_F(PublishOperations, TranslationTriggerChecksItsArguments) {
         ErrorCode err;
         EXPECT_FALSE(
             ZelWebService::TriggerVistexTranslateWorkerByUploadJob(err, dsId, version, L"svf"));
-        EXPECT_EQ(err.GetValue(), ErrorValue::FAILED);
-        const auto category = HeldCategory<GenericError>(err);
-        ASSERT_TRUE(category);
-        EXPECT_EQ(category->GetErrorMessage(), L"dsId is empty or dsVersion < 0");
+        ExpectGenericFailure(err, ErrorValue::FAILED, L"dsId is empty or dsVersion < 0");
     }
     EXPECT_EQ(Service().RequestCount(), 0u);
     EXPECT_TRUE(ErrorLines().empty());

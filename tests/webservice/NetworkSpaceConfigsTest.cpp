@@ -22,7 +22,7 @@ namespace zel {
 namespace {
 
 using test::ErrorLines;
-using test::HeldCategory;
+using test::ExpectGenericFailure;
 using test::ScriptedAnswer;
 
 const char kSpaceConfigPath[] = "/project/config/scope/Project/p1/type/SpaceConfig";
@@ -127,10 +127,7 @@ TEST_F(SpaceConfigOps, DefaultReadsBackAsTheFourLevelTree) {
 TEST_F(SpaceConfigOps, DefaultWithoutProjectIsFailedUnsent) {
     ErrorCode err;
     EXPECT_FALSE(ZelWebService::AddDefaultSpaceConfig(err, L""));
-    EXPECT_EQ(err.GetValue(), ErrorValue::FAILED);
-    const auto category = HeldCategory<GenericError>(err);
-    ASSERT_TRUE(category);
-    EXPECT_EQ(category->GetErrorMessage(), L"projectId is empty");
+    ExpectGenericFailure(err, ErrorValue::FAILED, L"projectId is empty");
     EXPECT_EQ(ErrorLines(), std::vector<std::wstring>{
                                 L"[ZELSDK]AddDefaultSpaceConfig()未正常执行：projectId为空"});
     EXPECT_EQ(Service().RequestCount(), 0u);

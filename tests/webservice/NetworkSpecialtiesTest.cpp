@@ -12,8 +12,6 @@
 #include "Bedrock/ErrorCode.h"
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
-#include "ServiceFixture.h"
-#include "ZelNetwork/Control.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 #include "zelcompat/StringT.h"
@@ -25,6 +23,7 @@ using http::ZELHTTPPayloadFontInfoAck;
 using http::ZELHTTPPayloadSpecialty;
 using test::BodyJson;
 using test::ErrorLines;
+using test::ExpectGenericFailure;
 using test::HeldCategory;
 using test::ScriptedAnswer;
 
@@ -33,19 +32,7 @@ const char kTwoSpecialties[] = R"({"code": 10000, "msg": "ok", "data": [
     {"id": "s2", "name": "建筑", "type": 1}]})";
 
 std::vector<ZELHTTPPayloadSpecialty> OldSpecialties() {
-    std::vector<ZELHTTPPayloadSpecialty> specialties(2);
-    specialties[0].id = L"old1";
-    specialties[1].id = L"old2";
-    return specialties;
-}
-
-template <typename T>
-std::vector<std::wstring> Ids(const std::vector<T>& records) {
-    std::vector<std::wstring> ids;
-    for (const auto& record : records) {
-        ids.push_back(record.id);
-    }
-    return ids;
+    return test::TwoOldRecords<ZELHTTPPayloadSpecialty>();
 }
 
 // An error value a call must leave as it found it.
@@ -55,19 +42,7 @@ ErrorCode HeldError() {
     return err;
 }
 
-class SpecialtyOperations : public test::ServiceFixture {
-protected:
-    void SetUp() override {
-        ServiceFixture::SetUp();
-        ZelNetworkControl::SetRetryLimitation(0);
-    }
-
-    test::RecordedRequest Last() {
-        const auto request = Service().LastRequest();
-        EXPECT_TRUE(request);
-        return request.value_or(test::RecordedRequest{});
-    }
-};
+class SpecialtyOperations : public test::SingleAttemptFixture {};
 
 // ----- Argument checks ---------------------------------------------------------------------
 
@@ -107,12 +82,10 @@ TEST_F(SpecialtyOperations, EmptyArgumentsAreRefusedWithoutARequest) {
          L"name or projectId is empty."},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         ErrorCode err;
-        EXPECT_TRUE(c.call(err)) << c.name;
-        EXPECT_EQ(err.GetValue(), ErrorValue::FAILED) << c.name;
-        const auto category = HeldCategory<GenericError>(err);
-        ASSERT_TRUE(category) << c.name;
-        EXPECT_EQ(category->GetErrorMessage(), c.message) << c.name;
+        EXPECT_TRUE(c.call(err));
+        ExpectGenericFailure(err, ErrorValue::FAILED, c.message);
     }
     EXPECT_EQ(Service().RequestCount(), 0u);
     EXPECT_TRUE(ErrorLines().empty());
@@ -124,7 +97,7 @@ TEST_F(SpecialtyOperations, SpecialtiesOfAnEmptyProjectIdFailWithoutTouchingTheE
     EXPECT_FALSE(ZelWebService::GetSpecialtiesInProject(err, L"", specialties));
     EXPECT_EQ(err.GetValue(), ErrorValue::FAILED);
     EXPECT_EQ(err.GetErrorMessage(), L"earlier");
-    EXPECT_EQ(Ids(specialties), (std::vector<std::wstring>{L"old1", L"old2"}));
+    EXPECT_EQ(test::IdsOf(specialties), (std::vector<std::wstring>{L"old1", L"old2"}));
     EXPECT_EQ(Service().RequestCount(), 0u);
     EXPECT_TRUE(ErrorLines().empty());
 }
@@ -216,7 +189,7 @@ TEST_F(SpecialtyOperations, SpecialtiesReplaceTheList) {
     ASSERT_TRUE(ZelWebService::GetSpecialtiesInProject(err, L"p1", specialties));
     EXPECT_EQ(Last().method, "GET");
     EXPECT_EQ(Last().target, "/project/projects/p1/specialties");
-    ASSERT_EQ(Ids(specialties), (std::vector<std::wstring>{L"s1", L"s2"}));
+    ASSERT_EQ(test::IdsOf(specialties), (std::vector<std::wstring>{L"s1", L"s2"}));
     EXPECT_EQ(specialties[0].name, L"结构");
     EXPECT_EQ(specialties[0].projectId, L"p1");
     EXPECT_EQ(specialties[0].type, L"VEK");
@@ -251,7 +224,7 @@ TEST_F(SpecialtyOperations, RefusedSpecialtyAnswersLogAndKeepTheList) {
         ErrorCode err;
         auto specialties = OldSpecialties();
         EXPECT_FALSE(ZelWebService::GetSpecialtiesInProject(err, L"p1", specialties)) << c.line;
-        EXPECT_EQ(Ids(specialties), (std::vector<std::wstring>{L"old1", L"old2"}));
+        EXPECT_EQ(test::IdsOf(specialties), (std::vector<std::wstring>{L"old1", L"old2"}));
         EXPECT_EQ(ErrorLines(), std::vector<std::wstring>{c.line});
     }
 }
@@ -356,7 +329,7 @@ TEST_F(SpecialtyOperations, TeamsReplaceTheCallersList) {
     teams[0].id = L"old";
     ASSERT_TRUE(ZelWebService::GetTeamsInProject(err, L"p1", teams));
     EXPECT_EQ(Last().target, "/project/projects/p1/teams");
-    ASSERT_EQ(Ids(teams), (std::vector<std::wstring>{L"t1", L"t2"}));
+    ASSERT_EQ(test::IdsOf(teams), (std::vector<std::wstring>{L"t1", L"t2"}));
     EXPECT_EQ(teams[0].linkedFolderId, L"f1");
     EXPECT_EQ(teams[0].status, 1);
     EXPECT_EQ(teams[1].status, 0);

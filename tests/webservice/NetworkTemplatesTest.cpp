@@ -11,7 +11,6 @@
 #include "Bedrock/ErrorCode.h"
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
-#include "ServiceFixture.h"
 #include "ZelNetwork/Control.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
@@ -25,6 +24,7 @@ using http::ZELHTTPPayloadTemplate;
 using http::ZELHTTPTemplateFileInfo;
 using test::BodyJson;
 using test::ErrorLines;
+using test::ExpectGenericFailure;
 using test::HeldCategory;
 using test::ScriptedAnswer;
 
@@ -35,27 +35,7 @@ const char kTwoPlates[] = R"({"data": [
      "createTime": "2024-01-02", "updateTime": "2024-02-03"},
     {"id": "sp2", "size": 4096}]})";
 
-std::vector<std::wstring> TemplateIds(const std::vector<TemplateInfo>& templates) {
-    std::vector<std::wstring> ids;
-    for (const auto& info : templates) {
-        ids.push_back(info.id);
-    }
-    return ids;
-}
-
-class TemplateOperations : public test::ServiceFixture {
-protected:
-    void SetUp() override {
-        ServiceFixture::SetUp();
-        ZelNetworkControl::SetRetryLimitation(0);
-    }
-
-    test::RecordedRequest Last() {
-        const auto request = Service().LastRequest();
-        EXPECT_TRUE(request);
-        return request.value_or(test::RecordedRequest{});
-    }
-};
+class TemplateOperations : public test::SingleAttemptFixture {};
 
 // ----- Argument checks ---------------------------------------------------------------------
 
@@ -111,12 +91,10 @@ TEST_F(TemplateOperations, EmptyArgumentsAreRefusedWithoutARequest) {
          ErrorValue::FAILED, L"CreateTemplate:参数输入有误"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         ErrorCode err;
-        EXPECT_TRUE(c.failed(err)) << c.name;
-        EXPECT_EQ(err.GetValue(), c.value) << c.name;
-        const auto category = HeldCategory<GenericError>(err);
-        ASSERT_TRUE(category) << c.name;
-        EXPECT_EQ(category->GetErrorMessage(), c.message) << c.name;
+        EXPECT_TRUE(c.failed(err));
+        ExpectGenericFailure(err, c.value, c.message);
     }
     EXPECT_EQ(Service().RequestCount(), 0u);
     EXPECT_TRUE(ErrorLines().empty());
@@ -133,7 +111,7 @@ TEST_F(TemplateOperations, TemplatesAreAppendedToTheCallersList) {
     ASSERT_TRUE(ZelWebService::GetAllTemplatesOfProject(err, L"p1", templates));
     EXPECT_EQ(Last().method, "GET");
     EXPECT_EQ(Last().target, kPlatesPath);
-    ASSERT_EQ(TemplateIds(templates), (std::vector<std::wstring>{L"old", L"sp1", L"sp2"}));
+    ASSERT_EQ(test::IdsOf(templates), (std::vector<std::wstring>{L"old", L"sp1", L"sp2"}));
     EXPECT_EQ(templates[1].name, L"标准层");
     EXPECT_EQ(templates[1].samplePlateFrom, L"From_Customize");
     EXPECT_EQ(templates[1].size, L"4096");
@@ -151,7 +129,7 @@ TEST_F(TemplateOperations, TemplatesAreReadWhateverTheContentType) {
     ErrorCode err;
     std::vector<TemplateInfo> templates;
     ASSERT_TRUE(ZelWebService::GetAllTemplatesOfProject(err, L"p1", templates));
-    ASSERT_EQ(TemplateIds(templates), (std::vector<std::wstring>{L"sp1", L""}));
+    ASSERT_EQ(test::IdsOf(templates), (std::vector<std::wstring>{L"sp1", L""}));
 }
 
 TEST_F(TemplateOperations, TemplatesEmptyArrayAddsNothing) {
@@ -192,7 +170,7 @@ TEST_F(TemplateOperations, RetriedTemplateListIsAppendedOnce) {
     EXPECT_TRUE(http::SendNormalRequestWithRetry(&ZelWebService::GetAllTemplatesOfProject, false,
                                                  err, std::wstring(L"p1"), templates));
     EXPECT_EQ(Service().RequestCount(), 3u);
-    EXPECT_EQ(TemplateIds(templates), (std::vector<std::wstring>{L"sp1", L"sp2"}));
+    EXPECT_EQ(test::IdsOf(templates), (std::vector<std::wstring>{L"sp1", L"sp2"}));
     EXPECT_FALSE(err.HasError());
 }
 
