@@ -1,6 +1,7 @@
 #include "datamodel/ZelPayloadProcessor.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "Bedrock/Utils.h"
 #include "zelcompat/StringT.h"
@@ -85,16 +86,34 @@ bool IsWellFormedUtf8(const std::string& text) {
 }
 
 // Well-formed UTF-8 stays as it is; anything else goes through the wide form, which replaces
-// each ill-formed piece by U+FFFD. Overloads, since only one of them fits utility::string_t.
-[[maybe_unused]] std::string ValidUtf8(std::string utf8) {
-    if (IsWellFormedUtf8(utf8)) {
-        return utf8;
-    }
+// each ill-formed piece by U+FFFD. Overloads, since only some of them fit utility::string_t.
+std::string RepairedUtf8(const std::string& utf8) {
     return utils::UnicodeToUtf8(utils::Utf8ToUnicode(utf8));
+}
+
+[[maybe_unused]] std::string ValidUtf8(const std::string& utf8) {
+    return IsWellFormedUtf8(utf8) ? utf8 : RepairedUtf8(utf8);
+}
+
+[[maybe_unused]] std::string ValidUtf8(std::string&& utf8) {
+    return IsWellFormedUtf8(utf8) ? std::move(utf8) : RepairedUtf8(utf8);
 }
 
 [[maybe_unused]] std::string ValidUtf8(const std::wstring& wide) {
     return utils::UnicodeToUtf8(wide);
+}
+
+// The same as comparing the texts, without a library call for these few bytes.
+bool SameName(const utility::string_t& key, FieldName name) {
+    if (key.size() != name.size()) {
+        return false;
+    }
+    for (size_t index = 0; index < name.size(); ++index) {
+        if (key[index] != name[index]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -112,7 +131,7 @@ const web::json::value* FindField(const web::json::object& members, FieldName na
     // The first match in storage order: what the REST SDK's find gives for sorted and for
     // order-keeping objects alike, duplicates included.
     for (const auto& member : members) {
-        if (member.first == name) {
+        if (SameName(member.first, name)) {
             return &member.second;
         }
     }

@@ -12,8 +12,11 @@
 
 // RapidJSON 1.1.0 offsets the null pointer of an empty internal stack on its first push, which
 // UndefinedBehaviorSanitizer reports; the arithmetic is harmless, so that one check is off for
-// RapidJSON's own functions.
+// RapidJSON's own functions. Standard functions RapidJSON redeclares after their definition
+// cannot take the attribute; that is fine, so the warning about it is off here too.
 #if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wignored-attributes"
 #pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
 #endif
 #include <rapidjson/document.h>
@@ -21,6 +24,7 @@
 #include <rapidjson/writer.h>
 #if defined(__clang__)
 #pragma clang attribute pop
+#pragma clang diagnostic pop
 #endif
 
 #include <cstdint>
