@@ -1,24 +1,29 @@
 // The cost of the project stack:
-// - reading a project list of 10,000 entries (about 10 MB) into payload structs, per MB, beside
-//   the bare web::json::value::parse of the same text and a RapidJSON DOM parse of it;
+// - reading a project list of 10,000 entries (about 10 MB) from its text into payload structs
+//   (parse, then the readers), beside the bare web::json::value::parse of the same text and a
+//   RapidJSON DOM parse of it, per MB. Each iteration is one round that measures the three in
+//   turn, the order rotating from round to round, so that load from elsewhere on the machine
+//   and the allocator's state fall on all three alike; a figure is the median over a fixed
+//   number of rounds, a ratio the median of the rounds' ratios. Each measurement includes
+//   freeing what it built; one untimed round first brings the heap to its working size.
 // - one GetProject round trip through the API frame, the retry wrapper, the request core and
 //   the reader against the scripted loopback service, beside a bare cpprestsdk GET (body read)
-//   of the same answer on one reused client.
-// The ratios are printed after the report. The list benchmarks run a fixed number of
-// iterations, repeated, after one untimed pass that brings the heap to its working size; their
-// figures are the median over the repetitions of the calling thread's CPU time, all their work
-// being on that thread, so that other load on the machine inflates them less than wall time.
-// The round trips, whose work is spread over threads, are compared by wall time.
+//   of the same answer on one reused client, by wall time per iteration.
+// The figures and ratios are printed after the report.
 
 #include <benchmark/benchmark.h>
 #include <cpprest/http_client.h>
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Bedrock/ErrorCode.h"
@@ -38,11 +43,8 @@ using zel::test::ScriptedAnswer;
 using zel::test::ScriptedService;
 
 constexpr int kProjectCount = 10000;
-constexpr int kListIterations = 10;
-constexpr int kListRepetitions = 5;
-constexpr const char* kReaders = "BM_ReadProjectList";
-constexpr const char* kCpprestParse = "BM_CpprestParse";
-constexpr const char* kRapidJsonParse = "BM_RapidJsonParse";
+constexpr int kListRounds = 30;
+constexpr const char* kProjectList = "BM_ProjectList";
 constexpr const char* kFullStack = "BM_GetProjectFullStack";
 constexpr const char* kBareGet = "BM_BareCpprestGet";
 constexpr const char* kProjectRoute = "/project/v2/projects/3f2a9c1e-5b7d-4e21-9a0c-1d2e3f405061";
@@ -79,65 +81,100 @@ const std::string& ProjectListText() {
     return text;
 }
 
-void CountBytes(benchmark::State& state) {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(ProjectListText().size()));
-}
+// The list as the REST SDK takes it and as RapidJSON takes it, converted before any timing.
+struct ListTexts {
+    utility::string_t native = zel::toStringT(ProjectListText());
+    const std::string& utf8 = ProjectListText();
+};
 
 // Parse and read, as a caller of the readers does: the answer's text into payload structs.
-size_t ReadProjectList(const utility::string_t& text) {
+bool ReadProjectList(const ListTexts& texts) {
     std::vector<zel::http::ZELHTTPPayloadProject> projects;
-    zel::ZelPayloadProcessor::CreatePayloadProjectsByJson(web::json::value::parse(text), projects);
+    zel::ZelPayloadProcessor::CreatePayloadProjectsByJson(web::json::value::parse(texts.native),
+                                                          projects);
     benchmark::DoNotOptimize(projects.data());
-    return projects.size();
+    return projects.size() == kProjectCount;
 }
 
-void BM_ReadProjectList(benchmark::State& state) {
-    const auto text = zel::toStringT(ProjectListText());
-    ReadProjectList(text);
-    for (auto _ : state) {
-        if (ReadProjectList(text) != kProjectCount) {
-            state.SkipWithError("the list was not read whole");
-            break;
-        }
-    }
-    CountBytes(state);
-}
-
-bool CpprestParse(const utility::string_t& text) {
-    auto value = web::json::value::parse(text);
+bool CpprestParse(const ListTexts& texts) {
+    auto value = web::json::value::parse(texts.native);
     benchmark::DoNotOptimize(value);
     return value.is_array() && value.size() == kProjectCount;
 }
 
-void BM_CpprestParse(benchmark::State& state) {
-    const auto text = zel::toStringT(ProjectListText());
-    CpprestParse(text);
-    for (auto _ : state) {
-        if (!CpprestParse(text)) {
-            state.SkipWithError("the list was not parsed whole");
-            break;
-        }
-    }
-    CountBytes(state);
-}
-
-bool RapidJsonParse(const std::string& text) {
+bool RapidJsonParse(const ListTexts& texts) {
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
+    document.Parse(texts.utf8.c_str(), texts.utf8.size());
     return document.IsArray() && document.Size() == kProjectCount;
 }
 
-void BM_RapidJsonParse(benchmark::State& state) {
-    const auto& text = ProjectListText();
-    RapidJsonParse(text);
-    for (auto _ : state) {
-        if (!RapidJsonParse(text)) {
-            state.SkipWithError("the list was not parsed whole");
-            break;
-        }
+// What one round measures; each measurement reports whether it got the whole list.
+struct ListMeasure {
+    const char* name;
+    bool (*run)(const ListTexts& texts);
+};
+
+constexpr ListMeasure kListMeasures[] = {{"readers", ReadProjectList},
+                                         {"cpprest_parse", CpprestParse},
+                                         {"rapidjson_parse", RapidJsonParse}};
+constexpr size_t kMeasureCount = std::size(kListMeasures);
+
+// Ratios of measures, by index into kListMeasures.
+constexpr std::pair<size_t, size_t> kListRatios[] = {{0, 1}, {1, 2}};
+
+double Median(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+double ListMegabytes() {
+    return static_cast<double>(ProjectListText().size()) / (1024.0 * 1024.0);
+}
+
+std::string PerMegabyteCounter(const ListMeasure& measure) {
+    return std::string(measure.name) + "_ms_per_MB";
+}
+
+std::string RatioCounter(const std::pair<size_t, size_t>& ratio) {
+    return std::string(kListMeasures[ratio.first].name) + "/" + kListMeasures[ratio.second].name;
+}
+
+void BM_ProjectList(benchmark::State& state) {
+    const ListTexts texts;
+    for (const auto& measure : kListMeasures) {
+        measure.run(texts);
     }
-    CountBytes(state);
+    std::vector<double> seconds[kMeasureCount];
+    size_t round = 0;
+    for (auto _ : state) {
+        for (size_t step = 0; step < kMeasureCount; ++step) {
+            const size_t index = (round + step) % kMeasureCount;
+            const auto start = std::chrono::steady_clock::now();
+            const bool whole = kListMeasures[index].run(texts);
+            seconds[index].push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            if (!whole) {
+                state.SkipWithError("the list was not read whole");
+                return;
+            }
+        }
+        ++round;
+    }
+    if (round == 0) {
+        return;
+    }
+    for (size_t index = 0; index < kMeasureCount; ++index) {
+        state.counters[PerMegabyteCounter(kListMeasures[index])] =
+            Median(seconds[index]) * 1000.0 / ListMegabytes();
+    }
+    for (const auto& ratio : kListRatios) {
+        std::vector<double> perRound(round);
+        for (size_t each = 0; each < round; ++each) {
+            perRound[each] = seconds[ratio.first][each] / seconds[ratio.second][each];
+        }
+        state.counters[RatioCounter(ratio)] = Median(perRound);
+    }
 }
 
 ScriptedService& Service() {
@@ -197,23 +234,12 @@ void BM_BareCpprestGet(benchmark::State& state) {
     }
 }
 
-void ListBenchmarkShape(benchmark::internal::Benchmark* benchmark) {
-    benchmark->Unit(benchmark::kMillisecond)
-        ->Iterations(kListIterations)
-        ->Repetitions(kListRepetitions);
-}
-
-BENCHMARK(BM_ReadProjectList)->Apply(ListBenchmarkShape);
-BENCHMARK(BM_CpprestParse)->Apply(ListBenchmarkShape);
-BENCHMARK(BM_RapidJsonParse)->Apply(ListBenchmarkShape);
+BENCHMARK(BM_ProjectList)->Unit(benchmark::kMillisecond)->Iterations(kListRounds);
 BENCHMARK(BM_GetProjectFullStack)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareCpprestGet)->Unit(benchmark::kMicrosecond);
 
-// Which clock a benchmark's figure is read from (see the top of this file).
-enum class Clock { ThreadCpu, Wall };
-
-// Prints the console report and keeps each benchmark's seconds per iteration, one sample per
-// repetition, for the figures and ratios printed after it.
+// Prints the console report and keeps what the figures printed after it need: the list's
+// counters and the round trips' wall time per iteration.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(OO_Tabular) {}
@@ -221,62 +247,48 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-                const auto iterations = static_cast<double>(run.iterations);
-                auto& samples = samples_[run.run_name.function_name];
-                samples.cpu.push_back(run.cpu_accumulated_time / iterations);
-                samples.wall.push_back(run.real_accumulated_time / iterations);
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) {
+                continue;
+            }
+            const auto& name = run.run_name.function_name;
+            if (name == kProjectList) {
+                listCounters_ = run.counters;
+            } else {
+                wallPerIteration_[name] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
             }
         }
     }
 
     void PrintRatios() const {
-        const double megabytes = static_cast<double>(ProjectListText().size()) / (1024.0 * 1024.0);
-        std::cout << "project list: " << kProjectCount << " entries, " << megabytes
-                  << " MB (2^20 bytes); " << kListIterations << " iterations x " << kListRepetitions
-                  << " repetitions, median thread CPU time\n";
-        for (const char* name : {kReaders, kCpprestParse, kRapidJsonParse}) {
-            if (const auto seconds = Median(name, Clock::ThreadCpu)) {
-                std::cout << name << ": " << *seconds * 1000.0 / megabytes << " ms per MB\n";
+        if (!listCounters_.empty()) {
+            std::cout << "project list: " << kProjectCount << " entries, " << ListMegabytes()
+                      << " MB (2^20 bytes), median of " << kListRounds << " rounds\n";
+            for (const auto& measure : kListMeasures) {
+                std::cout << measure.name << ": " << Counter(PerMegabyteCounter(measure))
+                          << " ms per MB\n";
+            }
+            for (const auto& ratio : kListRatios) {
+                std::cout << RatioCounter(ratio) << ": " << Counter(RatioCounter(ratio)) << "x\n";
             }
         }
-        const Ratio ratios[] = {{kReaders, kCpprestParse, Clock::ThreadCpu},
-                                {kCpprestParse, kRapidJsonParse, Clock::ThreadCpu},
-                                {kFullStack, kBareGet, Clock::Wall}};
-        for (const auto& ratio : ratios) {
-            const auto top = Median(ratio.numerator, ratio.clock);
-            const auto bottom = Median(ratio.denominator, ratio.clock);
-            if (top && bottom && *bottom > 0) {
-                std::cout << ratio.numerator << " / " << ratio.denominator << ": " << *top / *bottom
-                          << "x\n";
-            }
+        const auto top = wallPerIteration_.find(kFullStack);
+        const auto bottom = wallPerIteration_.find(kBareGet);
+        if (top != wallPerIteration_.end() && bottom != wallPerIteration_.end() &&
+            bottom->second > 0) {
+            std::cout << kFullStack << " / " << kBareGet << ": " << top->second / bottom->second
+                      << "x\n";
         }
     }
 
 private:
-    struct Samples {
-        std::vector<double> cpu;
-        std::vector<double> wall;
-    };
-
-    struct Ratio {
-        const char* numerator;
-        const char* denominator;
-        Clock clock;
-    };
-
-    std::optional<double> Median(const std::string& name, Clock clock) const {
-        const auto found = samples_.find(name);
-        if (found == samples_.end()) {
-            return std::nullopt;
-        }
-        auto values = clock == Clock::ThreadCpu ? found->second.cpu : found->second.wall;
-        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-        std::nth_element(values.begin(), middle, values.end());
-        return *middle;
+    double Counter(const std::string& name) const {
+        const auto found = listCounters_.find(name);
+        return found == listCounters_.end() ? 0.0 : found->second.value;
     }
 
-    std::map<std::string, Samples> samples_;
+    benchmark::UserCounters listCounters_;
+    std::map<std::string, double> wallPerIteration_;
 };
 
 }  // namespace
@@ -286,9 +298,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    // The allocator adapts its thresholds to the largest blocks freed so far; one read of the
-    // list before any benchmark puts every benchmark, in whatever order, on the same footing.
-    ReadProjectList(zel::toStringT(ProjectListText()));
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();

@@ -1,6 +1,8 @@
 #include "datamodel/ZelPayloadProcessor.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "Bedrock/Utils.h"
@@ -72,9 +74,18 @@ size_t WellFormedLength(const unsigned char* pos, const unsigned char* end) {
     return rule->length;
 }
 
+// Whether `text` is well-formed UTF-8; ASCII is skipped eight bytes at a time while whole words
+// remain.
 bool IsWellFormedUtf8(const std::string& text) {
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
     const auto* pos = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = pos + text.size();
+    for (uint64_t word = 0; end - pos >= 8; pos += 8) {
+        std::memcpy(&word, pos, sizeof(word));
+        if ((word & kHighBits) != 0) {
+            break;
+        }
+    }
     while (pos != end) {
         const size_t length = WellFormedLength(pos, end);
         if (length == 0) {
@@ -103,43 +114,88 @@ std::string RepairedUtf8(const std::string& utf8) {
     return utils::UnicodeToUtf8(wide);
 }
 
-// The same as comparing the texts, without a library call for these few bytes.
-bool SameName(const utility::string_t& key, FieldName name) {
-    if (key.size() != name.size()) {
-        return false;
+[[maybe_unused]] void AssignValidUtf8(std::string& out, const std::string& utf8) {
+    if (IsWellFormedUtf8(utf8)) {
+        out = utf8;
+    } else {
+        out = RepairedUtf8(utf8);
     }
-    for (size_t index = 0; index < name.size(); ++index) {
-        if (key[index] != name[index]) {
+}
+
+[[maybe_unused]] void AssignValidUtf8(std::string& out, const std::wstring& wide) {
+    out = utils::UnicodeToUtf8(wide);
+}
+
+// Whether two texts of the same length are equal: eight bytes at a time and without a library
+// call, so that the search over an object's members stays a small loop.
+bool SameUnits(const utility::char_t* left, const utility::char_t* right, size_t length) {
+    const auto* leftBytes = reinterpret_cast<const unsigned char*>(left);
+    const auto* rightBytes = reinterpret_cast<const unsigned char*>(right);
+    size_t bytes = length * sizeof(utility::char_t);
+    for (; bytes >= sizeof(uint64_t); bytes -= sizeof(uint64_t)) {
+        uint64_t leftWord = 0;
+        uint64_t rightWord = 0;
+        std::memcpy(&leftWord, leftBytes, sizeof(leftWord));
+        std::memcpy(&rightWord, rightBytes, sizeof(rightWord));
+        if (leftWord != rightWord) {
+            return false;
+        }
+        leftBytes += sizeof(uint64_t);
+        rightBytes += sizeof(uint64_t);
+    }
+    for (; bytes > 0; --bytes, ++leftBytes, ++rightBytes) {
+        if (*leftBytes != *rightBytes) {
             return false;
         }
     }
     return true;
 }
 
-}  // namespace
-
-const web::json::object& MembersOf(const web::json::value& value) {
-    static const web::json::value kNoMembers = web::json::value::object();
-    return value.is_object() ? value.as_object() : kNoMembers.as_object();
+// The REST SDK's own binary search, for large objects.
+const web::json::value* FindByKey(const web::json::object& members, FieldName name) {
+    const auto found = members.find(utility::string_t(name));
+    return found == members.end() ? nullptr : &found->second;
 }
 
-const web::json::value* FindField(const web::json::object& members, FieldName name) {
-    if (members.size() > kLinearSearchLimit) {
-        const auto found = members.find(utility::string_t(name));
-        return found == members.end() ? nullptr : &found->second;
-    }
-    // The first match in storage order: what the REST SDK's find gives for sorted and for
-    // order-keeping objects alike, duplicates included.
+// The first match in storage order: what the REST SDK's find gives for sorted and for
+// order-keeping objects alike, duplicates included.
+const web::json::value* FindInOrder(const web::json::object& members, FieldName name) {
     for (const auto& member : members) {
-        if (SameName(member.first, name)) {
+        if (member.first.size() == name.size() &&
+            SameUnits(member.first.data(), name.data(), name.size())) {
             return &member.second;
         }
     }
     return nullptr;
 }
 
+const web::json::value* FindMember(const web::json::object& members, FieldName name) {
+    return members.size() > kLinearSearchLimit ? FindByKey(members, name)
+                                               : FindInOrder(members, name);
+}
+
+}  // namespace
+
+const web::json::object& MembersOf(const web::json::value& value) {
+    // Never destroyed, so that a reader still works while the process exits.
+    static const auto* const kNoMembers = new web::json::value(web::json::value::object());
+    return value.is_object() ? value.as_object() : kNoMembers->as_object();
+}
+
 const web::json::value* FindField(const web::json::value& object, FieldName name) {
-    return object.is_object() ? FindField(object.as_object(), name) : nullptr;
+    return object.is_object() ? FindMember(object.as_object(), name) : nullptr;
+}
+
+void FindFields(const web::json::object& members, const FieldName* names, size_t count,
+                const web::json::value** found) {
+    for (size_t index = 0; index < count; ++index) {
+        found[index] = FindMember(members, names[index]);
+    }
+}
+
+std::wstring StringText(const web::json::value* member) {
+    return member != nullptr && member->is_string() ? fromStringT(member->as_string())
+                                                    : std::wstring();
 }
 
 int GetIntegerField(const web::json::value& object, FieldName name) {
@@ -150,16 +206,8 @@ int GetIntegerField(const web::json::value& object, FieldName name) {
     return member->as_number().to_int32();
 }
 
-std::wstring GetStringField(const web::json::object& members, FieldName name) {
-    const auto* member = FindField(members, name);
-    if (member == nullptr || !member->is_string()) {
-        return std::wstring();
-    }
-    return fromStringT(member->as_string());
-}
-
 std::wstring GetStringField(const web::json::value& object, FieldName name) {
-    return GetStringField(MembersOf(object), name);
+    return StringText(FindField(object, name));
 }
 
 bool GetBoolField(const web::json::value& object, FieldName name) {
@@ -188,6 +236,10 @@ std::string GetFieldAsUtf8(const web::json::value& object, FieldName name) {
 
 std::string ToUtf8(const utility::string_t& text) {
     return ValidUtf8(text);
+}
+
+void AssignUtf8(std::string& out, const utility::string_t& text) {
+    AssignValidUtf8(out, text);
 }
 
 }  // namespace ZelPayloadProcessor

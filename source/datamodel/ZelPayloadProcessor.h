@@ -9,10 +9,13 @@
 
 #include <cpprest/json.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -68,17 +71,32 @@ ZELSDK_API std::string GetFieldAsUtf8(const web::json::value& object, FieldName 
 // the member the REST SDK's own find gives.
 const web::json::value* FindField(const web::json::value& object, FieldName name);
 
-// The members of `value` when it is an object; none for any other value. A reader that looks up
-// several members of one object takes them once and reads them with the overloads below, which
-// give what the ones above give for the value.
+// The members of `value` when it is an object; none for any other value.
 const web::json::object& MembersOf(const web::json::value& value);
-const web::json::value* FindField(const web::json::object& members, FieldName name);
-std::wstring GetStringField(const web::json::object& members, FieldName name);
+
+// For each of `names`, what FindField gives for it, in one call: for a reader that takes several
+// members of one object.
+void FindFields(const web::json::object& members, const FieldName* names, size_t count,
+                const web::json::value** found);
+
+template <size_t N>
+std::array<const web::json::value*, N> FindFields(const web::json::value& object,
+                                                  const FieldName (&names)[N]) {
+    std::array<const web::json::value*, N> found;
+    FindFields(MembersOf(object), names, N, found.data());
+    return found;
+}
+
+// The text of a member found by FindField(s) when it is a string; otherwise empty.
+std::wstring StringText(const web::json::value* member);
 
 // ===== Text conversions shared by the readers ===============================================
 
 // A JSON text as valid UTF-8, the form of the narrow fields: invalid sequences become U+FFFD.
 std::string ToUtf8(const utility::string_t& text);
+
+// ToUtf8(text) written into `out`, whose storage is reused.
+void AssignUtf8(std::string& out, const utility::string_t& text);
 
 // ===== Array readers ========================================================================
 
@@ -98,7 +116,9 @@ void ReplaceWithArray(const web::json::value& array, std::vector<T>& out, ReadOn
     out = std::move(read);
 }
 
-// Appends one struct per element, in array order, when `array` is an array.
+// Appends one struct per element, in array order, when `array` is an array. `readOne` either
+// returns the struct of an element or, called as readOne(element, added), fills one added in
+// place, which spares moving each struct into the vector.
 template <typename T, typename ReadOne>
 void AppendArray(const web::json::value& array, std::vector<T>& out, ReadOne readOne) {
     if (!array.is_array()) {
@@ -107,7 +127,11 @@ void AppendArray(const web::json::value& array, std::vector<T>& out, ReadOne rea
     const auto& elements = array.as_array();
     out.reserve(out.size() + elements.size());
     for (const auto& element : elements) {
-        out.push_back(readOne(element));
+        if constexpr (std::is_invocable_v<ReadOne&, const web::json::value&, T&>) {
+            readOne(element, out.emplace_back());
+        } else {
+            out.push_back(readOne(element));
+        }
     }
 }
 

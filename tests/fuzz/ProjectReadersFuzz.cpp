@@ -53,6 +53,12 @@ void ReadProjectFamily(const web::json::value& body) {
     ZelPayloadProcessor::CreateResourceLimitByJson(body, limit);
 }
 
+// The request core's envelope test on any parsed body, with the default success mark and with 0.
+void ReadEnvelope(const web::json::value& body) {
+    ZelWebService::HasSuccessMark(body);
+    ZelWebService::HasSuccessMark(body, 0);
+}
+
 void ReadFolderFamily(const web::json::value& body) {
     const auto data = ZelPayloadProcessor::GetFieldOrNull(body, ZSTR("data"));
     std::vector<http::ZELHTTPPayloadFolder> folders(1);
@@ -211,6 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     ReadEveryMember(body);
+    ReadEnvelope(body);
     ReadProjectFamily(body);
     ReadFolderFamily(body);
     ReadVersionFamily(body);

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <system_error>
 #include <type_traits>
@@ -41,13 +42,28 @@ constexpr std::array<LeadRange, 8> kLeadRanges{{
 // Payload bits of a lead byte by number of continuation bytes.
 constexpr std::array<unsigned char, 4> kLeadMasks{{0x7F, 0x1F, 0x0F, 0x07}};
 
-const LeadRange* findLead(unsigned char byte) {
-    for (const LeadRange& range : kLeadRanges) {
-        if (byte >= range.first && byte <= range.last) {
-            return &range;
+// The first byte that may lead a sequence, and for it and each byte after it the index of its
+// range in kLeadRanges (-1: it leads no well-formed sequence), so that a lead is found at once.
+constexpr unsigned char kFirstLead = 0xC0;
+constexpr std::array<int8_t, 0x100 - kFirstLead> kLeadIndex = [] {
+    std::array<int8_t, 0x100 - kFirstLead> index{};
+    for (auto& entry : index) {
+        entry = -1;
+    }
+    for (size_t range = 0; range < kLeadRanges.size(); ++range) {
+        for (int byte = kLeadRanges[range].first; byte <= kLeadRanges[range].last; ++byte) {
+            index[static_cast<size_t>(byte - kFirstLead)] = static_cast<int8_t>(range);
         }
     }
-    return nullptr;
+    return index;
+}();
+
+const LeadRange* findLead(unsigned char byte) {
+    if (byte < kFirstLead) {
+        return nullptr;
+    }
+    const int8_t range = kLeadIndex[byte - kFirstLead];
+    return range < 0 ? nullptr : &kLeadRanges[static_cast<size_t>(range)];
 }
 
 // Decodes one sequence starting at `pos` and advances `pos` past it. An ill-formed sequence
@@ -62,18 +78,16 @@ char32_t decodeOne(const unsigned char*& pos, const unsigned char* end) {
     if (range == nullptr) {
         return kReplacementChar;
     }
-    char32_t codePoint = lead & kLeadMasks[range->trailCount];
-    for (int index = 0; index < range->trailCount; ++index, ++pos) {
-        if (pos == end) {
+    // The second byte has the lead's own range, any later one 0x80-0xBF.
+    if (pos == end || *pos < range->secondLow || *pos > range->secondHigh) {
+        return kReplacementChar;
+    }
+    char32_t codePoint = ((lead & kLeadMasks[range->trailCount]) << 6) | (*pos++ & 0x3F);
+    for (int index = 1; index < range->trailCount; ++index, ++pos) {
+        if (pos == end || (*pos & 0xC0) != 0x80) {
             return kReplacementChar;
         }
-        const unsigned char byte = *pos;
-        const unsigned char low = index == 0 ? range->secondLow : 0x80;
-        const unsigned char high = index == 0 ? range->secondHigh : 0xBF;
-        if (byte < low || byte > high) {
-            return kReplacementChar;
-        }
-        codePoint = (codePoint << 6) | (byte & 0x3F);
+        codePoint = (codePoint << 6) | (*pos & 0x3F);
     }
     return codePoint;
 }
@@ -135,13 +149,41 @@ size_t asciiPrefixLength(const Unit* first, const Unit* last) {
     return static_cast<size_t>(pos - first);
 }
 
+// The same for bytes, eight at a time while whole words remain.
+template <>
+size_t asciiPrefixLength(const unsigned char* first, const unsigned char* last) {
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    const unsigned char* pos = first;
+    for (uint64_t word = 0; last - pos >= 8; pos += 8) {
+        std::memcpy(&word, pos, sizeof(word));
+        if ((word & kHighBits) != 0) {
+            break;
+        }
+    }
+    while (pos != last && *pos < 0x80) {
+        ++pos;
+    }
+    return static_cast<size_t>(pos - first);
+}
+
+// Writes the code points of [first, last), whose bytes before `asciiEnd` are ASCII, at `out`
+// and returns the position after them.
+wchar_t* decodeUtf8(const unsigned char* first, const unsigned char* asciiEnd,
+                    const unsigned char* last, wchar_t* out) {
+    out = std::copy(first, asciiEnd, out);
+    for (const unsigned char* pos = asciiEnd; pos != last;) {
+        *out++ = static_cast<wchar_t>(decodeOne(pos, last));
+    }
+    return out;
+}
+
 std::wstring widenAscii(const char* first, const char* last) {
     return std::wstring(first, last);
 }
 
 template <typename Integer>
 std::wstring integerText(Integer value) {
-    std::array<char, 32> buffer{};
+    std::array<char, 32> buffer;
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return widenAscii(buffer.data(), result.ptr);
 }
@@ -186,7 +228,7 @@ std::wstring toWstring(unsigned long long value) {
 
 std::wstring toWstring(double value) {
     // Large enough for the longest fixed form of a double (309 integer digits) plus decimals.
-    std::array<char, 400> buffer{};
+    std::array<char, 400> buffer;
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                       std::chars_format::fixed, 6);
     if (result.ec != std::errc()) {
@@ -218,7 +260,8 @@ std::string UnicodeToUtf8(const std::wstring& text) {
     return out;
 }
 
-// Each byte gives at most one code point, so the size of the input bounds the output.
+// Each byte gives at most one code point, so the size of the input bounds the output. Short
+// texts are decoded on the stack and copied once into a text of their exact length.
 std::wstring Utf8ToUnicode(const std::string& utf8) {
     const auto* first = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* last = first + utf8.size();
@@ -226,12 +269,13 @@ std::wstring Utf8ToUnicode(const std::string& utf8) {
     if (ascii == utf8.size()) {
         return std::wstring(first, last);
     }
-    std::wstring out(utf8.size(), L'\0');
-    wchar_t* next = std::copy(first, first + ascii, &out[0]);
-    for (const unsigned char* pos = first + ascii; pos != last;) {
-        *next++ = static_cast<wchar_t>(decodeOne(pos, last));
+    constexpr size_t kShortText = 256;
+    if (utf8.size() <= kShortText) {
+        std::array<wchar_t, kShortText> units;
+        return std::wstring(units.data(), decodeUtf8(first, first + ascii, last, units.data()));
     }
-    out.resize(static_cast<size_t>(next - out.data()));
+    std::wstring out(utf8.size(), L'\0');
+    out.resize(static_cast<size_t>(decodeUtf8(first, first + ascii, last, &out[0]) - out.data()));
     return out;
 }
 
