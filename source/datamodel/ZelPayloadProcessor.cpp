@@ -31,71 +31,6 @@ bool IsEmbeddedJsonName(FieldName name) {
 // for the REST SDK's binary search; both find the same member.
 constexpr size_t kLinearSearchLimit = 16;
 
-// Well-formed UTF-8 multi-byte sequences by lead byte: the sequence length and the range of
-// its second byte (the narrower ranges rule out overlong forms, surrogates and values past
-// U+10FFFF); later bytes are 0x80-0xBF.
-struct SequenceRule {
-    unsigned char firstLead;
-    unsigned char lastLead;
-    size_t length;
-    unsigned char secondLow;
-    unsigned char secondHigh;
-};
-
-constexpr SequenceRule kSequenceRules[] = {
-    {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF},
-    {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF},
-    {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F}};
-
-const SequenceRule* FindSequenceRule(unsigned char lead) {
-    for (const auto& rule : kSequenceRules) {
-        if (lead >= rule.firstLead && lead <= rule.lastLead) {
-            return &rule;
-        }
-    }
-    return nullptr;
-}
-
-// The length of the well-formed sequence at `pos`; 0 when the bytes there are ill-formed.
-size_t WellFormedLength(const unsigned char* pos, const unsigned char* end) {
-    if (*pos < 0x80) {
-        return 1;
-    }
-    const auto* rule = FindSequenceRule(*pos);
-    if (rule == nullptr || static_cast<size_t>(end - pos) < rule->length ||
-        pos[1] < rule->secondLow || pos[1] > rule->secondHigh) {
-        return 0;
-    }
-    for (size_t index = 2; index < rule->length; ++index) {
-        if ((pos[index] & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return rule->length;
-}
-
-// Whether `text` is well-formed UTF-8; ASCII is skipped eight bytes at a time while whole words
-// remain.
-bool IsWellFormedUtf8(const std::string& text) {
-    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-    const auto* pos = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = pos + text.size();
-    for (uint64_t word = 0; end - pos >= 8; pos += 8) {
-        std::memcpy(&word, pos, sizeof(word));
-        if ((word & kHighBits) != 0) {
-            break;
-        }
-    }
-    while (pos != end) {
-        const size_t length = WellFormedLength(pos, end);
-        if (length == 0) {
-            return false;
-        }
-        pos += length;
-    }
-    return true;
-}
-
 // Well-formed UTF-8 stays as it is; anything else goes through the wide form, which replaces
 // each ill-formed piece by U+FFFD. Overloads, since only some of them fit utility::string_t.
 std::string RepairedUtf8(const std::string& utf8) {
@@ -103,11 +38,11 @@ std::string RepairedUtf8(const std::string& utf8) {
 }
 
 [[maybe_unused]] std::string ValidUtf8(const std::string& utf8) {
-    return IsWellFormedUtf8(utf8) ? utf8 : RepairedUtf8(utf8);
+    return utils::IsValidUtf8(utf8) ? utf8 : RepairedUtf8(utf8);
 }
 
 [[maybe_unused]] std::string ValidUtf8(std::string&& utf8) {
-    return IsWellFormedUtf8(utf8) ? std::move(utf8) : RepairedUtf8(utf8);
+    return utils::IsValidUtf8(utf8) ? std::move(utf8) : RepairedUtf8(utf8);
 }
 
 [[maybe_unused]] std::string ValidUtf8(const std::wstring& wide) {
@@ -115,7 +50,7 @@ std::string RepairedUtf8(const std::string& utf8) {
 }
 
 [[maybe_unused]] void AssignValidUtf8(std::string& out, const std::string& utf8) {
-    if (IsWellFormedUtf8(utf8)) {
+    if (utils::IsValidUtf8(utf8)) {
         out = utf8;
     } else {
         out = RepairedUtf8(utf8);

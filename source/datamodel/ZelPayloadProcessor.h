@@ -19,27 +19,27 @@
 #include <utility>
 #include <vector>
 
-#include "DatasetInfo.h"
-#include "FileUrlInfo.h"
-#include "ZELHTTPPayloadProject.h"
-#include "ZELHTTPPayloadFolder.h"
-#include "ZELHTTPPayloadVersionMVD.h"
-#include "ZELHTTPPermissionInfo.h"
-#include "CollaborationTeamInfo.h"
 #include "Category.h"
+#include "CollaborationTeamInfo.h"
 #include "Component.h"
 #include "Cutline.h"
-#include "TemplateInfo.h"
-#include "ZELHTTPPayloadArchive.h"
-#include "ZELHTTPPayloadSpecialty.h"
-#include "ZELHTTPPayloadTemplate.h"
+#include "DatasetInfo.h"
+#include "FileUrlInfo.h"
 #include "ISpaceConfig.h"
 #include "TeamSharedDatasetInfo.h"
+#include "TemplateInfo.h"
 #include "ZELHTTPIssue.h"
+#include "ZELHTTPPayloadArchive.h"
+#include "ZELHTTPPayloadFolder.h"
 #include "ZELHTTPPayloadMessage.h"
+#include "ZELHTTPPayloadProject.h"
 #include "ZELHTTPPayloadShare.h"
-#include "zelcompat/StringT.h"
+#include "ZELHTTPPayloadSpecialty.h"
+#include "ZELHTTPPayloadTemplate.h"
+#include "ZELHTTPPayloadVersionMVD.h"
+#include "ZELHTTPPermissionInfo.h"
 #include "ZelSDKExport.h"
+#include "zelcompat/StringT.h"
 
 namespace zel {
 namespace ZelPayloadProcessor {
@@ -167,7 +167,7 @@ inline const web::json::value* FindInt32Field(const web::json::value& object,
                                               const utility::string_t& name) {
     const auto* member = FindField(object, name);
     return member != nullptr && member->is_integer() && member->as_number().is_int32() ? member
-                                                                                        : nullptr;
+                                                                                       : nullptr;
 }
 
 // The member's value when it is an integral number that fits 32 bits; otherwise `fallback`,
@@ -375,8 +375,7 @@ enum class ComponentAnswer {
 ZELSDK_API void ReadComponentByJson(const web::json::value& object, ComponentAnswer answer,
                                     Component& component);
 // A fresh component with the members of `answer` read from one list element.
-ZELSDK_API Component CreateComponentByJson(const web::json::value& element,
-                                           ComponentAnswer answer);
+ZELSDK_API Component CreateComponentByJson(const web::json::value& element, ComponentAnswer answer);
 
 // One category node; any JSON number gives the weight, -1.0 when there is none.
 ZELSDK_API Category CreateCategoryByJson(const web::json::value& element);

@@ -29,28 +29,28 @@
 
 #include "Bedrock/Callback.h"
 #include "Bedrock/ErrorCode.h"
-#include "ConfigType.h"
-#include "DatasetInfo.h"
-#include "DatasetMetaKey.h"
-#include "ZELHTTPPayloadFolder.h"
-#include "ZELHTTPPayloadProject.h"
-#include "ZELHTTPPayloadVersionMVD.h"
-#include "CollaborationTeamInfo.h"
 #include "Category.h"
+#include "CollaborationTeamInfo.h"
 #include "Component.h"
 #include "ComponentInfo.h"
+#include "ConfigType.h"
 #include "Cutline.h"
+#include "DatasetInfo.h"
+#include "DatasetMetaKey.h"
+#include "IIssue.h"
 #include "SearchCriteria.h"
 #include "TemplateInfo.h"
 #include "ZELHTTPPayloadArchive.h"
+#include "ZELHTTPPayloadBuildingItem.h"
+#include "ZELHTTPPayloadFolder.h"
+#include "ZELHTTPPayloadMessage.h"
+#include "ZELHTTPPayloadModule.h"
+#include "ZELHTTPPayloadProject.h"
+#include "ZELHTTPPayloadShare.h"
 #include "ZELHTTPPayloadSpecialty.h"
 #include "ZELHTTPPayloadTemplate.h"
+#include "ZELHTTPPayloadVersionMVD.h"
 #include "ZELHTTPPermissionInfo.h"
-#include "ZELHTTPPayloadBuildingItem.h"
-#include "ZELHTTPPayloadModule.h"
-#include "IIssue.h"
-#include "ZELHTTPPayloadMessage.h"
-#include "ZELHTTPPayloadShare.h"
 #include "ZelNetwork/ZelWebService.h"
 #include "ZelSDKExport.h"
 #include "ZelWebServiceFiles.h"
@@ -242,8 +242,8 @@ ZELSDK_API bool AcquireUploadAuthorityAsync(ErrorCode& err, const std::wstring& 
 // the text overload.
 ZELSDK_API bool SignModuleUploadUrl(ErrorCode& err, const std::wstring& spaceType,
                                     const std::wstring& spaceTypeParameter,
-                                    const std::wstring& resourceType,
-                                    const std::wstring& fileName, const std::wstring& md5,
+                                    const std::wstring& resourceType, const std::wstring& fileName,
+                                    const std::wstring& md5,
                                     std::shared_ptr<ZelCallbackContext> context);
 
 // Byte transfers to a signed URL, with a request of their own: none of the service's headers
@@ -376,8 +376,7 @@ ZELSDK_API bool MarkPublish(ErrorCode& err, const std::string& dsId, int version
                             const std::wstring& description);
 // POST "/v1/upload" under "vxproxy" with {"dataSetId", "versionId", "toType"}.
 ZELSDK_API bool TriggerVistexTranslateWorkerByUploadJob(ErrorCode& err, const std::string& dsId,
-                                                        int dsVersion,
-                                                        const std::wstring& toType);
+                                                        int dsVersion, const std::wstring& toType);
 // POST "/dataset/dwg/binding" with the dataset and file versions.
 ZELSDK_API bool CreateFileDatasetRelationship(ErrorCode& err, const std::string& datasetId,
                                               int datasetVersion, const std::string& dwgId,
@@ -525,8 +524,7 @@ ZELSDK_API bool GetBuildingItem(ErrorCode& err, ProjectItemConfig& record,
                                 int version);
 // GET "/v2/{projectId}/sub_item/{subItemId}/latest"; as GetBuildingItem.
 ZELSDK_API bool GetLatestBuildingItem(ErrorCode& err, ProjectItemConfig& record,
-                                      const std::wstring& projectId,
-                                      const std::wstring& subItemId);
+                                      const std::wstring& projectId, const std::wstring& subItemId);
 // GET "/v2/{projectId}/sub_item/revision/{revision}"; one record per element of "data".
 ZELSDK_API bool GetBuildingItems(ErrorCode& err, std::vector<ProjectItemConfig>& records,
                                  const std::wstring& projectId, int revision);
@@ -542,8 +540,7 @@ ZELSDK_API bool GetBuildingItemIdsByDatasetId(ErrorCode& err,
                                               const std::wstring& projectId,
                                               const std::wstring& datasetId);
 // GET "/design/config/data/by/cfg?cfgId=&projectId=&type=SubItem"; the strings "dataId".
-ZELSDK_API bool GetDatasetIdsByBuildingItemId(ErrorCode& err,
-                                              std::vector<std::wstring>& datasetIds,
+ZELSDK_API bool GetDatasetIdsByBuildingItemId(ErrorCode& err, std::vector<std::wstring>& datasetIds,
                                               const std::wstring& projectId,
                                               const std::wstring& buildingItemId);
 
@@ -574,8 +571,7 @@ ZELSDK_API bool UpdateSpaceConfig(ErrorCode& err, const std::wstring& document,
 // {categoryTreeType}/categories"; the tree read into `root`.
 ZELSDK_API bool GetModuleCategories(ErrorCode& err, ModuleCategoryData& root,
                                     const std::wstring& categoryTreeType,
-                                    const std::wstring& resourceType,
-                                    const std::wstring& spaceType,
+                                    const std::wstring& resourceType, const std::wstring& spaceType,
                                     const std::wstring& spaceTypeParameter);
 // PUT "/{spaceType}/{spaceTypeParameter}/types/module/kpf_file"; true once the answer is read.
 // A refusal ("data"."error_code" neither empty nor "none") travels in `err` as HTTP_ERROR with
@@ -611,14 +607,12 @@ ZELSDK_API bool CreateProjectItemConfig(ErrorCode& err, const std::wstring& subI
 // GET "/v2/{projectId}/config/{subItemId}/{configType}/version/{version}"; the type set before
 // the request, the id from "data"."scopeEntityId".
 ZELSDK_API bool GetProjectItemConfig(ErrorCode& err, ProjectItemConfig& record,
-                                     const std::wstring& projectId,
-                                     const std::wstring& subItemId, ConfigType type,
-                                     int version);
+                                     const std::wstring& projectId, const std::wstring& subItemId,
+                                     ConfigType type, int version);
 // PUT "/v2/{projectId}/config/subItem/{subItemId}/type/{configType}/version/{version}" with the
 // envelope; SpaceConfig, GridConfig and SubItem are FAILED without a request.
 ZELSDK_API bool UpdateProjectItemConfig(ErrorCode& err, const std::wstring& subItemId,
-                                        ConfigType type, int version,
-                                        const std::wstring& document,
+                                        ConfigType type, int version, const std::wstring& document,
                                         const std::wstring& projectId);
 // GET "/v2/{projectId}/config/binder/{bindId}/type/{configType}/latest"; `revision` -1 until an
 // answer's list is read, 0 for an empty list, else the last integer "revision" of its elements.
@@ -643,8 +637,8 @@ ZELSDK_API bool UpdateProjectConfig(ErrorCode& err, const std::wstring& configTe
 // "pageSize", "projectId"}; the components of "data"."list" and the integral
 // "data"."totalCount" (0 otherwise).
 ZELSDK_API bool SearchComponents(ErrorCode& err, const std::wstring& projectId,
-                                 const SearchCriteria& criteria,
-                                 std::vector<Component>& components, int& totalCount);
+                                 const SearchCriteria& criteria, std::vector<Component>& components,
+                                 int& totalCount);
 // POST ".../{projectId}/suites/check4update?category_code=&keyword=&major=" (each only when set,
 // major when not -1) with [{"id", "version"}] of the held components; "data" an array.
 ZELSDK_API bool SearchComponentsCanBeUpdated(ErrorCode& err, const std::wstring& projectId,

@@ -92,6 +92,28 @@ char32_t decodeOne(const unsigned char*& pos, const unsigned char* end) {
     return codePoint;
 }
 
+// The length of the well-formed sequence at `pos`; 0 when the bytes there are ill-formed.
+size_t wellFormedLength(const unsigned char* pos, const unsigned char* end) {
+    if (*pos < 0x80) {
+        return 1;
+    }
+    const LeadRange* range = findLead(*pos);
+    if (range == nullptr) {
+        return 0;
+    }
+    const auto length = static_cast<size_t>(range->trailCount) + 1;
+    if (static_cast<size_t>(end - pos) < length || pos[1] < range->secondLow ||
+        pos[1] > range->secondHigh) {
+        return 0;
+    }
+    for (size_t index = 2; index < length; ++index) {
+        if ((pos[index] & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    return length;
+}
+
 bool isHighSurrogate(char32_t value) {
     return value >= 0xD800 && value <= 0xDBFF;
 }
@@ -262,6 +284,20 @@ std::string UnicodeToUtf8(const std::wstring& text) {
 
 // Each byte gives at most one code point, so the size of the input bounds the output. Short
 // texts are decoded on the stack and copied once into a text of their exact length.
+bool IsValidUtf8(const std::string& text) {
+    const auto* pos = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* last = pos + text.size();
+    pos += asciiPrefixLength(pos, last);
+    while (pos != last) {
+        const size_t length = wellFormedLength(pos, last);
+        if (length == 0) {
+            return false;
+        }
+        pos += length;
+    }
+    return true;
+}
+
 std::wstring Utf8ToUnicode(const std::string& utf8) {
     const auto* first = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* last = first + utf8.size();

@@ -296,10 +296,8 @@ TEST(JsonWrapperTest, LiteralsBooleansAndSpecialNumbersKeepTheirTypes) {
 // arithmetic in the number parser (the sanitizer build checks it).
 TEST(JsonWrapperTest, ZeroWithLargeExponentsAndLongDigitRunsParse) {
     const std::vector<std::pair<std::string, double>> cases = {
-        {"0e40", 0.0},
-        {"0.000e-400", 0.0},
-        {"-0e308", 0.0},
-        {"12345678901234567890123456789e-28", 1.2345678901234567},
+        {"0e40", 0.0},   {"0.000e-400", 0.0},
+        {"-0e308", 0.0}, {"12345678901234567890123456789e-28", 1.2345678901234567},
         {"1e2", 100.0},
     };
     for (const auto& [text, expected] : cases) {

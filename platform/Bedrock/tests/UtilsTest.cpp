@@ -71,6 +71,29 @@ struct WideCase {
     std::string utf8;
 };
 
+// Validity agrees with the decoder: a text is valid exactly when decoding replaces nothing.
+TEST(UtilsTest, IsValidUtf8TellsWellFormedFromIllFormed) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"", true},
+        {"plain ascii over eight bytes", true},
+        {"\xE4\xB8\xAD\xE6\x96\x87", true},  // 中文
+        {"\xF0\x9F\x98\x80", true},          // U+1F600
+        {"\xEF\xBF\xBD", true},              // U+FFFD itself
+        {"abcdefgh\xC3\xA9", true},          // after a whole ASCII word
+        {"\xC0\xAF", false},                 // overlong "/"
+        {"\xED\xA0\x80", false},             // surrogate
+        {"\xF4\x90\x80\x80", false},         // past U+10FFFF
+        {"\xE4\xB8", false},                 // cut short
+        {"abcdefgh\xFF", false},             // never a lead byte
+        {"\x80", false},                     // lone continuation
+    };
+    for (const auto& [text, valid] : cases) {
+        EXPECT_EQ(valid, IsValidUtf8(text)) << testing::PrintToString(text);
+        EXPECT_EQ(valid, UnicodeToUtf8(Utf8ToUnicode(text)) == text)
+            << testing::PrintToString(text);
+    }
+}
+
 TEST(UtilsTest, IllFormedWideTextBecomesReplacementCharacters) {
     const std::vector<WideCase> cases = {
         {"lone high surrogate", std::wstring{L'a', wchar_t(0xD83D), L'b'},

@@ -30,6 +30,8 @@ BEDROCK_API std::string toString(const std::wstring& text);
 
 BEDROCK_API std::string UnicodeToUtf8(const std::wstring& text);
 BEDROCK_API std::wstring Utf8ToUnicode(const std::string& utf8);
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+BEDROCK_API bool IsValidUtf8(const std::string& text);
 
 // Widens and drops one trailing line break ("\r\n", "\n" or "\r"), as system error texts carry.
 BEDROCK_API std::wstring toWstringTrimTrailingCarriageReturn(const std::string& utf8);

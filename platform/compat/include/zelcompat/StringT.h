@@ -18,11 +18,15 @@ namespace zel {
 namespace detail {
 // Overloads chosen by the target type: an `if constexpr` outside a template compiles both
 // branches, and one of them never fits.
-inline std::string convertText(const std::string& utf8, std::string*) { return utf8; }
+inline std::string convertText(const std::string& utf8, std::string*) {
+    return utf8;
+}
 inline std::string convertText(const std::wstring& text, std::string*) {
     return utils::toString(text);
 }
-inline std::wstring convertText(const std::wstring& text, std::wstring*) { return text; }
+inline std::wstring convertText(const std::wstring& text, std::wstring*) {
+    return text;
+}
 inline std::wstring convertText(const std::string& utf8, std::wstring*) {
     return utils::toWstring(utf8);
 }
