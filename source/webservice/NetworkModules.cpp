@@ -57,6 +57,22 @@ void LogAbnormalAnswer(const std::wstring& operation, const web::json::value& bo
     LogFailureCode(name, web::http::status_codes::OK);
 }
 
+// The "data" member of a 200 answer (with `body` holding the whole answer); none, with the
+// failure lines, when the status is not 200 or the member is missing.
+const web::json::value* ModuleData(const web::http::http_response& response,
+                                   const std::wstring& operation,
+                                   std::optional<web::json::value>& body) {
+    body = ModuleAnswer(response, operation);
+    if (!body) {
+        return nullptr;
+    }
+    const auto* data = FindField(*body, ZSTR("data"));
+    if (data == nullptr) {
+        LogAbnormalAnswer(operation, *body);
+    }
+    return data;
+}
+
 std::wstring ModulePath(const std::wstring& pathTemplate, const std::wstring& spaceType,
                         const std::wstring& spaceTypeParameter) {
     return RequestPath(pathTemplate)
@@ -103,14 +119,10 @@ bool GetModuleCategories(ErrorCode& err, ModuleCategoryData& root,
                           .Fill(L"{resourceType}", resourceType)
                           .Fill(L"{categoryTreeType}", categoryTreeType)
                           .Text();
-    const auto body =
-        ModuleAnswer(ServiceRequest(ServiceKey::Module, methods::GET, path).Send(err), operation);
-    if (!body) {
-        return false;
-    }
-    const auto* data = FindField(*body, ZSTR("data"));
+    std::optional<web::json::value> body;
+    const auto* data = ModuleData(ServiceRequest(ServiceKey::Module, methods::GET, path).Send(err),
+                                  operation, body);
     if (data == nullptr) {
-        LogAbnormalAnswer(operation, *body);
         return false;
     }
     ParseModuleCategory(root, *data);
@@ -134,14 +146,11 @@ bool IsModuleCanUpload(ErrorCode& err, const std::wstring& applicationType,
                                      {L"resource_type", JsonString(resourceType)},
                                      {L"target_module_uid", JsonString(targetModuleUid)}});
     const auto path = ModulePath(Endpoint::ModuleKpfFile, spaceType, spaceTypeParameter);
-    const auto body = ModuleAnswer(
-        ServiceRequest(ServiceKey::Module, methods::PUT, path).Body(request).Send(err), operation);
-    if (!body) {
-        return false;
-    }
-    const auto* data = FindField(*body, ZSTR("data"));
+    std::optional<web::json::value> body;
+    const auto* data =
+        ModuleData(ServiceRequest(ServiceKey::Module, methods::PUT, path).Body(request).Send(err),
+                   operation, body);
     if (data == nullptr) {
-        LogAbnormalAnswer(operation, *body);
         return false;
     }
     const auto verdict = GetStringField(*data, ZSTR("error_code"));
@@ -172,13 +181,14 @@ bool AddModuleToProject(ErrorCode& err, std::string& newModuleUid, const std::ws
                                      {L"resource_type", JsonString(resourceType)},
                                      {L"kpf_files", web::json::value::array({file})}});
     const auto path = ModulePath(Endpoint::ModuleKpfFiles, spaceType, spaceTypeParameter);
-    const auto body = ModuleAnswer(
-        ServiceRequest(ServiceKey::Module, methods::POST, path).Body(request).Send(err), operation);
-    if (!body) {
+    std::optional<web::json::value> body;
+    const auto* data =
+        ModuleData(ServiceRequest(ServiceKey::Module, methods::POST, path).Body(request).Send(err),
+                   operation, body);
+    if (data == nullptr) {
         return false;
     }
-    const auto* data = FindField(*body, ZSTR("data"));
-    if (data == nullptr || !data->is_array()) {
+    if (!data->is_array()) {
         LogAbnormalAnswer(operation, *body);
         return false;
     }

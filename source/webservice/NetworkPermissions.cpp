@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
@@ -74,6 +75,23 @@ void RefuseFromBody(const std::wstring& logName, const web::json::value& body,
     response = ZelPayloadProcessor::CreateDatasetPermissionByString(fromStringT(body.serialize()));
 }
 
+// The body of a 200 answer carrying the success mark; none, with the refusal read into
+// `response`, otherwise.
+std::optional<web::json::value> MarkedPermissionAnswer(
+    const ErrorCode& err, const std::wstring& logName, const web::http::http_response& answer,
+    http::ZELHTTPAcquireDataSetUploadIdResponse& response) {
+    if (answer.status_code() != web::http::status_codes::OK) {
+        RefuseFromError(err, logName, answer.status_code(), response);
+        return std::nullopt;
+    }
+    auto body = ReadJson(answer);
+    if (!HasSuccessMark(body)) {
+        RefuseFromBody(logName, body, response);
+        return std::nullopt;
+    }
+    return body;
+}
+
 void RefuseToken(int code, http::ZELHTTPAcquireDataSetUploadIdResponse& response) {
     response.code = code;
     response.msg = kTokenReaderRefused;
@@ -125,20 +143,15 @@ bool ApplyForReadDataset(ErrorCode& err, const std::string& dsId, std::string& t
     const std::wstring logName = L"ZelWebService::ApplyForReadDataset";
     RequestPath path(Endpoint::ApplyReadPermission);
     path.Fill(L"{dsId}", dsId).Query(L"ack", true);
-    const auto answer = SendPermissionRequest(err, methods::POST, path);
-    if (answer.status_code() != web::http::status_codes::OK) {
-        RefuseFromError(err, logName, answer.status_code(), response);
-        return false;
-    }
-    const auto body = ReadJson(answer);
-    if (!HasSuccessMark(body)) {
-        RefuseFromBody(logName, body, response);
+    const auto body = MarkedPermissionAnswer(
+        err, logName, SendPermissionRequest(err, methods::POST, path), response);
+    if (!body) {
         return false;
     }
     std::string grantedToken;
     int grantedMonitor = 0;
     // A marked answer without "data" throws the REST SDK's json_exception to the caller's frame.
-    if (!ZelPayloadProcessor::ExtractTokenByJson(body.at(ZSTR("data")), grantedToken,
+    if (!ZelPayloadProcessor::ExtractTokenByJson(body->at(ZSTR("data")), grantedToken,
                                                  grantedMonitor)) {
         RefuseToken(kSuccessMark, response);
         return false;
@@ -193,16 +206,7 @@ bool ReleaseDatasetPermissionMonitor(ErrorCode& err, const std::string& token,
     const std::wstring logName = L"ZelWebService::ReleaseDatasetPermissionMonitor";
     const auto answer =
         SendPermissionRequest(err, methods::PUT, ReleasePath(utils::toWstring(token), L"false"));
-    if (answer.status_code() != web::http::status_codes::OK) {
-        RefuseFromError(err, logName, answer.status_code(), response);
-        return false;
-    }
-    const auto body = ReadJson(answer);
-    if (!HasSuccessMark(body)) {
-        RefuseFromBody(logName, body, response);
-        return false;
-    }
-    return true;
+    return MarkedPermissionAnswer(err, logName, answer, response).has_value();
 }
 
 bool ReleaseDatasetPermissionMonitorForce(ErrorCode& err, const std::wstring& token) {
