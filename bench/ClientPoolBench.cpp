@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Bedrock/Utils.h"
+#include "BenchSupport.h"
 #include "ScriptedService.h"
 #include "ZelLogging/Control.h"
 #include "ZelNetwork/Control.h"
@@ -39,13 +40,6 @@ ScriptedService& Service() {
     }();
     (void)scripted;
     return service;
-}
-
-// Keeps the request log of a long run from growing; the service counts requests anyway.
-void TrimLog() {
-    if (Service().RequestCount() > 5000) {
-        Service().ClearRequests();
-    }
 }
 
 void Prepare() {
@@ -76,7 +70,7 @@ void RunClientBenchmark(benchmark::State& state, bool freshClient) {
             state.SkipWithError("the GET failed");
             break;
         }
-        TrimLog();
+        zel::bench::TrimRequestLog(Service());
     }
 }
 
@@ -121,7 +115,7 @@ void BM_CurlPerRequest(benchmark::State& state) {
             }
         }
         state.SetIterationTime(times[next++]);
-        TrimLog();
+        zel::bench::TrimRequestLog(Service());
     }
 }
 
@@ -164,14 +158,6 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    Service().Stop();
-    benchmark::Shutdown();
-    return 0;
+    return zel::bench::RunWithRatios(argc, argv, reporter, Service());
 }

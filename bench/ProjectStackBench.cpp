@@ -28,6 +28,7 @@
 
 #include "Bedrock/ErrorCode.h"
 #include "Bedrock/Utils.h"
+#include "BenchSupport.h"
 #include "ScriptedService.h"
 #include "ZelCommon/Control.h"
 #include "ZelLogging/Control.h"
@@ -195,13 +196,6 @@ ScriptedService& Service() {
     return service;
 }
 
-// Keeps the service's request log from growing over a long run.
-void TrimLog() {
-    if (Service().RequestCount() > 5000) {
-        Service().ClearRequests();
-    }
-}
-
 void BM_GetProjectFullStack(benchmark::State& state) {
     Service();
     const std::wstring id = L"3f2a9c1e-5b7d-4e21-9a0c-1d2e3f405061";
@@ -217,7 +211,7 @@ void BM_GetProjectFullStack(benchmark::State& state) {
             state.SkipWithError("GetProject failed");
             break;
         }
-        TrimLog();
+        zel::bench::TrimRequestLog(Service());
     }
 }
 
@@ -230,7 +224,7 @@ void BM_BareCpprestGet(benchmark::State& state) {
             state.SkipWithError("the GET failed");
             break;
         }
-        TrimLog();
+        zel::bench::TrimRequestLog(Service());
     }
 }
 
@@ -294,14 +288,6 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    Service().Stop();
-    benchmark::Shutdown();
-    return 0;
+    return zel::bench::RunWithRatios(argc, argv, reporter, Service());
 }
