@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -146,12 +147,15 @@ protected:
         ASSERT_TRUE(Store().WriteTokenToFile(kSession, kDataset, token));
     }
 
-    // Every request since the last clear, as "METHOD target".
+    // Every request since the last clear, as "METHOD target". The HTTP client may send a
+    // request once more on its own when the service drops the connection: repeats in a row
+    // count once.
     std::vector<std::string> Sent() {
         std::vector<std::string> sent;
         for (const auto& request : Service().Requests()) {
             sent.push_back(request.method + " " + request.target);
         }
+        sent.erase(std::unique(sent.begin(), sent.end()), sent.end());
         return sent;
     }
 
@@ -193,6 +197,24 @@ struct DecisionCase {
     bool failTokenWrite = false;
 };
 
+// A write granted with a token of type `monitor` and acknowledged: the token is recorded and the
+// text is the success text.
+DecisionCase Granted(const char* name, int monitor, EDatasetPermission result,
+                     const std::wstring& endName) {
+    return {
+        name,
+        WriteGrant(kWriteToken, monitor),
+        {Ok()},
+        std::nullopt,
+        result,
+        kSuccess,
+        10000,
+        kWriteToken,
+        {kWriteRequest, kWriteAck},
+        {{LogLevel::Info, GetEnd(endName)},
+         {LogLevel::Info, L"[IDataset::GetDatasetPermission] record token to local file success"}}};
+}
+
 TEST_F(DatasetPermissionTest, PermissionDecision) {
     const std::wstring emptyToken =
         L"[IDataset::GetDatasetPermission] error token or tokenType is empty";
@@ -205,48 +227,10 @@ TEST_F(DatasetPermissionTest, PermissionDecision) {
     const std::vector<std::string> grantedThenRead = {kWriteRequest, kWriteAck, kReadRequest,
                                                       kReadAck};
     const DecisionCase cases[] = {
-        {"type 2",
-         WriteGrant(kWriteToken, 2),
-         {Ok()},
-         std::nullopt,
-         EDatasetPermission::READ_WRITE,
-         kSuccess,
-         10000,
-         kWriteToken,
-         {kWriteRequest, kWriteAck},
-         {{LogLevel::Info, GetEnd(L"READ_WRITE")},
-          {LogLevel::Info,
-           L"[IDataset::GetDatasetPermission] record token to local file success"}}},
-        {"type 3",
-         WriteGrant(kWriteToken, 3),
-         {Ok()},
-         std::nullopt,
-         EDatasetPermission::SOFT_WRITE,
-         kSuccess,
-         10000,
-         kWriteToken,
-         {kWriteRequest, kWriteAck},
-         {{LogLevel::Info, GetEnd(L"SOFT_WRITE")}}},
-        {"type 1",
-         WriteGrant(kWriteToken, 1),
-         {Ok()},
-         std::nullopt,
-         EDatasetPermission::UNKNOWN,
-         kSuccess,
-         10000,
-         kWriteToken,
-         {kWriteRequest, kWriteAck},
-         {{LogLevel::Info, GetEnd(L"UNKNOWN")}}},
-        {"type 4",
-         WriteGrant(kWriteToken, 4),
-         {Ok()},
-         std::nullopt,
-         EDatasetPermission::UNKNOWN,
-         kSuccess,
-         10000,
-         kWriteToken,
-         {kWriteRequest, kWriteAck},
-         {{LogLevel::Info, GetEnd(L"UNKNOWN")}}},
+        Granted("type 2", 2, EDatasetPermission::READ_WRITE, L"READ_WRITE"),
+        Granted("type 3", 3, EDatasetPermission::SOFT_WRITE, L"SOFT_WRITE"),
+        Granted("type 1", 1, EDatasetPermission::UNKNOWN, L"UNKNOWN"),
+        Granted("type 4", 4, EDatasetPermission::UNKNOWN, L"UNKNOWN"),
         {"token not recorded",
          WriteGrant(kWriteToken, 2),
          {Ok()},
@@ -486,7 +470,9 @@ TEST_F(DatasetPermissionTest, TokenFolderIsMadeOwnerOnlyAndKeptAsFound) {
     for (const auto& entry : fs::directory_iterator(TokenFolder())) {
         ++records;
         EXPECT_EQ(0600u, ModeOf(entry.path()));
-        EXPECT_EQ(std::string::npos, entry.path().filename().string().find(kDataset));
+        // Named by a digest of the keys, never by the dataset id.
+        EXPECT_TRUE(
+            std::regex_match(entry.path().filename().string(), std::regex("[0-9a-f]{64}\\.token")));
     }
     EXPECT_EQ(1u, records);
 
@@ -498,9 +484,14 @@ TEST_F(DatasetPermissionTest, TokenFolderIsMadeOwnerOnlyAndKeptAsFound) {
 }
 
 TEST_F(DatasetPermissionTest, MissingParentFolderEndsBeforeAnyRequest) {
-    fs::remove_all(TokenFolder().parent_path());
     ErrorCode err;
     std::string resultJson = kUntouched;
+    // A first call reads the application-data folder (which makes it); then its child goes.
+    auth::SignOut();
+    IDatasetPermission::GetDatasetPermission(kDataset, resultJson, err);
+    ASSERT_TRUE(auth::SignIn(utils::toWstring(kSession), L"account-1", L"access-secret", L"n"));
+    fs::remove_all(TokenFolder().parent_path());
+    logging::ClearCapture();
     EXPECT_EQ(EDatasetPermission::UNKNOWN,
               IDatasetPermission::GetDatasetPermission(kDataset, resultJson, err));
     EXPECT_EQ(kUntouched, resultJson);
