@@ -32,9 +32,8 @@ bool IProjectComponentLibrary::SearchComponents(const std::wstring& projectId,
                                                 const SearchCriteria& criteria,
                                                 std::vector<Component>& components, int& total,
                                                 ErrorCode& err) {
-    return RetriedInFrame(LIBRARY_SITE("SearchComponents"), false,
-                          &ZelWebService::SearchComponents, err, projectId, criteria, components,
-                          total);
+    return RetriedInFrame(LIBRARY_SITE("SearchComponents"), false, &ZelWebService::SearchComponents,
+                          err, projectId, criteria, components, total);
 }
 
 bool IProjectComponentLibrary::SearchComponentsCanBeUpdated(
@@ -67,9 +66,8 @@ bool IProjectComponentLibrary::GetCategoryTreeCanBeUpdated(
 bool IProjectComponentLibrary::GetCategoryCodes(const std::wstring& projectId,
                                                 SpecialtyType specialty,
                                                 std::vector<std::wstring>& codes, ErrorCode& err) {
-    return RetriedInFrame(LIBRARY_SITE("GetCategoryCodes"), false,
-                          &ZelWebService::GetCategoryCodes, err, projectId, MajorText(specialty),
-                          codes);
+    return RetriedInFrame(LIBRARY_SITE("GetCategoryCodes"), false, &ZelWebService::GetCategoryCodes,
+                          err, projectId, MajorText(specialty), codes);
 }
 
 bool IProjectComponentLibrary::GetComponentsChanged(const std::wstring& projectId,
@@ -84,8 +82,8 @@ bool IProjectComponentLibrary::GetComponentsChanged(const std::wstring& projectI
 bool IProjectComponentLibrary::IsComponentExist(const std::wstring& projectId,
                                                 const std::wstring& componentId, bool& exist,
                                                 ErrorCode& err) {
-    return RetriedInFrame(LIBRARY_SITE("IsComponentExist"), false,
-                          &ZelWebService::IsComponentExist, err, projectId, componentId, exist);
+    return RetriedInFrame(LIBRARY_SITE("IsComponentExist"), false, &ZelWebService::IsComponentExist,
+                          err, projectId, componentId, exist);
 }
 
 bool IProjectComponentLibrary::GetDetailInfoOfComponent(const std::wstring& projectId,
@@ -119,8 +117,8 @@ bool IProjectComponentLibrary::GetFamilyTypeInfoOfComponent(const std::wstring& 
                                                             int version, const std::wstring& name,
                                                             std::wstring& info, ErrorCode& err) {
     return RetriedInFrame(LIBRARY_SITE("GetFamilyTypeInfoOfComponent"), false,
-                          &ZelWebService::GetFamilyTypeInfoOfComponent, err, projectId,
-                          componentId, VersionText(version), name, info);
+                          &ZelWebService::GetFamilyTypeInfoOfComponent, err, projectId, componentId,
+                          VersionText(version), name, info);
 }
 
 bool IProjectComponentLibrary::GetAllFamilyTypeInfosOfComponent(const std::wstring& projectId,
@@ -152,16 +150,15 @@ bool IProjectComponentLibrary::UpgradeComponent(const std::wstring& projectId,
                                                 const std::wstring& componentId,
                                                 const std::wstring& body, Component& component,
                                                 ErrorCode& err) {
-    return RetriedInFrame(LIBRARY_SITE("UpgradeComponent"), false,
-                          &ZelWebService::UpgradeComponent, err, projectId, componentId, body,
-                          component);
+    return RetriedInFrame(LIBRARY_SITE("UpgradeComponent"), false, &ZelWebService::UpgradeComponent,
+                          err, projectId, componentId, body, component);
 }
 
 bool IProjectComponentLibrary::DeleteComponent(const std::wstring& projectId,
                                                const std::wstring& componentId, bool& deleted,
                                                ErrorCode& err) {
-    return RetriedInFrame(LIBRARY_SITE("DeleteComponent"), false,
-                          &ZelWebService::DeleteComponent, err, projectId, componentId, deleted);
+    return RetriedInFrame(LIBRARY_SITE("DeleteComponent"), false, &ZelWebService::DeleteComponent,
+                          err, projectId, componentId, deleted);
 }
 
 }  // namespace zel

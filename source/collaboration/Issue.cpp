@@ -39,10 +39,10 @@ Issue::Issue(const std::wstring& teamId, const std::wstring& userId, const std::
 
 Issue::Issue(int id, const std::wstring& teamId, const std::wstring& teamName,
              const std::wstring& userId, const std::wstring& userName, const std::wstring& title,
-             const std::wstring& description, const std::wstring& file,
-             const std::wstring& camera, const std::wstring& markCoordinate,
-             const std::wstring& creationTime, const std::wstring& updateTime, EZELIssueType type,
-             IssueStatus status, const std::wstring& datasetId, const std::wstring& elementId,
+             const std::wstring& description, const std::wstring& file, const std::wstring& camera,
+             const std::wstring& markCoordinate, const std::wstring& creationTime,
+             const std::wstring& updateTime, EZELIssueType type, IssueStatus status,
+             const std::wstring& datasetId, const std::wstring& elementId,
              const std::wstring& elementName)
     : m_id(id),
       m_teamId(teamId),

@@ -37,8 +37,8 @@ std::vector<IssuedDataSet> IssuedDataSetsOf(const http::ZELHTTPIssue& listed) {
 std::shared_ptr<IIssue> IssueOf(const http::ZELHTTPIssue& listed) {
     auto issue = std::make_shared<Issue>(
         listed.id, listed.teamId, listed.teamName, listed.userId, listed.userName, listed.title,
-        listed.description, listed.file, listed.camera, listed.markCoordinate,
-        listed.creationTime, listed.updateTime, ZelWebService::IssueTypeFromString(listed.type),
+        listed.description, listed.file, listed.camera, listed.markCoordinate, listed.creationTime,
+        listed.updateTime, ZelWebService::IssueTypeFromString(listed.type),
         ZelWebService::IssueStatusFromString(listed.memo), listed.datasetId, listed.elementId,
         listed.elementName);
     issue->SetIssuedDataSets(IssuedDataSetsOf(listed));
@@ -64,8 +64,7 @@ bool AppendListedIssues(const web::json::value& answer,
 bool RefuseDatasetWithoutId(const IIssue& issue, ErrorCode& err) {
     for (const auto& dataset : issue.GetIssuedDataSets()) {
         if (dataset.datasetId.empty()) {
-            ZelWebService::AssignGenericError(err, ErrorValue::FAILED,
-                                              L"PostIssue：参数输入有误!");
+            ZelWebService::AssignGenericError(err, ErrorValue::FAILED, L"PostIssue：参数输入有误!");
             return true;
         }
     }
@@ -126,27 +125,32 @@ bool IssueManager::PostIssue(const std::shared_ptr<IIssue>& issue) {
 
 bool IssueManager::SolveIssue(const std::wstring& userId, int issueId, const std::wstring& memo,
                               ErrorCode& err) {
-    return RetriedInFrame(ISSUE_SITE("SolveIssue"), false, &ZelWebService::SolveIssue, err, userId, issueId, memo);
+    return RetriedInFrame(ISSUE_SITE("SolveIssue"), false, &ZelWebService::SolveIssue, err, userId,
+                          issueId, memo);
 }
 
 bool IssueManager::CloseIssue(const std::wstring& userId, int issueId, const std::wstring& memo,
                               ErrorCode& err) {
-    return RetriedInFrame(ISSUE_SITE("CloseIssue"), false, &ZelWebService::CloseIssue, err, userId, issueId, memo);
+    return RetriedInFrame(ISSUE_SITE("CloseIssue"), false, &ZelWebService::CloseIssue, err, userId,
+                          issueId, memo);
 }
 
 bool IssueManager::SubmitIssue(const std::wstring& userId, int issueId, const std::wstring& memo,
                                ErrorCode& err) {
-    return RetriedInFrame(ISSUE_SITE("SubmitIssue"), false, &ZelWebService::SubmitIssue, err, userId, issueId, memo);
+    return RetriedInFrame(ISSUE_SITE("SubmitIssue"), false, &ZelWebService::SubmitIssue, err,
+                          userId, issueId, memo);
 }
 
 bool IssueManager::ReopenIssue(const std::wstring& userId, int issueId, const std::wstring& memo,
                                ErrorCode& err) {
-    return RetriedInFrame(ISSUE_SITE("ReopenIssue"), false, &ZelWebService::ReopenIssue, err, userId, issueId, memo);
+    return RetriedInFrame(ISSUE_SITE("ReopenIssue"), false, &ZelWebService::ReopenIssue, err,
+                          userId, issueId, memo);
 }
 
 bool IssueManager::DealIssue(const std::wstring& userId, int issueId, const std::wstring& memo,
                              ErrorCode& err) {
-    return RetriedInFrame(ISSUE_SITE("DealIssue"), false, &ZelWebService::DealIssue, err, userId, issueId, memo);
+    return RetriedInFrame(ISSUE_SITE("DealIssue"), false, &ZelWebService::DealIssue, err, userId,
+                          issueId, memo);
 }
 
 }  // namespace zel

@@ -11,9 +11,9 @@ class Message : public IMessage {
 public:
     Message(int messageId, const std::wstring& title, const std::wstring& content,
             const std::wstring& projectId, const std::wstring& datasetId, EMessageType type,
-            EMessageStatus status, const std::wstring& resourceId,
-            const std::wstring& resourceType, const std::wstring& senderId,
-            const std::wstring& senderAction, const std::wstring& sendTime);
+            EMessageStatus status, const std::wstring& resourceId, const std::wstring& resourceType,
+            const std::wstring& senderId, const std::wstring& senderAction,
+            const std::wstring& sendTime);
 
     int GetMessageId() const override;
     const std::wstring& GetTitle() const override;

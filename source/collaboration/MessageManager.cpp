@@ -121,11 +121,12 @@ bool MessageManager::MarkMessageRead(int messageId, EMessageType type) {
 
 bool MessageManager::MarkMessageByGivenStatus(int messageId, EMessageType type,
                                               EMessageStatus status, ErrorCode& err) {
-    const bool marked = RetriedInFrame(
-        MESSAGE_SITE("MarkMessageByGivenStatus"), false, &ZelWebService::MarkMessageByGivenStatus,
-        err, messageId, MessageTypeToString(type), MessageStatusToString(status));
+    const bool marked = RetriedInFrame(MESSAGE_SITE("MarkMessageByGivenStatus"), false,
+                                       &ZelWebService::MarkMessageByGivenStatus, err, messageId,
+                                       MessageTypeToString(type), MessageStatusToString(status));
     if (!marked) {
-        ILogManager::Get()->Error(L"[MessageManager::MarkMessageStatus]fail to mark message status");
+        ILogManager::Get()->Error(
+            L"[MessageManager::MarkMessageStatus]fail to mark message status");
     }
     return marked;
 }
@@ -158,9 +159,9 @@ bool MessageManager::CreateMessageByRequestResult(const std::vector<http::ZELHTT
             return false;
         }
         messages[type].push_back(IMessage::CreateMessage(
-            message.messageId, message.title, message.content, message.projectId,
-            message.datasetId, type, status, message.resourceId, message.resourceType,
-            message.senderId, message.senderAction, message.sendTime));
+            message.messageId, message.title, message.content, message.projectId, message.datasetId,
+            type, status, message.resourceId, message.resourceType, message.senderId,
+            message.senderAction, message.sendTime));
     }
     return true;
 }

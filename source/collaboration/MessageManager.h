@@ -32,9 +32,8 @@ public:
 
     // Every listing: the map is cleared, then filled from the service's list; empty ids are
     // left out of the request.
-    bool GetMessages(EMessageStatus status, MessagesByType& messages,
-                     const std::wstring& projectId, const std::wstring& datasetId,
-                     ErrorCode& err);
+    bool GetMessages(EMessageStatus status, MessagesByType& messages, const std::wstring& projectId,
+                     const std::wstring& datasetId, ErrorCode& err);
     // Groups the service's messages by type in list order; stops with false at the first whose
     // type or status text is unknown, keeping those converted before it.
     bool CreateMessageByRequestResult(const std::vector<http::ZELHTTPMessage>& listed,

@@ -54,11 +54,10 @@ std::vector<DatasetFields> FieldsOf(const std::vector<IssuedDataSet>& list) {
 
 // Every value of an issue but its datasets, for telling whether an operation changed one.
 auto Texts(const IIssue& i) {
-    return std::make_tuple(i.GetId(), i.GetTeamId(), i.GetTeamName(), i.GetUserId(),
-                           i.GetUserName(), i.GetTitle(), i.GetDescription(), i.GetFile(),
-                           i.GetCamera(), i.GetMarkCoordinate(), i.GetCreationTime(),
-                           i.GetUpdateTime(), i.GetType(), i.GetStatus(), i.GetElementId(),
-                           i.GetElementName());
+    return std::make_tuple(
+        i.GetId(), i.GetTeamId(), i.GetTeamName(), i.GetUserId(), i.GetUserName(), i.GetTitle(),
+        i.GetDescription(), i.GetFile(), i.GetCamera(), i.GetMarkCoordinate(), i.GetCreationTime(),
+        i.GetUpdateTime(), i.GetType(), i.GetStatus(), i.GetElementId(), i.GetElementName());
 }
 
 std::string ListAnswer(const std::string& issues) {
@@ -176,14 +175,12 @@ TEST_F(IssueManagerTest, DatasetListTurnsTheFirstPageIntoIssues) {
     EXPECT_EQ(BodyJson(request), JsonOf(R"(["d1"])"));
     ASSERT_EQ(issues.size(), 2u);  // what the vector held before is gone
     EXPECT_EQ(Texts(*issues[0]),
-              std::make_tuple(7, std::wstring(L"t1"), std::wstring(L"结构组"),
-                              std::wstring(L"u1"), std::wstring(L"张工"),
-                              std::wstring(L"梁柱碰撞"), std::wstring(L"三层"),
-                              std::wstring(L"a.rvt"), std::wstring(L"cam"),
+              std::make_tuple(7, std::wstring(L"t1"), std::wstring(L"结构组"), std::wstring(L"u1"),
+                              std::wstring(L"张工"), std::wstring(L"梁柱碰撞"),
+                              std::wstring(L"三层"), std::wstring(L"a.rvt"), std::wstring(L"cam"),
                               std::wstring(L"1,2,3"), std::wstring(L"2024-01-01"),
                               std::wstring(L"2024-01-02"), EZELIssueType::CollisionDetection,
-                              IssueStatus::Resolved, std::wstring(L"e1"),
-                              std::wstring(L"框架梁")));
+                              IssueStatus::Resolved, std::wstring(L"e1"), std::wstring(L"框架梁")));
     // The relation's team, display version and deleted flag are dropped; a JSON true is not
     // the service's current mark.
     EXPECT_EQ(FieldsOf(issues[0]->GetIssuedDataSets()),
@@ -269,11 +266,12 @@ TEST_F(IssueManagerTest, AFailedListLeavesTheListEmpty) {
 }
 
 TEST_F(IssueManagerTest, OnlyTheTeamListIsRetried) {
-    Service().Script("POST", kByDataset,
-                     {ScriptedAnswer::Text(503, "busy"), ScriptedAnswer::Json(200, ListAnswer(""))});
-    Service().Script("GET", kByTeam,
-                     {ScriptedAnswer::Text(503, "busy"),
-                      ScriptedAnswer::Json(200, ListAnswer(R"({"id": 3})"))});
+    Service().Script(
+        "POST", kByDataset,
+        {ScriptedAnswer::Text(503, "busy"), ScriptedAnswer::Json(200, ListAnswer(""))});
+    Service().Script(
+        "GET", kByTeam,
+        {ScriptedAnswer::Text(503, "busy"), ScriptedAnswer::Json(200, ListAnswer(R"({"id": 3})"))});
     ErrorCode err;
     IssueList issues;
     EXPECT_FALSE(Manager().GetIssueListByDatasetId("d1", issues, err));
@@ -382,7 +380,7 @@ TEST_F(IssueManagerTest, ActionsRefusedByTheServiceAreNotRetried) {
     const struct {
         const char* body;
         std::wstring message;
-    } refusals[] = {{R"({"code": 5, "msg": "x"})", L"x"}, {R"({"msg": "no code"})", L""}};
+    } refusals[] = {{R"({"code": 5, "msg": "x"})", L"x"}, {R"({"data": 1})", L""}};
     for (const auto& a : kActions) {
         for (const auto& r : refusals) {
             Service().ClearRequests();

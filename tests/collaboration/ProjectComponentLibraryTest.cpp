@@ -55,8 +55,7 @@ TEST(SpecialtyMajorCodes, FourEntriesAndZeroForTheRest) {
     const std::map<SpecialtyType, int> expected = {
         {Specialty(0), -1}, {Specialty(1), 1}, {Specialty(2), 0}, {Specialty(3), 2}};
     EXPECT_EQ(SpecialtyMajorCodes, expected);
-    const std::pair<int, int> cases[] = {{0, -1}, {1, 1}, {2, 0}, {3, 2},
-                                         {4, 0},  {5, 0}, {-1, 0}};
+    const std::pair<int, int> cases[] = {{0, -1}, {1, 1}, {2, 0}, {3, 2}, {4, 0}, {5, 0}, {-1, 0}};
     for (const auto& [specialty, major] : cases) {
         EXPECT_EQ(MajorCodeOf(Specialty(specialty)), major) << specialty;
     }
@@ -114,8 +113,8 @@ TEST_F(ComponentLibraryTest, SpecialtyZeroReachesEachOperationInItsOwnForm) {
         "projectComponentRequestBeans":[{"id":9007199254740993,"version":2}]})"));
 
     std::vector<Component> result;
-    EXPECT_TRUE(Library::SearchComponentsCanBeUpdated(L"p1", held, L"A", L"kw", Specialty(0),
-                                                      result, err));
+    EXPECT_TRUE(
+        Library::SearchComponentsCanBeUpdated(L"p1", held, L"A", L"kw", Specialty(0), result, err));
     EXPECT_EQ(Last().target, kBase + "/p1/suites/check4update?category_code=A&keyword=kw");
 
     Service().ClearRequests();
@@ -131,7 +130,7 @@ TEST_F(ComponentLibraryTest, ANumberedSpecialtyReachesEachOperation) {
     Service().Script("POST", kBase + "/p1/suites/check4update",
                      ScriptedAnswer::Json(200, Data(R"([{"id":"c1"}])")));
     Service().Script("GET", kBase + "/p1/components/changed",
-                     ScriptedAnswer::Json(200, Data(R"({"updateComponents":[{"id":"c2"}]})")));
+                     ScriptedAnswer::Json(200, Data(R"({"updateComponents":[{"id":12}]})")));
     const auto vqre = SpecialtyType::VQRE;
 
     ErrorCode err;
@@ -150,7 +149,7 @@ TEST_F(ComponentLibraryTest, ANumberedSpecialtyReachesEachOperation) {
     EXPECT_TRUE(Library::GetComponentsChanged(L"p1", vqre, -1700000000000, changed, err));
     EXPECT_EQ(Last().target, kBase + "/p1/components/changed?major=2&time=-1700000000000");
     ASSERT_EQ(changed.size(), 1u);
-    EXPECT_EQ(changed[0].id, L"c2");
+    EXPECT_EQ(changed[0].id, L"12");
 }
 
 // ----- Versions and the single-component statics ---------------------------------------------
@@ -245,8 +244,7 @@ TEST_F(ComponentLibraryTest, UploadAndUpgradeSendTheCallersTextUnchanged) {
     EXPECT_EQ(Last().body, body);
     EXPECT_EQ(uploaded.id, L"new");
     Component upgraded;
-    EXPECT_TRUE(
-        Library::UpgradeComponent(L"p1", L"c1", utils::toWstring(body), upgraded, err));
+    EXPECT_TRUE(Library::UpgradeComponent(L"p1", L"c1", utils::toWstring(body), upgraded, err));
     EXPECT_EQ(Last().method, "PUT");
     EXPECT_EQ(Last().body, body);
     EXPECT_EQ(upgraded.version, 2);
@@ -267,8 +265,8 @@ TEST_F(ComponentLibraryTest, SearchPassesTheCriteriaAndAppendsEachPage) {
                                            "pageSize":100000,"projectId":"p1"})"));
     EXPECT_EQ(total, 3);
     // The second page reports no count: the operation's reading, 0.
-    EXPECT_TRUE(Library::SearchComponents(L"", SearchCriteria({}, L"", 2, 10), components, total,
-                                          err));
+    EXPECT_TRUE(
+        Library::SearchComponents(L"", SearchCriteria({}, L"", 2, 10), components, total, err));
     EXPECT_EQ(BodyJson(Last()).at(ZSTR("projectId")).as_string(), ZSTR(""));
     EXPECT_EQ(total, 0);
     EXPECT_EQ(test::IdsOf(components), (std::vector<std::wstring>{L"a", L"b", L"c"}));
@@ -280,8 +278,7 @@ TEST_F(ComponentLibraryTest, CategoryTreeSendsTheCallersSoftwareVersionOnly) {
                      ScriptedAnswer::Json(200, Data(R"([{"id":1,"code":"A"}])")));
     ErrorCode err;
     std::vector<Category> categories(1);
-    EXPECT_TRUE(
-        Library::GetCategoryTree(L"p1", {L"A", L"B"}, L"kw", L"host 1.2", categories, err));
+    EXPECT_TRUE(Library::GetCategoryTree(L"p1", {L"A", L"B"}, L"kw", L"host 1.2", categories, err));
     EXPECT_EQ(BodyJson(Last()), JsonOf(R"({"categoryCodes":["A","B"],"keyword":"kw",
                                            "softwareVersion":"host 1.2"})"));
     ASSERT_EQ(categories.size(), 2u);
@@ -308,9 +305,12 @@ TEST_F(ComponentLibraryTest, EmptyArgumentsAreRefusedWithoutARequest) {
         const wchar_t* message;
         std::function<bool(ErrorCode&)> call;
     } cases[] = {
-        {L"DeleteComponent", [&](ErrorCode& e) { return Library::DeleteComponent(L"p1", L"", flag, e); }},
-        {L"DeleteComponent", [&](ErrorCode& e) { return Library::DeleteComponent(L"", L"c1", flag, e); }},
-        {L"IsComponentExist", [&](ErrorCode& e) { return Library::IsComponentExist(L"", L"c1", flag, e); }},
+        {L"DeleteComponent",
+         [&](ErrorCode& e) { return Library::DeleteComponent(L"p1", L"", flag, e); }},
+        {L"DeleteComponent",
+         [&](ErrorCode& e) { return Library::DeleteComponent(L"", L"c1", flag, e); }},
+        {L"IsComponentExist",
+         [&](ErrorCode& e) { return Library::IsComponentExist(L"", L"c1", flag, e); }},
         {L"GetDownloadUrlOfComponent",
          [&](ErrorCode& e) { return Library::GetDownloadUrlOfComponent(L"p1", L"", 1, text, e); }},
         {L"GetXmlInfoOfComponent",
@@ -366,8 +366,9 @@ TEST_F(ComponentLibraryTest, AHeldErrorIsLoggedByTheFrameThenClearedBeforeTheAtt
 
 TEST_F(ComponentLibraryTest, AServerFailureIsRetriedAndAClientFailureIsNot) {
     ZelNetworkControl::SetRetryLimitation(3);
-    Service().Script("GET", kBase + "/p1/suite/c1/4",
-                     {ScriptedAnswer::Text(503, "busy"), ScriptedAnswer::Json(200, Data(R"("u")"))});
+    Service().Script(
+        "GET", kBase + "/p1/suite/c1/4",
+        {ScriptedAnswer::Text(503, "busy"), ScriptedAnswer::Json(200, Data(R"("u")"))});
     Service().Script("GET", kBase + "/p1/suite/c2/4", ScriptedAnswer::Json(404, "{}"));
     ErrorCode err;
     std::wstring url = L"before";
