@@ -9,8 +9,8 @@
 #include "Component.h"
 #include "ComponentInfo.h"
 #include "Cutline.h"
+#include "ProjectModelTypes.h"
 #include "SearchCriteria.h"
-#include "SpecialtyType.h"
 #include "ZelSDKExport.h"
 
 namespace zel {

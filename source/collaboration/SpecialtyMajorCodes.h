@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "SpecialtyType.h"
+#include "ProjectModelTypes.h"
 #include "ZelSDKExport.h"
 
 namespace zel {
