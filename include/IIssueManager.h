@@ -32,7 +32,9 @@ public:
     virtual bool GetIssueListByTeamId(const std::string& teamId,
                                       std::vector<std::shared_ptr<IIssue>>& issues,
                                       ErrorCode& err) = 0;
-    // Sends a new issue; the object itself is not changed (its id stays as it was).
+    // Sends a new issue; the object itself is not changed (its id stays as it was). An issue
+    // without its team id, user id, title, description or a dataset's id is refused before
+    // any request.
     virtual bool PostIssue(const std::shared_ptr<IIssue>& issue, ErrorCode& err) = 0;
     virtual bool PostIssue(const std::shared_ptr<IIssue>& issue) = 0;
     // The actions on an issue. Which action fits which state is the service's to decide; the
