@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "IAxisGrid.h"
+#include "ZelSDKExport.h"
 
 namespace zel {
 
-class AxisGrid : public IAxisGrid {
+class ZELSDK_API AxisGrid : public IAxisGrid {
 public:
     std::vector<IAxisCurve*> GetCurves() const override;
     IAxisCurve* FindCurve(const std::wstring& id) const override;
@@ -34,15 +35,15 @@ private:
 // Makes one curve of the kind the object names (a line when it names none), reads it and adds
 // it to the grid, also when the read fails. False when the read failed or the kind is unknown
 // (then nothing is added).
-bool CreateAxisCurveFromJson(AxisGrid& grid, const JsonWrapper& element);
+ZELSDK_API bool CreateAxisCurveFromJson(AxisGrid& grid, const JsonWrapper& element);
 // Schema 1: the curves of every group's "arr" in an array of groups. Elements that fail are not
 // reported; always true.
-bool LoadAxisCurveGroups(AxisGrid& grid, const JsonWrapper& groups);
+ZELSDK_API bool LoadAxisCurveGroups(AxisGrid& grid, const JsonWrapper& groups);
 // Schema 2: the curves of "data"."arr". False when there is no such array or a curve failed.
-bool LoadAxisCurves(AxisGrid& grid, const JsonWrapper& document);
+ZELSDK_API bool LoadAxisCurves(AxisGrid& grid, const JsonWrapper& document);
 // A new grid from the text of a configuration record ("version", "configValue" holding the
 // document of schema version 1, 2 or 3, optional "id"); empty when the record or its document
 // cannot be used. Every refusal is logged.
-std::shared_ptr<IAxisGrid> LoadAxisGridFromConfig(const std::string& recordText);
+ZELSDK_API std::shared_ptr<IAxisGrid> LoadAxisGridFromConfig(const std::string& recordText);
 
 }  // namespace zel

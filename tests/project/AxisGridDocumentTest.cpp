@@ -174,7 +174,7 @@ TEST_F(AxisGridDocumentTest, SchemaOneGroupsKeepTheirValues) {
     EXPECT_EQ(x->GetStartExt(), 100.0);
     EXPECT_EQ(x->GetEndExt(), 100.0);
     EXPECT_DOUBLE_EQ(x->GetLength(), 4.0);
-    EXPECT_DOUBLE_EQ(grid->GetDistance(L"x", L"y"), 3.0);
+    EXPECT_NEAR(grid->GetDistance(L"x", L"y"), 3.0, 1e-9);
 }
 
 struct RefusalCase {

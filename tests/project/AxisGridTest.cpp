@@ -44,10 +44,11 @@ TEST(AxisGridTest, DistanceBetweenLinesTable) {
     }
 }
 
-// The end point of a line lies on its own axis; rounding must not turn that into NaN.
+// The end point of a line lies on its own axis; for these lines rounding leaves a negative
+// square, which must measure 0 rather than NaN.
 TEST(AxisGridTest, LineToItselfMeasuresZero) {
     const auto grid = IAxisGrid::Create();
-    for (const auto& end : {P(1, 5, 0), P(1, 6, 0), P(2, 3, 0), P(1, 10, 0), P(7, 3, 0)}) {
+    for (const auto& end : {P(1, 5, 0), P(1, 6, 0), P(2, 3, 0), P(1, 8, 0), P(1, 10, 0)}) {
         grid->AddCurve(LineFromPoints("self", P(0, 0, 0), end));
         EXPECT_EQ(grid->GetDistance(L"self", L"self"), 0.0);
     }
