@@ -327,8 +327,7 @@ TEST_F(AxisGridDocumentTest, ElementWithoutIdIsKeptUnderAGuid) {
 // and the curves already in the grid stay.
 TEST_F(AxisGridDocumentTest, PublicReaderRefusesDocumentsWithoutDataObject) {
     const auto grid = IAxisGrid::Create();
-    auto kept = IAxisLine::Create();
-    kept->SetId(L"kept");
+    auto kept = LineWithId(L"kept");
     grid->AddCurve(kept);
     for (const char* document :
          {R"({})", R"({"data":null})", R"({"data":[{"axis":{}}]})", R"({"data":"x"})", "[]", "7"}) {

@@ -63,8 +63,7 @@ TEST(AxisGridTest, DistanceIsZeroUnlessBothIdsNameLines) {
     arc->SetEndPt(P(10, 5, 0));
     grid->AddCurve(arc);
     // Points set by hand leave the direction zero: parallel to nothing.
-    auto handMade = IAxisLine::Create();
-    handMade->SetId(L"hand");
+    auto handMade = LineWithId(L"hand");
     handMade->SetStartPt(P(0, 5, 0));
     handMade->SetEndPt(P(10, 5, 0));
     grid->AddCurve(handMade);
@@ -91,9 +90,7 @@ TEST(AxisGridTest, NewGridIsEmptyWithVersionZeroAndNoId) {
 TEST(AxisGridTest, CurvesAreKeptByIdInKeyOrder) {
     const auto grid = IAxisGrid::Create();
     for (const wchar_t* id : {L"b", L"a", L"c"}) {
-        auto line = IAxisLine::Create();
-        line->SetId(id);
-        grid->AddCurve(line);
+        grid->AddCurve(LineWithId(id));
     }
     const auto curves = grid->GetCurves();
     ASSERT_EQ(curves.size(), 3u);
@@ -125,8 +122,7 @@ TEST(AxisGridTest, AddingGivesAnIdlessCurveAGuidAndReplacesSameId) {
 
 TEST(AxisGridTest, KeyStaysTheIdTheCurveHadWhenAdded) {
     const auto grid = IAxisGrid::Create();
-    auto line = IAxisLine::Create();
-    line->SetId(L"old");
+    auto line = LineWithId(L"old");
     grid->AddCurve(line);
     line->SetId(L"new");
     EXPECT_EQ(grid->FindCurve(L"old"), line.get());
@@ -135,8 +131,7 @@ TEST(AxisGridTest, KeyStaysTheIdTheCurveHadWhenAdded) {
 
 TEST(AxisGridTest, RemovingReleasesTheCurveAndIgnoresUnknownIds) {
     const auto grid = IAxisGrid::Create();
-    auto line = IAxisLine::Create();
-    line->SetId(L"x");
+    auto line = LineWithId(L"x");
     grid->AddCurve(line);
     grid->RemoveCurve(L"unknown");
     EXPECT_EQ(grid->GetCurves().size(), 1u);

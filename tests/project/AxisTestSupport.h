@@ -52,6 +52,13 @@ inline std::string PointText(const Point3d& point) {
     return document.Json().ToString();
 }
 
+// A new line with this id and the default values otherwise.
+inline std::shared_ptr<IAxisLine> LineWithId(const std::wstring& id) {
+    auto line = IAxisLine::Create();
+    line->SetId(id);
+    return line;
+}
+
 // A line read from a curve object with these points, so its direction and length follow them.
 inline std::shared_ptr<IAxisLine> LineFromPoints(const std::string& id, const Point3d& start,
                                                  const Point3d& end) {
