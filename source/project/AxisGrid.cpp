@@ -335,7 +335,9 @@ std::shared_ptr<IAxisGrid> LoadAxisGridFromConfig(const std::string& recordText)
     }
     std::string id;
     if (record.GetValueAsString("id", id)) {
-        grid->SetId(id);
+        // The id is written back into documents: malformed UTF-8 becomes U+FFFD here, as the
+        // curves' texts do.
+        grid->SetId(utils::toString(utils::toWstring(id)));
     }
     const auto* reader = SchemaReaderOf(schemaVersion);
     if (reader == nullptr) {

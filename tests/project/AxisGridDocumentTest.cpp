@@ -108,6 +108,8 @@ TEST_F(AxisGridDocumentTest, RecordIdIsTheGridIdWhateverTheDocumentSays) {
         {R"({"version":1,"id":"outer","configValue":"DOC"})", "outer"},
         {R"({"version":1,"id":42,"configValue":"DOC"})", "42"},
         {R"({"version":1,"configValue":"DOC"})", ""},
+        {"{\"version\":1,\"id\":\"c\xe6-\xff\",\"configValue\":\"DOC\"}",
+         "c\xef\xbf\xbd-\xef\xbf\xbd"},
     };
     for (const auto& c : cases) {
         std::string record = c.record;
