@@ -1,5 +1,5 @@
 // A small host: points the library at a service, lists the user's projects and loads one,
-// printing its fields.
+// printing its fields and standard properties.
 //
 //   ProjectBrowser ORIGIN [PROJECT_ID]
 //
@@ -7,25 +7,30 @@
 // (ORIGIN/project, ORIGIN/module, ...). Without PROJECT_ID the first listed project is loaded.
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Bedrock/ErrorCode.h"
 #include "Bedrock/Utils.h"
-#include "ZELHTTPPayloadProject.h"
+#include "ICollaborationProject.h"
+#include "ICollaborationProjectManager.h"
+#include "ProjectModelTypes.h"
+#include "ProjectStandardProperty.h"
 #include "ZelCommon/Control.h"
-#include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
 
 namespace {
 
 using zel::ErrorCode;
-using zel::http::ZELHTTPPayloadProject;
+using zel::ICollaborationProject;
+using ProjectList = std::vector<std::shared_ptr<ICollaborationProject>>;
 
 const char* const kServiceKeys[] = {"project", "structure",     "module",
                                     "message", "authorization", "vxproxy"};
 const char* const kStatusNames[] = {"Ongoing", "Suspended", "Completed"};
 const char* const kGridTypeNames[] = {"TYPE_ONE", "TYPE_TWO"};
+const char* const kPropertyTypeNames[] = {"String",  "Integer", "Long", "Double",   "DateTime",
+                                          "Boolean", "Code",    "Enum", "EnumValue"};
 
 std::string Utf8(const std::wstring& text) {
     return zel::utils::toString(text);
@@ -47,42 +52,25 @@ bool PointAt(const std::string& origin) {
     return true;
 }
 
-bool ListProjects(std::vector<ZELHTTPPayloadProject>& projects, ErrorCode& err) {
-    return zel::ApiImplementationGuard(
-        ZEL_API_SITE("ProjectBrowser::ListProjects"), err, false, [&] {
-            return zel::http::SendNormalRequestWithRetry(&zel::ZelWebService::GetAllProjects, false,
-                                                         err, projects, std::string("DEFAULT"));
-        });
-}
-
-bool LoadProject(const std::wstring& id, ZELHTTPPayloadProject& project, ErrorCode& err) {
-    return zel::ApiImplementationGuard(
-        ZEL_API_SITE("ProjectBrowser::LoadProject"), err, false, [&] {
-            return zel::http::SendNormalRequestWithRetry(&zel::ZelWebService::GetProject, false,
-                                                         err, id, project);
-        });
-}
-
-void PrintList(const std::vector<ZELHTTPPayloadProject>& projects) {
+void PrintList(const ProjectList& projects) {
     std::cout << projects.size() << " projects\n";
     for (const auto& project : projects) {
-        std::cout << "  " << Utf8(project.id) << "  " << Utf8(project.name) << "  ["
-                  << NameOf(project.status, kStatusNames) << "]\n";
+        std::cout << "  " << Utf8(project->GetId()) << "  " << Utf8(project->GetName()) << "  ["
+                  << NameOf(project->GetStatus(), kStatusNames) << "]\n";
     }
 }
 
-void PrintProject(const ZELHTTPPayloadProject& project) {
-    std::cout << "id:            " << Utf8(project.id) << "\n"
-              << "name:          " << Utf8(project.name) << "\n"
-              << "description:   " << Utf8(project.description) << "\n"
-              << "owner:         " << Utf8(project.owner) << "\n"
-              << "created:       " << Utf8(project.creationTime) << "\n"
-              << "status:        " << NameOf(project.status, kStatusNames) << "\n"
-              << "grid type:     " << NameOf(project.gridType, kGridTypeNames) << "\n"
-              << "size:          " << project.size << " bytes\n"
-              << "standard properties (" << project.standardProperties.size() << "):\n";
-    for (const auto& property : project.standardProperties) {
-        std::cout << "  " << property.propertyId << " (" << property.valueType
+void PrintProject(ICollaborationProject& project,
+                  const std::vector<zel::ProjectStandardProperty>& properties) {
+    std::cout << "id:            " << Utf8(project.GetId()) << "\n"
+              << "name:          " << Utf8(project.GetName()) << "\n"
+              << "status:        " << NameOf(project.GetStatus(), kStatusNames) << "\n"
+              << "grid type:     " << NameOf(project.GetGridType(), kGridTypeNames) << "\n"
+              << "size:          " << project.GetSize() << " bytes\n"
+              << "standard properties (" << properties.size() << "):\n";
+    for (const auto& property : properties) {
+        std::cout << "  " << property.propertyId << " ("
+                  << NameOf(property.valueType, kPropertyTypeNames)
                   << ") = " << Utf8(property.value) << "\n";
     }
 }
@@ -104,24 +92,28 @@ int main(int argc, char** argv) {
     }
 
     ErrorCode err;
-    std::vector<ZELHTTPPayloadProject> projects;
-    if (!ListProjects(projects, err)) {
+    const ProjectList projects = zel::ICollaborationProjectManager::Get()->GetAllProjects(err);
+    if (err.HasError()) {
         return Fail("listing the projects", err);
     }
     PrintList(projects);
 
     const std::wstring id = argc == 3          ? zel::utils::toWstring(argv[2])
                             : projects.empty() ? std::wstring()
-                                               : projects.front().id;
+                                               : projects.front()->GetId();
     if (id.empty()) {
         std::cerr << "no project to load\n";
         return 1;
     }
-    ZELHTTPPayloadProject project;
-    if (!LoadProject(id, project, err)) {
+    const auto project = ICollaborationProject::Load(id, err);
+    if (!project) {
         return Fail("loading the project", err);
     }
+    std::vector<zel::ProjectStandardProperty> properties;
+    if (!project->GetProjectStandardProperties(properties, err)) {
+        return Fail("reading the standard properties", err);
+    }
     std::cout << "\n";
-    PrintProject(project);
+    PrintProject(*project, properties);
     return 0;
 }

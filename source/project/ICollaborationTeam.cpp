@@ -1,0 +1,27 @@
+#include "ICollaborationTeam.h"
+
+#include <string>
+#include <vector>
+
+namespace zel {
+
+ICollaborationTeam::ICollaborationTeam() = default;
+ICollaborationTeam::ICollaborationTeam(const ICollaborationTeam&) = default;
+ICollaborationTeam& ICollaborationTeam::operator=(const ICollaborationTeam&) = default;
+ICollaborationTeam::~ICollaborationTeam() = default;
+
+bool ICollaborationTeam::GetUserOwnsDatasetsInTeams(const std::vector<std::wstring>& /*teamIds*/,
+                                                    const DatasetStatus& /*status*/,
+                                                    std::vector<DatasetInfo>& /*datasets*/,
+                                                    ErrorCode& /*err*/) {
+    return false;
+}
+
+bool ICollaborationTeam::GetUserOwnsDatasetsInTeams(const std::vector<std::wstring>& teamIds,
+                                                    const DatasetStatus& status,
+                                                    std::vector<DatasetInfo>& datasets) {
+    ErrorCode err;
+    return GetUserOwnsDatasetsInTeams(teamIds, status, datasets, err);
+}
+
+}  // namespace zel
