@@ -7,12 +7,13 @@
 #include "DatasetInfo.h"
 #include "ICollaborationFolder.h"
 #include "ICollaborationTeam.h"
+#include "ZelSDKExport.h"
 
 namespace zel {
 
 // One folder of a project's folder tree. A folder owns its children; the project owns the top
 // folders of the trees it built, so the plain pointers handed out live as long as that tree.
-class Folder : public ICollaborationFolder {
+class ZELSDK_API Folder : public ICollaborationFolder {
 public:
     Folder(const std::wstring& id, const std::wstring& name, const std::wstring& folderType,
            const std::wstring& teamId);
@@ -62,6 +63,6 @@ std::vector<Pointer> PlainFolderPointers(const std::vector<std::shared_ptr<Folde
 }
 
 // The FolderType number of a service type name, compared exactly; 0 for any other name.
-int FolderTypeFromName(const std::wstring& name);
+ZELSDK_API int FolderTypeFromName(const std::wstring& name);
 
 }  // namespace zel
