@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -291,6 +293,31 @@ TEST_F(FolderTree, TheTeamFolderIsATopFolderOrAChildOfOneAndItsKindIsOneLevelDow
 
     Service().Script("GET", "/project/folder/byproject", ScriptedAnswer::Json(500, "{}"));
     EXPECT_EQ(project_->GetTeamFolder(L"t1", static_cast<int>(FolderType::TeamRelated)), nullptr);
+}
+
+TEST_F(FolderTree, LookupsFromSeveralThreadsEachWalkATreeThatStandsWhileTheyWalk) {
+    ScriptFolders(kFlatFolders);
+    ScriptDatasets({ScriptedAnswer::Json(200, "[]")});
+    constexpr int kThreads = 4;
+    constexpr int kLookups = 5;
+    std::atomic<int> found{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < kLookups; ++i) {
+                // Only compared with null: another thread's build may release the folder next.
+                if (project_->GetTeamFolder(L"t1", static_cast<int>(FolderType::Published))) {
+                    ++found;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(found.load(), kThreads * kLookups);
+    EXPECT_EQ(Service().RequestsTo("GET", "/project/folder/byproject").size(),
+              static_cast<size_t>(kThreads * kLookups));
 }
 
 // ----- Folder objects ---------------------------------------------------------------------------
