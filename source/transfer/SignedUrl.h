@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "ZelSDKExport.h"
+
 namespace zel::transfer {
 
 // An absolute http or https URL with a host and no control characters. Blanks count as the
 // "%20" the upload sends for them.
-bool IsUsableStorageUrl(const std::wstring& url);
+ZELSDK_API bool IsUsableStorageUrl(const std::wstring& url);
 
 }  // namespace zel::transfer

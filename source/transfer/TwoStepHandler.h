@@ -18,6 +18,7 @@
 #include "Bedrock/ErrorCode.h"
 #include "Bedrock/Utils.h"
 #include "PromiseData.h"
+#include "ZelSDKExport.h"
 #include "transfer/SendRequestWithGenericRetry.h"
 
 namespace zel::transfer {
@@ -31,7 +32,7 @@ struct HandlerSite {
 };
 
 template <typename Callback>
-class TwoStepHandler : public Callback {
+class ZELSDK_API TwoStepHandler : public Callback {
 public:
     using Callback::on_complete;
 
@@ -121,7 +122,7 @@ void RunWorker(std::promise<PromiseData> promise, Body&& body) {
 }
 
 // A new context holding `handler` with the flag set, and the first request through it.
-void StartTransfer(const std::shared_ptr<IZelCallback>& handler, std::shared_ptr<ErrorCode> err,
-                   TransferStep firstStep);
+ZELSDK_API void StartTransfer(const std::shared_ptr<IZelCallback>& handler,
+                              std::shared_ptr<ErrorCode> err, TransferStep firstStep);
 
 }  // namespace zel::transfer

@@ -10,7 +10,7 @@
 
 namespace zel::transfer {
 
-class UploadFileHandler : public PutStepHandler {
+class ZELSDK_API UploadFileHandler : public PutStepHandler {
 public:
     UploadFileHandler();
 

@@ -10,7 +10,7 @@
 
 namespace zel::transfer {
 
-class UploadModuleHandler : public PutStepHandler {
+class ZELSDK_API UploadModuleHandler : public PutStepHandler {
 public:
     UploadModuleHandler();
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "PromiseData.h"
+#include "ZelSDKExport.h"
 #include "transfer/TwoStepHandler.h"
 
 namespace zel::transfer {

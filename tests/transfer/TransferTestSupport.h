@@ -169,6 +169,7 @@ protected:
     void TearDown() override {
         SingleAttemptFixture::TearDown();
         bedrock::ResetLocalFolders();
+        bedrock::SetDefaultPathPrefix("");
     }
 
     std::string StorageUrl() { return Service().StorageUrl("obj.bin", kSignature); }
