@@ -11,7 +11,6 @@
 //
 //   HttpClientTransferBench [--size-mib N] [--runs N]
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +31,7 @@
 #include "Bedrock/Utils.h"
 #include "HttpClientTransfer.h"
 #include "NginxFixture.h"
+#include "ProcessMeasures.h"
 #include "ScriptedService.h"
 #include "TempFolder.h"
 #include "ZelCommon/Control.h"
@@ -51,30 +51,11 @@ struct Sample {
     double peakMiB = -1;  // not measured for curl
 };
 
-double CpuSeconds(int who) {
-    rusage usage{};
-    getrusage(who, &usage);
-    const auto toSeconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
-}
-
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
-long StatusKiB(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
-        }
-    }
-    return 0;
-}
-
 // One transfer of the library: the function's future, waited for, must hold a success.
 Sample MeasureLibrary(const std::function<std::future<zel::PromiseData>()>& transfer) {
-    std::ofstream("/proc/self/clear_refs") << "5";  // the high-water mark back to the present
-    const long before = StatusKiB("VmRSS");
-    const double cpuBefore = CpuSeconds(RUSAGE_SELF);
+    zel::bench::ResetPeak();
+    const long before = zel::bench::StatusKiB("VmRSS");
+    const double cpuBefore = zel::bench::CpuSeconds(RUSAGE_SELF);
     const auto start = std::chrono::steady_clock::now();
     auto future = transfer();
     if (future.wait_for(kTransferTimeout) != std::future_status::ready) {
@@ -84,8 +65,8 @@ Sample MeasureLibrary(const std::function<std::future<zel::PromiseData>()>& tran
     Sample sample;
     sample.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    sample.cpuSeconds = CpuSeconds(RUSAGE_SELF) - cpuBefore;
-    sample.peakMiB = std::max(0L, StatusKiB("VmHWM") - before) / 1024.0;
+    sample.cpuSeconds = zel::bench::CpuSeconds(RUSAGE_SELF) - cpuBefore;
+    sample.peakMiB = std::max(0L, zel::bench::StatusKiB("VmHWM") - before) / 1024.0;
     if (!result.success) {
         throw std::runtime_error("the transfer failed with code " + std::to_string(result.code));
     }
@@ -94,7 +75,7 @@ Sample MeasureLibrary(const std::function<std::future<zel::PromiseData>()>& tran
 
 // curl with these arguments, timed by its own time_total.
 Sample MeasureCurl(const std::string& arguments) {
-    const double cpuBefore = CpuSeconds(RUSAGE_CHILDREN);
+    const double cpuBefore = zel::bench::CpuSeconds(RUSAGE_CHILDREN);
     const std::string command = "curl -s -f -w '%{time_total}' " + arguments;
     FILE* out = popen(command.c_str(), "r");
     if (!out) {
@@ -107,7 +88,7 @@ Sample MeasureCurl(const std::string& arguments) {
     if (pclose(out) != 0 || sample.seconds <= 0) {
         throw std::runtime_error("curl failed: " + command);
     }
-    sample.cpuSeconds = CpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
+    sample.cpuSeconds = zel::bench::CpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
     return sample;
 }
 
