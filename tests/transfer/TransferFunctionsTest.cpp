@@ -147,6 +147,13 @@ TEST_P(TransferFunctionTest, ReportsTheOutcomeOnce) {
             // The first step's own status and text, and nothing sent anywhere.
             EXPECT_EQ(result->message, test::HandedText(Function(), answer));
             break;
+        case Scenario::AuthorityDropped:
+        case Scenario::ByteStepTimedOut:
+            // No answer: reported through the text overload, which a download logs.
+            EXPECT_EQ(test::AnyLogLineHolds(L"ZelWebService::GetFileAsync fails"),
+                      !Function().upload);
+            EXPECT_FALSE(fs::exists(env_.destination));
+            break;
         default:
             EXPECT_FALSE(fs::exists(env_.destination));
             break;
