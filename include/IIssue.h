@@ -31,7 +31,8 @@ public:
     IIssue(const IIssue& other);
     IIssue& operator=(const IIssue& other);
 
-    // A new open issue with id 0 and a copy of the dataset list.
+    // A new open issue with id 0 and a copy of the dataset list; empty when the team id, the
+    // user id or the id of a listed dataset is empty. Nothing is sent.
     static std::shared_ptr<IIssue> Create(const std::wstring& teamId, const std::wstring& userId,
                                           const std::wstring& title,
                                           const std::wstring& description,

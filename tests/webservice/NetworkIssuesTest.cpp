@@ -11,10 +11,10 @@
 
 #include "Bedrock/ErrorCode.h"
 #include "ErrorValue.h"
-#include "IssueDouble.h"
 #include "OperationTestSupport.h"
 #include "ServiceFixture.h"
 #include "ZelNetwork/Control.h"
+#include "collaboration/Issue.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 
@@ -25,7 +25,6 @@ using test::BodyJson;
 using test::ErrorLines;
 using test::ExpectGenericFailure;
 using test::HeldCategory;
-using test::IssueDouble;
 using test::JsonOf;
 using test::ScriptedAnswer;
 
@@ -41,25 +40,11 @@ IssuedDataSet Dataset(bool isCurrent, const std::string& id, int version) {
     return dataset;
 }
 
-IssueDouble PostableIssue() {
-    IssueDouble issue;
-    issue.id = 12;
-    issue.teamId = L"t1";
-    issue.teamName = L"结构组";
-    issue.userId = L"u1";
-    issue.userName = L"张工";
-    issue.title = L"梁柱碰撞";
-    issue.description = L"三层 B 轴";
-    issue.file = L"file.rvt";
-    issue.camera = L"{\"eye\":[0,0,1]}";
-    issue.markCoordinate = L"1.5,2.5,3.0";
-    issue.creationTime = L"2024-01-01";
-    issue.updateTime = L"2024-01-02";
-    issue.type = EZELIssueType::CollisionDetection;
-    issue.status = IssueStatus::Resolved;
-    issue.elementId = L"e-17";
-    issue.elementName = L"框架梁";
-    return issue;
+Issue PostableIssue() {
+    return Issue(12, L"t1", L"结构组", L"u1", L"张工", L"梁柱碰撞", L"三层 B 轴", L"file.rvt",
+                 L"{\"eye\":[0,0,1]}", L"1.5,2.5,3.0", L"2024-01-01", L"2024-01-02",
+                 EZELIssueType::CollisionDetection, IssueStatus::Resolved, L"d1", L"e-17",
+                 L"框架梁");
 }
 
 std::string VersionAnswer(int id) {
@@ -86,8 +71,8 @@ TEST_F(IssueOperations, PostSendsEveryMemberAndTheFetchedVersionIds) {
     Service().Script("GET", "/project/v2/datasets/d2/version/latest",
                      ScriptedAnswer::Json(200, VersionAnswer(42)));
     Service().Script("PUT", kIssuePath, ScriptedAnswer::Json(200, R"({"code": 0, "msg": "ok"})"));
-    IssueDouble issue = PostableIssue();
-    issue.issuedDataSets = {Dataset(true, "d1", 3), Dataset(false, "d2", -1)};
+    Issue issue = PostableIssue();
+    issue.SetIssuedDataSets({Dataset(true, "d1", 3), Dataset(false, "d2", -1)});
 
     ErrorCode err;
     EXPECT_TRUE(ZelWebService::PostIssue(err, issue));
@@ -126,8 +111,8 @@ TEST_F(IssueOperations, PostWritesTheStateAsMemoText) {
                  {7, ZSTR("Open")},
                  {-1, ZSTR("Open")}};
     for (const auto& c : cases) {
-        IssueDouble issue = PostableIssue();
-        issue.status = static_cast<IssueStatus>(c.status);
+        Issue issue = PostableIssue();
+        issue.SetStatus(static_cast<IssueStatus>(c.status));
         ErrorCode err;
         EXPECT_TRUE(ZelWebService::PostIssue(err, issue)) << c.status;
         const auto body = BodyJson(*Service().LastRequest());
@@ -137,7 +122,7 @@ TEST_F(IssueOperations, PostWritesTheStateAsMemoText) {
 
 TEST_F(IssueOperations, PostWithoutDatasetsSendsAnEmptyListAndLooksNothingUp) {
     Service().Script("PUT", kIssuePath, ScriptedAnswer::Json(200, R"({"code": 0})"));
-    IssueDouble issue = PostableIssue();
+    Issue issue = PostableIssue();
     ErrorCode err;
     EXPECT_TRUE(ZelWebService::PostIssue(err, issue));
     ASSERT_EQ(Service().RequestCount(), 1u);
@@ -149,17 +134,20 @@ TEST_F(IssueOperations, PostWithoutDatasetsSendsAnEmptyListAndLooksNothingUp) {
 TEST_F(IssueOperations, PostRefusesAMissingRequiredTextWithoutARequest) {
     const struct {
         const char* name;
-        std::function<void(IssueDouble&)> clear;
+        std::function<void(Issue&)> clear;
     } cases[] = {
-        {"team id", [](IssueDouble& i) { i.teamId.clear(); }},
-        {"user id", [](IssueDouble& i) { i.userId.clear(); }},
-        {"title", [](IssueDouble& i) { i.title.clear(); }},
-        {"description", [](IssueDouble& i) { i.description.clear(); }},
-        {"everything", [](IssueDouble& i) { i = IssueDouble(); }},
+        {"team id", [](Issue& i) { i.SetTeamId(L""); }},
+        {"user id", [](Issue& i) { i.SetUserId(L""); }},
+        {"title", [](Issue& i) { i.SetTitle(L""); }},
+        {"description", [](Issue& i) { i.SetDescription(L""); }},
+        {"everything",
+         [](Issue& i) {
+             i = Issue(L"", L"", L"", L"", {}, EZELIssueType::Comments, IssueStatus::Open);
+         }},
     };
     for (const auto& c : cases) {
-        IssueDouble issue = PostableIssue();
-        issue.issuedDataSets = {Dataset(true, "d1", 3)};
+        Issue issue = PostableIssue();
+        issue.SetIssuedDataSets({Dataset(true, "d1", 3)});
         SCOPED_TRACE(c.name);
         c.clear(issue);
         ErrorCode err;
@@ -178,9 +166,9 @@ TEST_F(IssueOperations, AFailedLookupStopsThePostBeforeAnythingIsSent) {
     Service().Script("GET", "/project/v2/datasets/d3/version/3",
                      ScriptedAnswer::Json(200, VersionAnswer(33)));
     Service().Script("PUT", kIssuePath, ScriptedAnswer::Json(200, R"({"code": 0})"));
-    IssueDouble issue = PostableIssue();
-    issue.issuedDataSets = {Dataset(false, "d1", 1), Dataset(true, "d2", 2),
-                            Dataset(false, "d3", 3)};
+    Issue issue = PostableIssue();
+    issue.SetIssuedDataSets(
+        {Dataset(false, "d1", 1), Dataset(true, "d2", 2), Dataset(false, "d3", 3)});
 
     ErrorCode err;
     EXPECT_FALSE(ZelWebService::PostIssue(err, issue));
@@ -199,8 +187,8 @@ TEST_F(IssueOperations, AFailedLookupStopsThePostBeforeAnythingIsSent) {
 }
 
 TEST_F(IssueOperations, AnEmptyDatasetIdFailsItsLookupAndNothingIsSent) {
-    IssueDouble issue = PostableIssue();
-    issue.issuedDataSets = {Dataset(true, "", 1)};
+    Issue issue = PostableIssue();
+    issue.SetIssuedDataSets({Dataset(true, "", 1)});
     ErrorCode err;
     EXPECT_FALSE(ZelWebService::PostIssue(err, issue));
     EXPECT_EQ(Service().RequestCount(), 0u);
@@ -216,8 +204,8 @@ TEST_F(IssueOperations, ALookupThatFailsForAMomentIsRetried) {
         "GET", "/project/v2/datasets/d1/version/4",
         {ScriptedAnswer::Text(503, "busy"), ScriptedAnswer::Json(200, VersionAnswer(44))});
     Service().Script("PUT", kIssuePath, ScriptedAnswer::Json(200, R"({"code": 0})"));
-    IssueDouble issue = PostableIssue();
-    issue.issuedDataSets = {Dataset(true, "d1", 4)};
+    Issue issue = PostableIssue();
+    issue.SetIssuedDataSets({Dataset(true, "d1", 4)});
     ErrorCode err;
     EXPECT_TRUE(ZelWebService::PostIssue(err, issue));
     EXPECT_EQ(VersionLookups(Service()).size(), 2u);
@@ -244,7 +232,7 @@ TEST_F(IssueOperations, PostResultFollowsTheAnswer) {
     };
     for (const auto& c : cases) {
         Service().Script("PUT", kIssuePath, ScriptedAnswer::Json(c.status, c.body));
-        IssueDouble issue = PostableIssue();
+        Issue issue = PostableIssue();
         ErrorCode err;
         EXPECT_EQ(ZelWebService::PostIssue(err, issue), c.result) << c.body;
         EXPECT_FALSE(err.HasError()) << c.body;
@@ -255,7 +243,7 @@ TEST_F(IssueOperations, PostResultFollowsTheAnswer) {
 TEST_F(IssueOperations, PostLogsAnErrorStatus) {
     Service().Script("PUT", kIssuePath, ScriptedAnswer::Json(500, R"({"code": 0})"));
     ZelNetworkControl::SetRetryLimitation(0);
-    IssueDouble issue = PostableIssue();
+    Issue issue = PostableIssue();
     ErrorCode err;
     EXPECT_FALSE(ZelWebService::PostIssue(err, issue));
     EXPECT_EQ(Service().RequestCount(), 1u);
@@ -480,9 +468,9 @@ TEST_F(IssueOperations, ActionsLogAnErrorStatusUnderTheirOwnName) {
 // ----- The issue interface -----------------------------------------------------------------
 
 TEST(IssueInterface, AssigningThroughTheInterfaceCopiesNothing) {
-    IssueDouble first = PostableIssue();
-    IssueDouble second;
-    second.title = L"other";
+    Issue first = PostableIssue();
+    Issue second = PostableIssue();
+    second.SetTitle(L"other");
     IIssue& target = second;
     const IIssue& source = first;
     target = source;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -132,6 +134,35 @@ TEST_F(PermissionFileHelperTest, ConcurrentWritersLeaveOneWholeRecord) {
         thread.join();
     }
     const std::string token = m_store->GetDatasetTokenFromFile("s1", "d1");
+    EXPECT_EQ(0u, token.rfind("token-", 0));
+    EXPECT_EQ(1u, records().size());
+}
+
+// The store's lock serves one process only; between processes the rename keeps the record whole.
+TEST_F(PermissionFileHelperTest, WritersInSeveralProcessesLeaveOneWholeRecord) {
+    constexpr int kProcesses = 4;
+    constexpr int kWrites = 50;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t child = ::fork();
+        ASSERT_NE(-1, child);
+        if (child == 0) {
+            bool allWritten = true;
+            for (int i = 0; i < kWrites; ++i) {
+                allWritten = m_store->WriteTokenToFile("s1", "d1", "token-" + std::to_string(p)) &&
+                             allWritten;
+            }
+            ::_exit(allWritten ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(child, ::waitpid(child, &status, 0));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string token = m_store->GetDatasetTokenFromFile("s1", "d1");
+    ASSERT_EQ(7u, token.size());
     EXPECT_EQ(0u, token.rfind("token-", 0));
     EXPECT_EQ(1u, records().size());
 }
