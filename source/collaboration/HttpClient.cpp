@@ -13,6 +13,7 @@
 
 #include "HttpClientServices.h"
 #include "ZelLogging/ILogManager.h"
+#include "collaboration/RetriedCall.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
@@ -125,19 +126,15 @@ std::wstring SpaceConfigDocument(const ISpaceConfig& spaceConfig) {
 // ----- Teams ---------------------------------------------------------------------------------
 
 std::wstring createTeam(const std::wstring& name, const std::wstring& projectId) {
-    return RunOnLocalError(
-        ZEL_API_SITE("zel::HttpClient::createTeam"), std::wstring(), [&](ErrorCode& err) {
-            return http::SendNormalRequestWithRetry(&ZelWebService::CreateTeam, std::wstring(), err,
-                                                    name, projectId);
-        });
+    ErrorCode err;
+    return RetriedInFrame(ZEL_API_SITE("zel::HttpClient::createTeam"), std::wstring(),
+                          &ZelWebService::CreateTeam, err, name, projectId);
 }
 
 bool addUserToTeam(const std::wstring& teamId, const std::wstring& userId) {
-    return RunOnLocalError(ZEL_API_SITE("zel::HttpClient::addUserToTeam"), false,
-                           [&](ErrorCode& err) {
-                               return http::SendNormalRequestWithRetry(
-                                   &ZelWebService::AddUserToTeam, false, err, teamId, userId);
-                           });
+    ErrorCode err;
+    return RetriedInFrame(ZEL_API_SITE("zel::HttpClient::addUserToTeam"), false,
+                          &ZelWebService::AddUserToTeam, err, teamId, userId);
 }
 
 bool deleteUserFromTeam(const std::wstring& teamId, const std::wstring& userId) {
@@ -148,11 +145,9 @@ bool deleteUserFromTeam(const std::wstring& teamId, const std::wstring& userId) 
 
 bool getTeamInfosInProject(const std::wstring& projectId,
                            std::vector<CollaborationTeamInfo>& teams) {
-    return RunOnLocalError(ZEL_API_SITE("zel::HttpClient::getTeamInfosInProject"), false,
-                           [&](ErrorCode& err) {
-                               return http::SendNormalRequestWithRetry(
-                                   &ZelWebService::GetTeamsInProject, false, err, projectId, teams);
-                           });
+    ErrorCode err;
+    return RetriedInFrame(ZEL_API_SITE("zel::HttpClient::getTeamInfosInProject"), false,
+                          &ZelWebService::GetTeamsInProject, err, projectId, teams);
 }
 
 // ----- Projects and templates -----------------------------------------------------------------

@@ -19,6 +19,24 @@ std::string QualifiedName(const char* function) {
     return std::string("zel::HttpClient::") + function;
 }
 
+// One object per item of a retried list operation's answer, in answer order; none when the
+// operation failed.
+template <typename Object, typename Payload, typename Make>
+std::vector<std::shared_ptr<Object>> ObjectsOfAnswer(
+    bool (*operation)(ErrorCode&, const std::wstring&, std::vector<Payload>&),
+    const std::wstring& key, ErrorCode& err, Make make) {
+    std::vector<Payload> received;
+    std::vector<std::shared_ptr<Object>> objects;
+    if (!http::SendNormalRequestWithRetry(operation, false, err, key, received)) {
+        return objects;
+    }
+    objects.reserve(received.size());
+    for (const auto& payload : received) {
+        objects.push_back(make(payload));
+    }
+    return objects;
+}
+
 }  // namespace
 
 std::vector<std::shared_ptr<ShareRecord>> getShareRecordByTeamId(const std::wstring& teamId,
@@ -26,39 +44,27 @@ std::vector<std::shared_ptr<ShareRecord>> getShareRecordByTeamId(const std::wstr
     using Records = std::vector<std::shared_ptr<ShareRecord>>;
     return ApiImplementationGuard(
         ZEL_API_SITE(QualifiedName("getShareRecordByTeamId")), err, Records(), [&] {
-            std::vector<http::ZELHTTPShareRecord> received;
-            Records records;
-            if (!http::SendNormalRequestWithRetry(&ZelWebService::getShareRecordByTeamId, false,
-                                                  err, teamId, received)) {
-                return records;
-            }
-            records.reserve(received.size());
-            for (const auto& record : received) {
-                records.push_back(std::make_shared<ShareRecord>(
-                    record.id, record.shareId, record.consumedId, record.name, record.status));
-            }
-            return records;
+            return ObjectsOfAnswer<ShareRecord>(
+                &ZelWebService::getShareRecordByTeamId, teamId, err,
+                [](const http::ZELHTTPShareRecord& record) {
+                    return std::make_shared<ShareRecord>(
+                        record.id, record.shareId, record.consumedId, record.name, record.status);
+                });
         });
 }
 
 std::vector<std::shared_ptr<ShareContents>> getShareContentById(const std::wstring& shareRecordId,
                                                                 ErrorCode& err) {
     using Contents = std::vector<std::shared_ptr<ShareContents>>;
-    return ApiImplementationGuard(
-        ZEL_API_SITE(QualifiedName("getShareContentById")), err, Contents(), [&] {
-            std::vector<http::ZELHTTPShareContent> received;
-            Contents contents;
-            if (!http::SendNormalRequestWithRetry(&ZelWebService::getShareContentById, false, err,
-                                                  shareRecordId, received)) {
-                return contents;
-            }
-            contents.reserve(received.size());
-            for (const auto& content : received) {
-                contents.push_back(
-                    std::make_shared<ShareContents>(content.id, content.name, content.versions));
-            }
-            return contents;
-        });
+    return ApiImplementationGuard(ZEL_API_SITE(QualifiedName("getShareContentById")), err,
+                                  Contents(), [&] {
+                                      return ObjectsOfAnswer<ShareContents>(
+                                          &ZelWebService::getShareContentById, shareRecordId, err,
+                                          [](const http::ZELHTTPShareContent& content) {
+                                              return std::make_shared<ShareContents>(
+                                                  content.id, content.name, content.versions);
+                                          });
+                                  });
 }
 
 std::wstring getTeamIdByFolderId(const std::wstring& folderId, ErrorCode& err) {
