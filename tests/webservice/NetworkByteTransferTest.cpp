@@ -115,6 +115,66 @@ void ExpectSignatureNotLogged() {
     EXPECT_FALSE(logging::ContainsText(L"signature-abcdef"));
 }
 
+// An answer whose body stops short of its Content-Length.
+std::string CutShortAnswer(const std::string& extraHeaders, const std::string& body,
+                           size_t declaredLength) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n" + extraHeaders +
+           "Content-Length: " + std::to_string(declaredLength) + "\r\n\r\n" + body;
+}
+
+// A server that answers one request with the bytes given (by default a body it breaks off), then
+// closes.
+class BodyBreakingServer {
+public:
+    explicit BodyBreakingServer(std::string answer = CutShortAnswer("", std::string(10000, 'x'),
+                                                                    1000000))
+        : m_answer(std::move(answer)) {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(m_socket, 1) != 0 ||
+            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::runtime_error("no loopback socket");
+        }
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~BodyBreakingServer() {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_socket);
+    }
+    std::wstring Url() const {
+        return L"http://127.0.0.1:" + std::to_wstring(m_port) + L"/storage/broken.bin?sig=x";
+    }
+
+private:
+    void Serve() {
+        pollfd waiting{m_socket, POLLIN, 0};
+        for (int i = 0; i < 200 && !m_stop; ++i) {  // at most 20 s
+            if (::poll(&waiting, 1, 100) > 0) {
+                const int connection = ::accept(m_socket, nullptr, nullptr);
+                char request[4096];
+                [[maybe_unused]] const auto got = ::recv(connection, request, sizeof(request), 0);
+                [[maybe_unused]] const auto sent =
+                    ::send(connection, m_answer.data(), m_answer.size(), MSG_NOSIGNAL);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                ::close(connection);
+                return;
+            }
+        }
+    }
+
+    const std::string m_answer;
+    int m_socket = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 class ByteTransferTest : public test::ServiceFixture {
 protected:
     void SetUp() override {
@@ -367,6 +427,44 @@ TEST_F(ByteTransferTest, DownloadAnswersReachTheByteOverload) {
     EXPECT_EQ(logging::CountLines(LogLevel::Error, L"ZelWebService::GetFileAsync - code:403"), 1u);
 }
 
+TEST_F(ByteTransferTest, ABrokenOrShortDownloadIntoMemoryIsAFailure) {
+    std::string data;
+    for (int i = 0; i < 5000; ++i) {
+        data += "design record " + std::to_string(i) + "\n";
+    }
+    const std::string gz = test::GzipCompress(data);
+    std::string corrupt = gz;
+    corrupt[corrupt.size() - 6] ^= 0x5A;  // the trailer's checksum
+    const std::string coded = "Content-Encoding: gzip\r\n";
+    const struct {
+        std::string name;
+        std::string answer;
+    } cases[] = {
+        {"half a gzip stream", CutShortAnswer(coded, gz.substr(0, gz.size() / 2), gz.size() / 2)},
+        {"no trailer", CutShortAnswer(coded, gz.substr(0, gz.size() - 8), gz.size() - 8)},
+        {"corrupt", CutShortAnswer(coded, corrupt, corrupt.size())},
+        {"bytes after the end", CutShortAnswer(coded, gz + "more", gz.size() + 4)},
+        {"gzip short of its length", CutShortAnswer(coded, gz, gz.size() + 1000)},
+        {"plain short of its length", CutShortAnswer("", data.substr(0, 1000), data.size())},
+        {"unknown coding", CutShortAnswer("Content-Encoding: br\r\n", data, data.size())},
+    };
+    for (const auto& c : cases) {
+        BodyBreakingServer server(c.answer);
+        auto handler = std::make_shared<RecordingFileHandler>();
+        ErrorCode err;
+
+        ASSERT_TRUE(ZelWebService::GetFileAsync(err, server.Url(), ContextFor(handler))) << c.name;
+        ASSERT_TRUE(handler->WaitForCalls(1)) << c.name;
+        std::this_thread::sleep_for(kGrace);
+
+        ASSERT_EQ(handler->CallCount(), 1u) << c.name;
+        const auto call = handler->Calls().at(0);
+        EXPECT_NE(call.status, 200) << c.name;
+        EXPECT_FALSE(call.propagate) << c.name;
+        EXPECT_TRUE(call.bytes.empty()) << c.name;
+    }
+}
+
 TEST_F(ByteTransferTest, AnUndeclaredGzipBodyIsLogged) {
     Service().Script("GET", "/storage/g.bin", ScriptedAnswer::Bytes(200, "\x1F\x8B\x08\x00"));
     auto handler = std::make_shared<RecordingFileHandler>();
@@ -521,59 +619,6 @@ TEST_F(ByteTransferTest, AFailedMoveClearsTheFlagAndLeavesNoTemporaryFile) {
                                   L"Failed to move file to \"" + Wide(destination) + L"\""),
               1u);
 }
-
-// A server that answers one request with a body it breaks off, then closes.
-class BodyBreakingServer {
-public:
-    BodyBreakingServer() {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(m_socket, 1) != 0 ||
-            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::runtime_error("no loopback socket");
-        }
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { Serve(); });
-    }
-    ~BodyBreakingServer() {
-        m_stop = true;
-        m_thread.join();
-        ::close(m_socket);
-    }
-    std::wstring Url() const {
-        return L"http://127.0.0.1:" + std::to_wstring(m_port) + L"/storage/broken.bin?sig=x";
-    }
-
-private:
-    void Serve() {
-        pollfd waiting{m_socket, POLLIN, 0};
-        for (int i = 0; i < 200 && !m_stop; ++i) {  // at most 20 s
-            if (::poll(&waiting, 1, 100) > 0) {
-                const int connection = ::accept(m_socket, nullptr, nullptr);
-                char request[4096];
-                [[maybe_unused]] const auto got = ::recv(connection, request, sizeof(request), 0);
-                const std::string head =
-                    "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
-                    "Content-Length: 1000000\r\n\r\n";
-                const std::string part = head + std::string(10000, 'x');
-                [[maybe_unused]] const auto sent =
-                    ::send(connection, part.data(), part.size(), MSG_NOSIGNAL);
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                ::close(connection);
-                return;
-            }
-        }
-    }
-
-    int m_socket = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 
 TEST_F(ByteTransferTest, ABodyBrokenOffLeavesNoTemporaryFile) {
     BodyBreakingServer server;
