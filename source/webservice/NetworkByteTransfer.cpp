@@ -60,6 +60,14 @@ web::http::client::http_client_config StorageClientConfig() {
     return config;
 }
 
+// A signed URL fit to be sent; one with a control character is refused before anything goes out.
+const std::wstring& CheckedStorageUrl(const std::wstring& url) {
+    if (HoldsControlCharacter(url)) {
+        throw std::invalid_argument("the URL holds a control character");
+    }
+    return url;
+}
+
 // A request of its own for a signed URL (the URL is the client's base), with the empty
 // "Content-Type" the storage requests carry and none of the service's headers.
 std::shared_ptr<web::http::http_request> StorageRequest(const web::http::method& method) {
@@ -287,6 +295,23 @@ bool AttachUploadBody(web::http::http_request& request, const std::string& data,
     return true;
 }
 
+// The whole body, or false with the transport failure in `err` when it broke off or ended short.
+bool ReadDownloadedBody(const web::http::http_response& response, std::vector<unsigned char>& body,
+                        ErrorCode& err) {
+    try {
+        body = ReadWholeBody(response).get();
+        return true;
+    } catch (const web::http::http_exception& e) {
+        AssignHttpError(err, kTransportFailure, kConnectionErrorName,
+                        utils::toWstringTrimTrailingCarriageReturn(e.what()),
+                        e.error_code().value(), 0);
+    } catch (const std::exception& e) {
+        AssignHttpError(err, kTransportFailure, kConnectionErrorName,
+                        utils::toWstringTrimTrailingCarriageReturn(e.what()), 0, 0);
+    }
+    return false;
+}
+
 }  // namespace
 
 size_t GzipBufferSize(uint64_t inputSize) {
@@ -302,7 +327,7 @@ size_t GzipBufferSize(uint64_t inputSize) {
 bool GetFileAsync(ErrorCode& err, const std::wstring& url,
                   std::shared_ptr<ZelCallbackContext> context) {
     return RunAsyncCall(kGetFile, err, context, [&] {
-        auto client = CreateClient(url, StorageClientConfig());
+        auto client = CreateClient(CheckedStorageUrl(url), StorageClientConfig());
         auto request = StorageRequest(web::http::methods::GET);
         request->headers().add(toStringT(HeaderName::AcceptEncoding), toStringT(HeaderName::Gzip));
         ScheduleAsyncCall(kGetFile, std::move(client), std::move(request), context,
@@ -315,7 +340,7 @@ bool GetFileByStreamModeAsync(ErrorCode& err, const std::wstring& url,
                               const std::wstring& destination,
                               std::shared_ptr<ZelCallbackContext> context) {
     return RunAsyncCall(kGetFileByStreamMode, err, context, [&] {
-        auto client = CreateClient(url, StorageClientConfig());
+        auto client = CreateClient(CheckedStorageUrl(url), StorageClientConfig());
         auto request = StorageRequest(web::http::methods::GET);
         auto temporary = std::make_shared<TemporaryFile>();
         auto opened = temporary->OpenFor(request);
@@ -329,7 +354,7 @@ bool GetFileByStreamModeAsync(ErrorCode& err, const std::wstring& url,
 bool PutFileAsync(ErrorCode& err, const std::string& url, const std::string& data,
                   std::shared_ptr<ZelCallbackContext> context, bool compress) {
     return RunAsyncCall(kPutFile, err, context, [&] {
-        auto client = CreateClient(EncodeBlanks(url), StorageClientConfig());
+        auto client = CreateClient(CheckedStorageUrl(EncodeBlanks(url)), StorageClientConfig());
         auto request = StorageRequest(web::http::methods::PUT);
         if (!AttachUploadBody(*request, data, compress, err, context)) {
             return false;
@@ -345,13 +370,20 @@ bool DownloadFileFromUrl(ErrorCode& err, const std::wstring& url, const std::wst
         AssignGenericError(err, ErrorValue::INVALID_PARAMETER, L"url is empty");
         return false;
     }
+    if (HoldsControlCharacter(url)) {
+        AssignGenericError(err, ErrorValue::INVALID_PARAMETER, L"url holds a control character");
+        return false;
+    }
     const auto client = CreateClient(url, StorageClientConfig());
     const auto response = ExecuteRequest(
         client, std::make_shared<web::http::http_request>(web::http::methods::GET), err);
     if (response.status_code() != web::http::status_codes::OK) {
         return false;
     }
-    const auto body = response.extract_vector().get();
+    std::vector<unsigned char> body;
+    if (!ReadDownloadedBody(response, body, err)) {
+        return false;
+    }
     auto path = localPath;
     if (path.empty()) {
         utils::GenerateNewFile(path);

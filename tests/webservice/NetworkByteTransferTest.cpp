@@ -720,6 +720,57 @@ TEST_F(ByteTransferTest, DownloadFromUrlFailures) {
         logging::CountLines(LogLevel::Error, L"ZelWebService::DownloadFileFromUrl - code:404"), 0u);
 }
 
+TEST_F(ByteTransferTest, UrlsWithControlCharactersAreRefusedBeforeSending) {
+    Service().ScriptPrefix("*", "/storage/", ScriptedAnswer::Bytes(200, "x"));
+    for (const wchar_t bad : {L'\0', L'\r', L'\n', L'\t', L'\x7F'}) {
+        std::wstring url = utils::toWstring(Service().StorageUrl("a"));
+        url += bad;
+        url += L"b.bin?" + utils::toWstring(kSignature);
+        const std::string narrowUrl = utils::toString(url);
+        const std::function<bool(ErrorCode&, std::shared_ptr<ZelCallbackContext>)> calls[] = {
+            [&](ErrorCode& err, std::shared_ptr<ZelCallbackContext> context) {
+                return ZelWebService::GetFileAsync(err, url, context);
+            },
+            [&](ErrorCode& err, std::shared_ptr<ZelCallbackContext> context) {
+                return ZelWebService::GetFileByStreamModeAsync(err, url, Wide(Local("c.bin")),
+                                                               context);
+            },
+            [&](ErrorCode& err, std::shared_ptr<ZelCallbackContext> context) {
+                return ZelWebService::PutFileAsync(err, narrowUrl, "data", context, false);
+            },
+        };
+        for (const auto& call : calls) {
+            auto handler = std::make_shared<RecordingFileHandler>();
+            ErrorCode err;
+            EXPECT_FALSE(call(err, ContextFor(handler))) << int(bad);
+            ASSERT_EQ(handler->CallCount(), 1u) << int(bad);
+            EXPECT_NE(handler->Calls().at(0).status, 200);
+            EXPECT_FALSE(handler->Calls().at(0).propagate);
+            EXPECT_EQ(err.GetValue(), ErrorValue::HTTP_ERROR);
+        }
+        ErrorCode err;
+        EXPECT_FALSE(ZelWebService::DownloadFileFromUrl(err, url, Wide(Local("d.bin"))));
+        EXPECT_EQ(err.GetValue(), ErrorValue::INVALID_PARAMETER);
+    }
+    EXPECT_EQ(Service().RequestCount(), 0u);
+}
+
+TEST_F(ByteTransferTest, DownloadFromUrlFailsThroughItsErrorOnABodyCutShort) {
+    BodyBreakingServer server;
+    ErrorCode err;
+    bool result = true;
+
+    EXPECT_NO_THROW(
+        result = ZelWebService::DownloadFileFromUrl(err, server.Url(), Wide(Local("cut.bin"))));
+
+    EXPECT_FALSE(result);
+    EXPECT_EQ(err.GetValue(), ZelWebService::kTransportFailure);
+    const auto error = std::dynamic_pointer_cast<HttpError>(err.GetCategory());
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->GetName(), L"connection error");
+    EXPECT_FALSE(fs::exists(Local("cut.bin")));
+}
+
 TEST_F(ByteTransferTest, DownloadFromUrlWithoutAPathWritesANewTemporaryFile) {
     Service().Script("GET", "/storage/n.bin", ScriptedAnswer::Bytes(200, "new content"));
     ErrorCode err;

@@ -130,7 +130,8 @@ TEST_F(ExecuteRequestTest, TimeoutIsATransportFailure) {
 TEST_F(ExecuteRequestTest, UnusableOrOffMachineUrlsFailWithoutLeavingTheMachine) {
     for (const std::wstring& url :
          {std::wstring(), std::wstring(L"not a url"), std::wstring(L"ftp://127.0.0.1/x"),
-          std::wstring(L"http://example.invalid/project")}) {
+          std::wstring(L"http://example.invalid/project"),
+          BaseUrl() + std::wstring(1, L'\0') + L"x", BaseUrl() + L"\r\nHost: elsewhere"}) {
         SCOPED_TRACE(utils::toString(url));
         ErrorCode err;
         ExpectTransportFailure(Get(url, L"/v2/projects", err), err);
