@@ -37,6 +37,7 @@
 #include "ZelAuth/Control.h"
 #include "ZelCommon/Control.h"
 #include "ZelLogging/Control.h"
+#include "ZelNetwork/Control.h"
 #include "webservice/NetworkProject.h"
 
 namespace zel {
@@ -463,6 +464,38 @@ TEST_F(ByteTransferTest, ABrokenOrShortDownloadIntoMemoryIsAFailure) {
         EXPECT_FALSE(call.propagate) << c.name;
         EXPECT_TRUE(call.bytes.empty()) << c.name;
     }
+}
+
+TEST_F(ByteTransferTest, ACompressedAnswerPastItsBoundsIsRefused) {
+    const std::string zeros(4 << 20, '\0');
+    const std::string gz = test::GzipCompress(zeros);
+    const std::string coded = "Content-Encoding: gzip\r\n";
+    const struct {
+        std::string name;
+        uint64_t ratio;
+        uint64_t bytes;
+        bool accepted;
+    } cases[] = {
+        {"within both", 2000, 8 << 20, true},
+        {"past the ratio", 50, 8 << 20, false},
+        {"past the size", 2000, 1 << 20, false},
+        {"exactly the size", 2000, 4 << 20, true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ZelNetworkControl::SetInflateLimits(c.ratio, c.bytes));
+        BodyBreakingServer server(CutShortAnswer(coded, gz, gz.size()));
+        auto handler = std::make_shared<RecordingFileHandler>();
+        ErrorCode err;
+
+        ASSERT_TRUE(ZelWebService::GetFileAsync(err, server.Url(), ContextFor(handler))) << c.name;
+        ASSERT_TRUE(handler->WaitForCalls(1)) << c.name;
+
+        const auto call = handler->Calls().at(0);
+        EXPECT_EQ(call.status == 200, c.accepted) << c.name;
+        EXPECT_EQ(call.bytes.size(), c.accepted ? zeros.size() : 0u) << c.name;
+    }
+    EXPECT_FALSE(ZelNetworkControl::SetInflateLimits(0, 1));
+    EXPECT_FALSE(ZelNetworkControl::SetInflateLimits(1, 0));
 }
 
 TEST_F(ByteTransferTest, AnUndeclaredGzipBodyIsLogged) {

@@ -6,6 +6,7 @@
 
 #include "NetworkTestFixture.h"
 #include "ZelNetwork/HttpRetry.h"
+#include "ZelNetwork/ResponseBody.h"
 #include "ZelNetwork/ZelWebService.h"
 
 namespace zel::testing_network {
@@ -82,6 +83,17 @@ TEST_F(ExecuteRequestTest, ErrorStatusKeepsTheAnswerTextAndTheBodyReadable) {
     EXPECT_FALSE(http::CalculateIsNeedRetryRequest(error, err));
     // The caller can still read the body, with its content type.
     EXPECT_EQ(response.extract_json().get().at("code").as_integer(), 20001);
+}
+
+TEST_F(ExecuteRequestTest, ALargeErrorBodyIsKeptOnlyUpToItsCap) {
+    const std::string huge(4 << 20, 'e');
+    service.Script("GET", "/project/huge", ScriptedAnswer::Text(500, huge));
+    ErrorCode err;
+    const auto response = Get(BaseUrl(), L"/huge", err);
+
+    EXPECT_EQ(response.status_code(), 500);
+    EXPECT_EQ(err.GetErrorMessage(), std::wstring(ws::kErrorBodyCap, L'e'));
+    EXPECT_EQ(response.extract_vector().get().size(), ws::kErrorBodyCap);
 }
 
 TEST_F(ExecuteRequestTest, ServerErrorStatusIsRetried) {
