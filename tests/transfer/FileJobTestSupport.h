@@ -111,19 +111,24 @@ private:
     std::vector<UploadCall> m_calls;
 };
 
-class FileJobFixture : public ::testing::Test {
+// Base: ::testing::Test, or a fixture of the scripted service when the jobs' producers talk to
+// it.
+template <typename Base>
+class FileJobFixtureOn : public Base {
 protected:
     void SetUp() override {
+        Base::SetUp();
         bedrock::SetLocalRoot(utils::toWstring(m_root.Path().string()));
         uploads = std::make_shared<RecordingUploads>();
         FileJobUploads::Install(uploads);
         logging::ClearCapture();
-        StartJobs();
+        this->StartJobs();
     }
     void TearDown() override {
         jobs::Stop(true);
         FileJobUploads::Install(nullptr);
         bedrock::SetLocalRoot(L"");
+        Base::TearDown();
     }
 
     void StartJobs(bool paused = false) {
@@ -157,5 +162,7 @@ protected:
     TempFolder m_root{"zel-filejobs"};
     std::shared_ptr<RecordingUploads> uploads;
 };
+
+using FileJobFixture = FileJobFixtureOn<::testing::Test>;
 
 }  // namespace zel::test
