@@ -86,11 +86,10 @@ std::vector<UnitView> UnitsOf(const IArchivePackage& package) {
     return views;
 }
 
-class ProjectArchivesTest : public test::ProjectFacadeFixture {
+class ProjectArchivesTest : public test::SignedInProjectFixture {
 protected:
     void SetUp() override {
-        ProjectFacadeFixture::SetUp();
-        ASSERT_TRUE(auth::SignIn(L"session-1", L"account-1", L"token-1", L"用户甲"));
+        SignedInProjectFixture::SetUp();
         ScriptArchive();
     }
 
@@ -105,11 +104,6 @@ protected:
                          ScriptedAnswer::Json(200, Envelope(kStandardCodes)));
         Service().Script("POST", kDatasetVersionsPath,
                          ScriptedAnswer::Json(200, Envelope(kDatasetVersions)));
-    }
-
-    void TearDown() override {
-        auth::SignOut();
-        ProjectFacadeFixture::TearDown();
     }
 
     std::vector<std::string> Targets() {

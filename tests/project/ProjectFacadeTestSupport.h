@@ -14,6 +14,7 @@
 #include "ICollaborationProject.h"
 #include "ProjectTestSupport.h"
 #include "ScriptedAnswer.h"
+#include "ZelAuth/Control.h"
 #include "ZelLogging/Control.h"
 #include "ZelNetwork/ZelWebService.h"
 
@@ -75,6 +76,20 @@ protected:
 
 private:
     std::shared_ptr<ICollaborationProject> project_;
+};
+
+// The same, with user "account-1" signed in.
+class SignedInProjectFixture : public ProjectFacadeFixture {
+protected:
+    void SetUp() override {
+        ProjectFacadeFixture::SetUp();
+        ASSERT_TRUE(auth::SignIn(L"session-1", L"account-1", L"token-1", L"用户甲"));
+    }
+
+    void TearDown() override {
+        auth::SignOut();
+        ProjectFacadeFixture::TearDown();
+    }
 };
 
 }  // namespace zel::test

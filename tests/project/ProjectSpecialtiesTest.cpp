@@ -28,18 +28,7 @@ const char kPermissionPath[] = "/authorization/projects/p1/users/account-1/permi
 const std::wstring kPermissionFailure =
     L"zel::Project::GetPermissionTypes: GetPermissionTypes()未正常执行!";
 
-class ProjectSpecialtiesTest : public test::ProjectFacadeFixture {
-protected:
-    void SetUp() override {
-        ProjectFacadeFixture::SetUp();
-        ASSERT_TRUE(auth::SignIn(L"session-1", L"account-1", L"token-1", L"用户甲"));
-    }
-
-    void TearDown() override {
-        auth::SignOut();
-        ProjectFacadeFixture::TearDown();
-    }
-};
+class ProjectSpecialtiesTest : public test::SignedInProjectFixture {};
 
 TEST_F(ProjectSpecialtiesTest, SpecialtiesAreKeyedByKindLastOneWinning) {
     Service().Script("GET", kSpecialtiesPath, ScriptedAnswer::Json(200, Envelope(R"([
