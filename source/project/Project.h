@@ -11,7 +11,6 @@
 #include "ICollaborationProject.h"
 #include "ZELHTTPPayloadArchive.h"
 #include "ZELHTTPPayloadProject.h"
-#include "ZelNetwork/HttpMessage.h"
 
 namespace zel {
 
@@ -196,15 +195,5 @@ std::shared_ptr<std::vector<ProjectStandardProperty>> ToProjectStandardPropertie
     const http::ZELHTTPPayloadProject& project);
 // The PropertyValueType number of a type name, compared exactly; -1 for any other text.
 int ParsePropertyType(const std::string& typeName);
-
-// Runs `operation` (taking an ErrorCode&) on a local ErrorCode, then fills `message` from the
-// error text it left, on success too; returns the operation's result.
-template <typename Operation>
-bool RunReportingMessage(HttpMessage& message, Operation&& operation) {
-    ErrorCode err;
-    const bool result = operation(err);
-    http::ParseErrorBody(message, err.GetErrorMessage());
-    return result;
-}
 
 }  // namespace zel
