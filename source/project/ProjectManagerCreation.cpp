@@ -34,10 +34,22 @@ bool IsAcceptableProjectId(const std::wstring& projectId) {
     return uuid::IsValidGUID(utils::toString(projectId));
 }
 
-// Whether a failed attempt cannot have reached the service: nothing accepted the connection.
-bool ConnectionRefused(const std::shared_ptr<HttpError>& error) {
-    return error->GetName() == ZelWebService::kConnectionErrorName &&
-           error->GetCode() == static_cast<int>(std::errc::connection_refused);
+// Failures of the connection itself: no byte of the request left the machine. (The REST SDK
+// reports a refused connection as an unreachable host.)
+constexpr std::errc kUnconnected[] = {std::errc::connection_refused, std::errc::host_unreachable,
+                                      std::errc::network_unreachable};
+
+// Whether a failed attempt cannot have reached the service.
+bool NeverConnected(const std::shared_ptr<HttpError>& error) {
+    if (error->GetName() != ZelWebService::kConnectionErrorName) {
+        return false;
+    }
+    for (const auto code : kUnconnected) {
+        if (error->GetCode() == static_cast<int>(code)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // One attempt of a creation whose id the service assigns, for the retry wrapper. A failure after
@@ -48,7 +60,7 @@ bool CreateProjectOnce(ErrorCode& err, const http::ZELHTTPPayloadProject& reques
                        http::ZELHTTPPayloadProject& answer, ErrorCode& heldBack) {
     const bool created = ZelWebService::CreateProject(err, request, answer);
     const auto error = std::dynamic_pointer_cast<HttpError>(err.GetCategory());
-    if (!created && error && !ConnectionRefused(error)) {
+    if (!created && error && !NeverConnected(error)) {
         heldBack = err;
         err.Assign(err.GetValue(),
                    std::make_shared<GenericError>(L"not repeated: the request may have arrived"));
