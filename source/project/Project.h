@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "Bedrock/ErrorCode.h"
-#include "ConfigType.h"
 #include "ICollaborationProject.h"
 #include "ZELHTTPPayloadArchive.h"
 #include "ZELHTTPPayloadProject.h"
@@ -25,10 +24,12 @@ enum class ConfigScope : int {
 // The name of a scope in configuration paths: "Project" for 0, empty for any other value.
 ZELSDK_API std::wstring GetScopeName(ConfigScope scope);
 
-// The stored versions of one configuration of a project, in the service's order; nothing when
-// the request failed or its answer could not be read (an empty list is an answer).
-std::optional<std::vector<int>> FetchConfigVersions(const std::wstring& projectId, ConfigType kind,
-                                                    ErrorCode& err);
+// The stored versions of a project's space configuration and axis grid, in the service's order;
+// nothing when the request failed or its answer could not be read (an empty list is an answer).
+std::optional<std::vector<int>> FetchSpaceConfigVersions(const std::wstring& projectId,
+                                                         ErrorCode& err);
+std::optional<std::vector<int>> FetchAxisGridConfigVersions(const std::wstring& projectId,
+                                                            ErrorCode& err);
 
 class ArchivePackage;
 class Folder;

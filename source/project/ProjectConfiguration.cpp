@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ErrorValue.h"
+#include "ConfigType.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "project/AxisGrid.h"
 #include "project/JsonDocument.h"
@@ -48,15 +48,6 @@ const ConfigNames kAxisGridConfig = {ConfigType::GridConfig, L"[ZELSDK]Project::
                                      "zel::Project::GetAxisGridConfigVersions",
                                      L"[ZELSDK]Project::GetAxisGridConfigVersions"};
 
-const ConfigNames* NamesOf(ConfigType kind) {
-    for (const ConfigNames* names : {&kSpaceConfig, &kAxisGridConfig}) {
-        if (names->kind == kind) {
-            return names;
-        }
-    }
-    return nullptr;
-}
-
 // The project's record of `kind` on the configuration service; the project id is encoded as
 // one path segment.
 RequestPath ConfigPath(const std::wstring& projectId, ConfigType kind) {
@@ -88,6 +79,27 @@ std::optional<http_response> GetConfigVersion(const std::wstring& projectId,
                            names.versionLog, err);
 }
 
+// The version list of a configuration, read in the frame of its operation.
+std::optional<std::vector<int>> FetchVersions(const std::wstring& projectId,
+                                              const ConfigNames& names, ErrorCode& err) {
+    using Versions = std::optional<std::vector<int>>;
+    return ApiImplementationGuard(
+        ZEL_API_SITE(names.versionsFunction), err, Versions(), [&]() -> Versions {
+            const auto response =
+                GetConfigAnswer(ConfigPath(projectId, names.kind).Literal(kVersionsSuffix).Text(),
+                                names.versionsLog, err);
+            if (!response) {
+                return std::nullopt;
+            }
+            const web::json::value body = ZelWebService::ReadJson(*response);
+            std::vector<int> versions;
+            for (const auto& element : body.as_array()) {
+                versions.push_back(element.as_integer());
+            }
+            return versions;
+        });
+}
+
 std::string BodyText(const http_response& response) {
     return response.extract_utf8string().get();
 }
@@ -108,30 +120,14 @@ std::wstring GetScopeName(ConfigScope scope) {
     return found == names.end() ? std::wstring() : found->second;
 }
 
-std::optional<std::vector<int>> FetchConfigVersions(const std::wstring& projectId, ConfigType kind,
-                                                    ErrorCode& err) {
-    const ConfigNames* names = NamesOf(kind);
-    if (!names) {
-        ZelWebService::AssignGenericError(err, ErrorValue::INVALID_PARAMETER,
-                                          L"this configuration type has no version list");
-        return std::nullopt;
-    }
-    using Versions = std::optional<std::vector<int>>;
-    return ApiImplementationGuard(
-        ZEL_API_SITE(names->versionsFunction), err, Versions(), [&]() -> Versions {
-            const auto response =
-                GetConfigAnswer(ConfigPath(projectId, kind).Literal(kVersionsSuffix).Text(),
-                                names->versionsLog, err);
-            if (!response) {
-                return std::nullopt;
-            }
-            const web::json::value body = ZelWebService::ReadJson(*response);
-            std::vector<int> versions;
-            for (const auto& element : body.as_array()) {
-                versions.push_back(element.as_integer());
-            }
-            return versions;
-        });
+std::optional<std::vector<int>> FetchSpaceConfigVersions(const std::wstring& projectId,
+                                                         ErrorCode& err) {
+    return FetchVersions(projectId, kSpaceConfig, err);
+}
+
+std::optional<std::vector<int>> FetchAxisGridConfigVersions(const std::wstring& projectId,
+                                                            ErrorCode& err) {
+    return FetchVersions(projectId, kAxisGridConfig, err);
 }
 
 bool Project::GetCachedAxisGridConfig(int version, std::string& configText, ErrorCode& err) {
@@ -207,7 +203,7 @@ std::shared_ptr<ISpaceConfig> Project::GetSpaceConfig(int version) {
 }
 
 std::vector<int> Project::GetSpaceConfigVersions(ErrorCode& err) {
-    return FetchConfigVersions(m_id, ConfigType::SpaceConfig, err).value_or(std::vector<int>());
+    return FetchSpaceConfigVersions(m_id, err).value_or(std::vector<int>());
 }
 
 std::vector<int> Project::GetSpaceConfigVersions() {
@@ -216,7 +212,7 @@ std::vector<int> Project::GetSpaceConfigVersions() {
 }
 
 std::vector<int> Project::GetAxisGridConfigVersions(ErrorCode& err) {
-    return FetchConfigVersions(m_id, ConfigType::GridConfig, err).value_or(std::vector<int>());
+    return FetchAxisGridConfigVersions(m_id, err).value_or(std::vector<int>());
 }
 
 std::vector<int> Project::GetAxisGridConfigVersions() {

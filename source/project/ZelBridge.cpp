@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "Bedrock/Utils.h"
-#include "ConfigType.h"
 #include "ICollaborationProject.h"
 #include "ICollaborationProjectManager.h"
 #include "IWorkUnit.h"
@@ -36,13 +35,15 @@ std::shared_ptr<ICollaborationProject> ProjectOf(const ApiSite& site,
 // The version list of a project's configuration into `versions` (its former contents replaced).
 // The list is read through the step the project's own version lists use, which tells a failed
 // request from an empty list.
-bool ReadVersions(const ApiSite& site, const std::wstring& modelingId, ConfigType kind,
+using VersionFetch = std::optional<std::vector<int>> (*)(const std::wstring&, ErrorCode&);
+
+bool ReadVersions(const ApiSite& site, const std::wstring& modelingId, VersionFetch fetch,
                   std::vector<int>& versions, ErrorCode& err) {
     const auto project = ProjectOf(site, modelingId, err);
     if (!project) {
         return false;
     }
-    auto fetched = FetchConfigVersions(project->GetId(), kind, err);
+    auto fetched = fetch(project->GetId(), err);
     const bool fetchedOk = fetched.has_value();
     versions = std::move(fetched).value_or(std::vector<int>());
     return fetchedOk;
@@ -80,7 +81,7 @@ bool ZelBridge::GetSpaceConfig(const std::wstring& modelingId, int version, std:
 bool ZelBridge::GetSpaceConfigAllVersions(const std::wstring& modelingId,
                                           std::vector<int>& versions, ErrorCode& err) {
     return ReadVersions(ZEL_API_SITE("zel::ZelBridge::GetSpaceConfigAllVersions"), modelingId,
-                        ConfigType::SpaceConfig, versions, err);
+                        &FetchSpaceConfigVersions, versions, err);
 }
 
 bool ZelBridge::GetAxisGridConfig(const std::wstring& modelingId, int version, std::string& config,
@@ -93,7 +94,7 @@ bool ZelBridge::GetAxisGridConfig(const std::wstring& modelingId, int version, s
 bool ZelBridge::GetAxisGridAllVersions(const std::wstring& modelingId, std::vector<int>& versions,
                                        ErrorCode& err) {
     return ReadVersions(ZEL_API_SITE("zel::ZelBridge::GetAxisGridAllVersions"), modelingId,
-                        ConfigType::GridConfig, versions, err);
+                        &FetchAxisGridConfigVersions, versions, err);
 }
 
 std::wstring ZelBridge::GetProjectIdByModelingId(const std::string& modelingId, ErrorCode& err) {
