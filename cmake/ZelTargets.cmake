@@ -1,31 +1,99 @@
 # Shared settings and small helpers so that every target builds the same way and a folder's
-# sources are picked up without editing a central list.
+# sources are picked up without editing a central list. Every library made through these helpers
+# is installed and exported as ZelSDK::<target>, so a new stand-in lands in the package for free.
+
+include(GNUInstallDirs)
 
 set(ZEL_COMMON_DEFINITIONS _TURN_OFF_PLATFORM_STRING)
+# Installed headers live under one folder so the stand-ins' folder names (Bedrock/, ...) do not
+# spread over a shared include directory.
+set(ZEL_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/ZelSDK)
+set(ZEL_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/ZelSDK)
+set(ZEL_EXPORT_SET ZelSDKTargets)
 
 function(zel_target_defaults target)
     target_compile_features(${target} PUBLIC cxx_std_17)
     target_compile_definitions(${target} PUBLIC ${ZEL_COMMON_DEFINITIONS})
     target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(ZEL_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
     set_target_properties(${target} PROPERTIES
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON
         CXX_EXTENSIONS OFF)
 endfunction()
 
-# zel_shared_library(NAME EXPORT_MACRO_PREFIX DIR [SOURCES_GLOB ...])
-# A shared library from DIR/src (or an explicit glob) with DIR/include public.
+# zel_public_includes(TARGET SCOPE DIR...)
+# DIRs as TARGET's public headers: used from the source tree while building, installed into the
+# package's include folder and used from there by consumers.
+function(zel_public_includes target scope)
+    foreach(dir ${ARGN})
+        target_include_directories(${target} ${scope} $<BUILD_INTERFACE:${dir}>)
+        install(DIRECTORY ${dir}/ DESTINATION ${ZEL_INSTALL_INCLUDEDIR})
+    endforeach()
+    target_include_directories(${target} ${scope} $<INSTALL_INTERFACE:${ZEL_INSTALL_INCLUDEDIR}>)
+endfunction()
+
+# zel_export_library(TARGET)
+# Installs TARGET into the package's export set (ZelSDK::TARGET once installed).
+function(zel_export_library target)
+    # Installed libraries find their siblings beside them.
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    install(TARGETS ${target} EXPORT ${ZEL_EXPORT_SET}
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
+# zel_shared_library(NAME BUILDING_DEFINE GLOBS glob... INCLUDES dir...)
+# A shared library from the globbed sources with the INCLUDES folders public; installed and
+# exported with its headers.
 function(zel_shared_library target building_define)
     cmake_parse_arguments(ARG "" "" "GLOBS;INCLUDES" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_GLOBS})
     add_library(${target} SHARED ${sources})
-    target_include_directories(${target} PUBLIC ${ARG_INCLUDES})
+    zel_public_includes(${target} PUBLIC ${ARG_INCLUDES})
     target_compile_definitions(${target} PRIVATE ${building_define})
     zel_target_defaults(${target})
+    zel_export_library(${target})
+endfunction()
+
+# zel_header_library(NAME INCLUDES dir...)
+# A header-only library, installed and exported like the shared ones.
+function(zel_header_library target)
+    cmake_parse_arguments(ARG "" "" "INCLUDES" ${ARGN})
+    add_library(${target} INTERFACE)
+    zel_public_includes(${target} INTERFACE ${ARG_INCLUDES})
+    zel_export_library(${target})
+endfunction()
+
+# zel_install_package(DEPENDENCIES package...)
+# Writes and installs the package files for everything exported above. Called once, after every
+# library is defined. The DEPENDENCIES are the packages whose targets the exported libraries link
+# publicly; the package config finds them again for the consumer.
+function(zel_install_package)
+    cmake_parse_arguments(ARG "" "" "DEPENDENCIES" ${ARGN})
+    include(CMakePackageConfigHelpers)
+    set(ZEL_PACKAGE_DEPENDENCIES "")
+    foreach(dependency ${ARG_DEPENDENCIES})
+        string(APPEND ZEL_PACKAGE_DEPENDENCIES "find_dependency(${dependency})\n")
+    endforeach()
+    configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/ZelSDKConfig.cmake.in
+        ${PROJECT_BINARY_DIR}/ZelSDKConfig.cmake
+        INSTALL_DESTINATION ${ZEL_INSTALL_CMAKEDIR})
+    write_basic_package_version_file(${PROJECT_BINARY_DIR}/ZelSDKConfigVersion.cmake
+        COMPATIBILITY SameMinorVersion)
+    install(EXPORT ${ZEL_EXPORT_SET} NAMESPACE ZelSDK:: FILE ZelSDKTargets.cmake
+        DESTINATION ${ZEL_INSTALL_CMAKEDIR})
+    install(FILES ${PROJECT_BINARY_DIR}/ZelSDKConfig.cmake
+        ${PROJECT_BINARY_DIR}/ZelSDKConfigVersion.cmake
+        DESTINATION ${ZEL_INSTALL_CMAKEDIR})
 endfunction()
 
 # zel_test_executable(NAME GLOB LIBS...)
-# One GoogleTest executable per folder; each test case becomes a CTest entry.
+# One GoogleTest executable per folder; each test case becomes a CTest entry labelled with NAME,
+# so a run can pick whole executables (ctest -L).
 function(zel_test_executable target glob)
     file(GLOB sources CONFIGURE_DEPENDS ${glob})
     if(NOT sources)
@@ -34,5 +102,6 @@ function(zel_test_executable target glob)
     add_executable(${target} ${sources})
     zel_target_defaults(${target})
     target_link_libraries(${target} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+        PROPERTIES TIMEOUT 300 LABELS ${target})
 endfunction()

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "project/CollaborationTeam.h"
+#include "webservice/NetworkCommon.h"
+
 namespace zel {
 
 ICollaborationTeam::ICollaborationTeam() = default;
@@ -10,11 +13,13 @@ ICollaborationTeam::ICollaborationTeam(const ICollaborationTeam&) = default;
 ICollaborationTeam& ICollaborationTeam::operator=(const ICollaborationTeam&) = default;
 ICollaborationTeam::~ICollaborationTeam() = default;
 
-bool ICollaborationTeam::GetUserOwnsDatasetsInTeams(const std::vector<std::wstring>& /*teamIds*/,
-                                                    const DatasetStatus& /*status*/,
-                                                    std::vector<DatasetInfo>& /*datasets*/,
-                                                    ErrorCode& /*err*/) {
-    return false;
+bool ICollaborationTeam::GetUserOwnsDatasetsInTeams(const std::vector<std::wstring>& teamIds,
+                                                    const DatasetStatus& status,
+                                                    std::vector<DatasetInfo>& datasets,
+                                                    ErrorCode& err) {
+    return ApiImplementationGuard(
+        ZEL_API_SITE("zel::ICollaborationTeam::GetUserOwnsDatasetsInTeams"), err, false,
+        [&] { return SearchDatasetsByTeams(teamIds, status, datasets, err); });
 }
 
 bool ICollaborationTeam::GetUserOwnsDatasetsInTeams(const std::vector<std::wstring>& teamIds,

@@ -212,6 +212,10 @@ private:
     int64_t m_size = 0;
     std::vector<std::shared_ptr<Folder>> m_rootFolders;
     std::vector<std::shared_ptr<Folder>> m_projectRootFolders;
+    // Held while a folder tree is built or walked, so that two builds never interleave and a
+    // walk never sees a tree being released. Recursive: GetTeamFolder walks the tree that its
+    // own GetFolders call builds.
+    mutable std::recursive_mutex m_folderMutex;
     mutable std::mutex m_cacheMutex;
 };
 

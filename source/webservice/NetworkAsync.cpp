@@ -59,6 +59,21 @@ void CallHandler(const AsyncOperation& operation,
     handler->on_complete(outcome.status, outcome.text, operation.name, context, err);
 }
 
+// The handler is told once: what it throws is logged here, never passed down the chain, whose
+// failure report would tell it a second time.
+void TellHandlerOnce(const AsyncOperation& operation,
+                     const std::shared_ptr<ZelCallbackContext>& context, const StepOutcome& outcome,
+                     ErrorCode& err) {
+    try {
+        CallHandler(operation, context, outcome, err);
+    } catch (const std::exception& e) {
+        LogError(L"[ZELSDK]" + operation.logName + L" - handler failed: " +
+                 RedactUrlQueries(utils::toWstringTrimTrailingCarriageReturn(e.what())));
+    } catch (...) {
+        LogError(L"[ZELSDK]" + operation.logName + L" - handler failed");
+    }
+}
+
 bool ReportSetUpFailure(const AsyncOperation& operation, ErrorCode& err,
                         const std::shared_ptr<ZelCallbackContext>& context, std::wstring text,
                         int code) {
@@ -103,7 +118,7 @@ void AttachContinuations(pplx::task<web::http::http_response> answer,
             return reader(response, *callErr);
         })
         .then([operation, context, callErr](const StepResult& outcome) {
-            CallHandler(operation, context, *outcome, *callErr);
+            TellHandlerOnce(operation, context, *outcome, *callErr);
             if (operation.timing) {
                 EndTiming(*operation.timing);
             }
@@ -165,14 +180,7 @@ void ReportFailedStep(const AsyncOperation& operation,
     outcome.status = status;
     outcome.text = text;
     outcome.failed = true;
-    try {
-        CallHandler(operation, context, outcome, err);
-    } catch (const std::exception& e) {
-        LogError(L"[ZELSDK]" + operation.logName + L" - handler failed: " +
-                 RedactUrlQueries(utils::toWstringTrimTrailingCarriageReturn(e.what())));
-    } catch (...) {
-        LogError(L"[ZELSDK]" + operation.logName + L" - handler failed");
-    }
+    TellHandlerOnce(operation, context, outcome, err);
 }
 
 pplx::task<StepResult> ReadyOutcome(StepOutcome outcome) {

@@ -137,7 +137,7 @@ bool GetOneBuildingItem(ErrorCode& err, const std::wstring& operation, const std
 
 // Sends a building-item write and tests the status.
 bool WriteBuildingItem(ErrorCode& err, const std::wstring& operation,
-                       const web::http::method& method, const std::wstring& path,
+                       const web::http::method& method, const RequestPath& path,
                        const std::wstring& document) {
     const auto response =
         SendConfigEnvelope(err, operation, method, path, document, ConfigType::SubItem);
@@ -195,7 +195,7 @@ std::wstring ExtractDataMember(const std::wstring& envelope) {
 
 std::optional<web::http::http_response> SendConfigEnvelope(
     ErrorCode& err, const std::wstring& operation, const web::http::method& method,
-    const std::wstring& path, const std::wstring& document, ConfigType type) {
+    const RequestPath& path, const std::wstring& document, ConfigType type) {
     if (FindEnvelopeKind(type) == nullptr) {
         AssignGenericError(err, ErrorValue::FAILED,
                            operation + L": configuration type " +
@@ -233,8 +233,7 @@ bool AddBuildingItem(ErrorCode& err, std::wstring& newItemId, const std::wstring
                      int revision, const std::wstring& document) {
     const auto path = RequestPath(Endpoint::SubItemOfRevision)
                           .Fill(L"{projectId}", projectId)
-                          .Fill(L"{revision}", utils::toWstring(revision))
-                          .Text();
+                          .Fill(L"{revision}", utils::toWstring(revision));
     const std::wstring operation = L"AddBuildingItem";
     const auto response =
         SendConfigEnvelope(err, operation, methods::POST, path, document, ConfigType::SubItem);
@@ -250,12 +249,12 @@ bool AddBuildingItem(ErrorCode& err, std::wstring& newItemId, const std::wstring
 bool UpdateBuildingItem(ErrorCode& err, const std::wstring& projectId, int revision,
                         const std::wstring& subItemId, const std::wstring& document) {
     return WriteBuildingItem(err, L"UpdateBuildingItem", methods::PUT,
-                             ItemRevisionPath(projectId, revision, subItemId).Text(), document);
+                             ItemRevisionPath(projectId, revision, subItemId), document);
 }
 
 bool DeleteBuildingItem(ErrorCode& err, const std::wstring& projectId, int revision,
                         const std::wstring& subItemId) {
-    const auto path = ItemRevisionPath(projectId, revision, subItemId).Text();
+    const auto path = ItemRevisionPath(projectId, revision, subItemId);
     const auto response = ServiceRequest(ServiceKey::Project, methods::DEL, path).Send(err);
     return CheckStatus(response, ConfigLogName(L"DeleteBuildingItem"));
 }

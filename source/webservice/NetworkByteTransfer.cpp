@@ -6,6 +6,7 @@
 #include <exception>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "Bedrock/FileUtils.h"
@@ -13,6 +14,7 @@
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/ResponseBody.h"
 #include "ZelNetwork/ZelWebServiceUtils.h"
 #include "webservice/NetworkAsync.h"
 #include "webservice/NetworkEndpoints.h"
@@ -50,11 +52,20 @@ const int kGzipStreamStatus = 500;
 // most of its time handing chunks between tasks.
 const size_t kTransferChunkSize = 4 << 20;
 
-web::http::client::http_client_config StorageClientConfig(bool requestCompressedAnswer) {
+// Compressed answers are asked for by header and inflated by the download itself, which checks
+// the stream's end; the REST SDK's own inflating does not.
+web::http::client::http_client_config StorageClientConfig() {
     auto config = ClientConfigWithTimeout(GetHttpTimeout());
-    config.set_request_compressed_response(requestCompressedAnswer);
     config.set_chunksize(kTransferChunkSize);
     return config;
+}
+
+// A signed URL fit to be sent; one with a control character is refused before anything goes out.
+const std::wstring& CheckedStorageUrl(const std::wstring& url) {
+    if (HoldsControlCharacter(url)) {
+        throw std::invalid_argument("the URL holds a control character");
+    }
+    return url;
 }
 
 // A request of its own for a signed URL (the URL is the client's base), with the empty
@@ -92,13 +103,33 @@ StepOutcome DownloadedBody(std::vector<unsigned char> body) {
     return outcome;
 }
 
+// Whether the body must be inflated: gzip, the one coding the download asks for. Any other coding
+// cannot be read.
+bool IsGzipCoded(const web::http::http_response& response) {
+    utility::string_t coding;
+    if (!response.headers().match(web::http::header_names::content_encoding, coding) ||
+        coding.empty() || coding == ZSTR("identity")) {
+        return false;
+    }
+    if (coding == toStringT(HeaderName::Gzip) || coding == ZSTR("x-gzip")) {
+        return true;
+    }
+    throw std::runtime_error("the answer's content coding cannot be read");
+}
+
+// The body is read whole (it must reach its Content-Length) and, when compressed, inflated here:
+// a stream cut short, without its trailer or corrupt is a failure, never half a file.
 pplx::task<StepResult> ReadDownloadAnswer(const web::http::http_response& response,
                                           ErrorCode& err) {
     const int status = response.status_code();
     if (status != web::http::status_codes::OK) {
         return ReadyOutcome(FailedStatusOutcome(kGetFile, status, err.GetErrorMessage()));
     }
-    return response.extract_vector().then([](std::vector<unsigned char> body) {
+    const bool gzipped = IsGzipCoded(response);
+    return ReadWholeBody(response).then([gzipped](std::vector<unsigned char> body) {
+        if (gzipped) {
+            body = InflateGzip(body);
+        }
         return StepResult(std::make_shared<const StepOutcome>(DownloadedBody(std::move(body))));
     });
 }
@@ -264,6 +295,23 @@ bool AttachUploadBody(web::http::http_request& request, const std::string& data,
     return true;
 }
 
+// The whole body, or false with the transport failure in `err` when it broke off or ended short.
+bool ReadDownloadedBody(const web::http::http_response& response, std::vector<unsigned char>& body,
+                        ErrorCode& err) {
+    try {
+        body = ReadWholeBody(response).get();
+        return true;
+    } catch (const web::http::http_exception& e) {
+        AssignHttpError(err, kTransportFailure, kConnectionErrorName,
+                        utils::toWstringTrimTrailingCarriageReturn(e.what()),
+                        e.error_code().value(), 0);
+    } catch (const std::exception& e) {
+        AssignHttpError(err, kTransportFailure, kConnectionErrorName,
+                        utils::toWstringTrimTrailingCarriageReturn(e.what()), 0, 0);
+    }
+    return false;
+}
+
 }  // namespace
 
 size_t GzipBufferSize(uint64_t inputSize) {
@@ -279,9 +327,11 @@ size_t GzipBufferSize(uint64_t inputSize) {
 bool GetFileAsync(ErrorCode& err, const std::wstring& url,
                   std::shared_ptr<ZelCallbackContext> context) {
     return RunAsyncCall(kGetFile, err, context, [&] {
-        auto client = CreateClient(url, StorageClientConfig(true));
-        ScheduleAsyncCall(kGetFile, std::move(client), StorageRequest(web::http::methods::GET),
-                          context, ReadDownloadAnswer);
+        auto client = CreateClient(CheckedStorageUrl(url), StorageClientConfig());
+        auto request = StorageRequest(web::http::methods::GET);
+        request->headers().add(toStringT(HeaderName::AcceptEncoding), toStringT(HeaderName::Gzip));
+        ScheduleAsyncCall(kGetFile, std::move(client), std::move(request), context,
+                          ReadDownloadAnswer);
         return true;
     });
 }
@@ -290,7 +340,7 @@ bool GetFileByStreamModeAsync(ErrorCode& err, const std::wstring& url,
                               const std::wstring& destination,
                               std::shared_ptr<ZelCallbackContext> context) {
     return RunAsyncCall(kGetFileByStreamMode, err, context, [&] {
-        auto client = CreateClient(url, StorageClientConfig(false));
+        auto client = CreateClient(CheckedStorageUrl(url), StorageClientConfig());
         auto request = StorageRequest(web::http::methods::GET);
         auto temporary = std::make_shared<TemporaryFile>();
         auto opened = temporary->OpenFor(request);
@@ -304,7 +354,7 @@ bool GetFileByStreamModeAsync(ErrorCode& err, const std::wstring& url,
 bool PutFileAsync(ErrorCode& err, const std::string& url, const std::string& data,
                   std::shared_ptr<ZelCallbackContext> context, bool compress) {
     return RunAsyncCall(kPutFile, err, context, [&] {
-        auto client = CreateClient(EncodeBlanks(url), StorageClientConfig(false));
+        auto client = CreateClient(CheckedStorageUrl(EncodeBlanks(url)), StorageClientConfig());
         auto request = StorageRequest(web::http::methods::PUT);
         if (!AttachUploadBody(*request, data, compress, err, context)) {
             return false;
@@ -320,13 +370,20 @@ bool DownloadFileFromUrl(ErrorCode& err, const std::wstring& url, const std::wst
         AssignGenericError(err, ErrorValue::INVALID_PARAMETER, L"url is empty");
         return false;
     }
-    const auto client = CreateClient(url, StorageClientConfig(false));
+    if (HoldsControlCharacter(url)) {
+        AssignGenericError(err, ErrorValue::INVALID_PARAMETER, L"url holds a control character");
+        return false;
+    }
+    const auto client = CreateClient(url, StorageClientConfig());
     const auto response = ExecuteRequest(
         client, std::make_shared<web::http::http_request>(web::http::methods::GET), err);
     if (response.status_code() != web::http::status_codes::OK) {
         return false;
     }
-    const auto body = response.extract_vector().get();
+    std::vector<unsigned char> body;
+    if (!ReadDownloadedBody(response, body, err)) {
+        return false;
+    }
     auto path = localPath;
     if (path.empty()) {
         utils::GenerateNewFile(path);

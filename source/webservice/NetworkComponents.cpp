@@ -502,7 +502,7 @@ bool UpgradeComponent(ErrorCode& err, const std::wstring& projectId, const std::
 
 bool AddComponentsWithIds(ErrorCode& err, const std::map<std::wstring, std::wstring>& ids,
                           const std::wstring& projectId) {
-    const auto path = RequestPath(Endpoint::LocalComponents).Fill(L"{projectId}", projectId).Text();
+    const auto path = RequestPath(Endpoint::LocalComponents).Fill(L"{projectId}", projectId);
     const auto response = ServiceRequest(ServiceKey::Structure, methods::POST, path)
                               .TextBody(LocalComponentsBody(ids))
                               .Send(err);

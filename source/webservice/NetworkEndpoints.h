@@ -25,6 +25,7 @@ const std::wstring VxProxy = L"vxproxy";
 namespace HeaderName {
 const std::wstring ContentType = L"Content-Type";
 const std::wstring ContentEncoding = L"Content-Encoding";
+const std::wstring AcceptEncoding = L"Accept-Encoding";
 const std::wstring Gzip = L"gzip";
 const std::wstring Authorization = L"Authorization";
 const std::wstring AccessToken = L"accessToken";

@@ -27,7 +27,7 @@ bool IsItemConfigType(ConfigType type) {
 }
 
 bool WriteItemConfig(ErrorCode& err, const std::wstring& operation, const web::http::method& method,
-                     const std::wstring& path, const std::wstring& document, ConfigType type) {
+                     const RequestPath& path, const std::wstring& document, ConfigType type) {
     const auto response = SendConfigEnvelope(err, operation, method, path, document, type);
     return response && CheckStatus(*response, ConfigLogName(operation));
 }
@@ -52,8 +52,7 @@ bool CreateProjectItemConfig(ErrorCode& err, const std::wstring& subItemId, Conf
     const auto path = RequestPath(Endpoint::SubItemConfigOfType)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{subItemId}", subItemId)
-                          .Fill(L"{configType}", GetConfigTypeName(type))
-                          .Text();
+                          .Fill(L"{configType}", GetConfigTypeName(type));
     return WriteItemConfig(err, L"CreateProjectItemConfig", methods::POST, path, document, type);
 }
 
@@ -90,8 +89,7 @@ bool UpdateProjectItemConfig(ErrorCode& err, const std::wstring& subItemId, Conf
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{subItemId}", subItemId)
                           .Fill(L"{configType}", GetConfigTypeName(type))
-                          .Fill(L"{version}", utils::toWstring(version))
-                          .Text();
+                          .Fill(L"{version}", utils::toWstring(version));
     return WriteItemConfig(err, L"UpdateProjectItemConfig", methods::PUT, path, document, type);
 }
 

@@ -54,8 +54,7 @@ bool MarkMessageByGivenStatus(ErrorCode& err, int messageId, const std::wstring&
     const auto path = RequestPath(Endpoint::MessageMark)
                           .Fill(L"{type}", type)
                           .Fill(L"{messageId}", std::to_wstring(messageId))
-                          .Fill(L"{status}", status)
-                          .Text();
+                          .Fill(L"{status}", status);
     const auto response = ServiceRequest(ServiceKey::Message, methods::PUT, path).Send(err);
     const std::wstring logName = L"ZelWebService::MarkMessageByGivenStatus";
     if (!CheckStatus(response, logName)) {

@@ -100,7 +100,7 @@ void RefuseToken(int code, http::ZELHTTPAcquireDataSetUploadIdResponse& response
 // A permission request with the configured timeout and no body.
 web::http::http_response SendPermissionRequest(ErrorCode& err, const web::http::method& method,
                                                const RequestPath& path) {
-    return ServiceRequest(ServiceKey::Project, method, path.Text()).CachedTimeout().Send(err);
+    return ServiceRequest(ServiceKey::Project, method, path).CachedTimeout().Send(err);
 }
 
 RequestPath ReleasePath(const std::wstring& token, const wchar_t* force) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Bedrock/Utils.h"
+#include "ErrorValue.h"
 #include "ZelCommon/ZelConfigManager.h"
 #include "ZelLogging/ILogManager.h"
 #include "webservice/NetworkEndpoints.h"
@@ -69,6 +70,14 @@ std::string EncodeQueryUtf8(const std::string& utf8) {
     return PercentEncode(utf8, IsQueryValueChar);
 }
 
+// "{datasetId}" -> "datasetId".
+std::wstring PlaceholderName(const std::wstring& placeholder) {
+    if (placeholder.size() >= 2 && placeholder.front() == L'{' && placeholder.back() == L'}') {
+        return placeholder.substr(1, placeholder.size() - 2);
+    }
+    return placeholder;
+}
+
 }  // namespace
 
 // ----- R1 ------------------------------------------------------------------------------------
@@ -117,23 +126,27 @@ std::wstring EncodeQueryValue(const std::wstring& value) {
 
 RequestPath::RequestPath(std::wstring pathTemplate) : m_path(std::move(pathTemplate)) {}
 
+void RequestPath::NoteIfEmpty(const std::wstring& name, bool empty) {
+    if (empty && !m_emptyId) {
+        m_emptyId = name;
+    }
+}
+
 RequestPath& RequestPath::Fill(const std::wstring& placeholder, const std::wstring& value) {
+    NoteIfEmpty(PlaceholderName(placeholder), value.empty());
     utils::strReplace(m_path, placeholder, EncodePathSegment(value));
     return *this;
 }
 
 RequestPath& RequestPath::Fill(const std::wstring& placeholder, const std::string& utf8Value) {
+    NoteIfEmpty(PlaceholderName(placeholder), utf8Value.empty());
     utils::strReplace(m_path, placeholder, utils::toWstring(EncodeSegmentUtf8(utf8Value)));
     return *this;
 }
 
-RequestPath& RequestPath::Segment(const std::wstring& value) {
+RequestPath& RequestPath::Segment(const std::wstring& name, const std::wstring& value) {
+    NoteIfEmpty(name, value.empty());
     m_path += L"/" + EncodePathSegment(value);
-    return *this;
-}
-
-RequestPath& RequestPath::Segment(const std::string& utf8Value) {
-    m_path += L"/" + utils::toWstring(EncodeSegmentUtf8(utf8Value));
     return *this;
 }
 
@@ -197,6 +210,14 @@ ServiceRequest::ServiceRequest(UrlTag, std::wstring baseUrl, web::http::method m
       m_path(std::move(pathAndQuery)),
       m_body(web::json::value::null()) {}
 
+ServiceRequest::ServiceRequest(const std::wstring& serviceKey, web::http::method method,
+                               const RequestPath& path)
+    : ServiceRequest(serviceKey, std::move(method), path.Text()) {
+    if (m_method != web::http::methods::GET) {
+        m_emptyId = path.EmptyId();
+    }
+}
+
 ServiceRequest ServiceRequest::ToBaseUrl(std::wstring baseUrl, web::http::method method,
                                          std::wstring pathAndQuery) {
     return ServiceRequest(UrlTag{}, std::move(baseUrl), std::move(method), std::move(pathAndQuery));
@@ -228,6 +249,13 @@ ServiceRequest& ServiceRequest::CachedTimeout() {
 }
 
 web::http::http_response ServiceRequest::Send(ErrorCode& err) const {
+    if (m_emptyId) {
+        const std::wstring message = *m_emptyId + L" is empty";
+        ILogManager::Get()->Error(L"[ZELSDK]ZelWebService - " + fromStringT(m_method) +
+                                  L" refused: " + message);
+        AssignGenericError(err, ErrorValue::FAILED, L"GenericError", message);
+        return web::http::http_response(0);
+    }
     const auto client = m_timeout ? CreateClient(m_baseUrl, ClientConfigWithTimeout(*m_timeout))
                                   : CreateClient(m_baseUrl);
     const auto request = m_textBody ? CreateRequest(m_method, m_path, *m_textBody)

@@ -88,9 +88,8 @@ public:
     // Replaces the placeholder (braces included) by the encoded value.
     RequestPath& Fill(const std::wstring& placeholder, const std::wstring& value);
     RequestPath& Fill(const std::wstring& placeholder, const std::string& utf8Value);
-    // Appends "/" and the encoded value.
-    RequestPath& Segment(const std::wstring& value);
-    RequestPath& Segment(const std::string& utf8Value);
+    // Appends "/" and the encoded value; `name` names the value should it be empty.
+    RequestPath& Segment(const std::wstring& name, const std::wstring& value);
     // Appends a constant piece of path as it is (never outside input).
     RequestPath& Literal(const std::wstring& text);
     // Adds a query member, in call order. Integers are written in decimal, a bool as 1 or 0.
@@ -103,6 +102,9 @@ public:
 
     // The path and query text.
     std::wstring Text() const;
+    // The name of the first placeholder filled with an empty value ("datasetId" for
+    // "{datasetId}"), or of the first empty segment appended; none when every one holds a value.
+    const std::optional<std::wstring>& EmptyId() const { return m_emptyId; }
 
 private:
     template <typename Integer>
@@ -114,8 +116,10 @@ private:
         }
     }
     RequestPath& AddQuery(const std::wstring& name, std::string utf8Value);
+    void NoteIfEmpty(const std::wstring& name, bool empty);
 
     std::wstring m_path;
+    std::optional<std::wstring> m_emptyId;
     std::vector<std::pair<std::string, std::string>> m_query;  // UTF-8, not yet encoded
 };
 
@@ -134,6 +138,11 @@ public:
     // A request under the base URL of `serviceKey`.
     ServiceRequest(const std::wstring& serviceKey, web::http::method method,
                    std::wstring pathAndQuery);
+    // The same for a built path. A request that changes data (any method but GET) whose path has
+    // an id filled empty is never sent: the empty segment would address the collection or another
+    // resource.
+    ServiceRequest(const std::wstring& serviceKey, web::http::method method,
+                   const RequestPath& path);
     // A request under a full URL handed to the operation (signed storage URLs).
     static ServiceRequest ToBaseUrl(std::wstring baseUrl, web::http::method method,
                                     std::wstring pathAndQuery);
@@ -148,6 +157,8 @@ public:
 
     // Creates the client and the request and executes it. A transport failure or an error
     // status leaves the network library's HttpError in `err`; the status can always be read.
+    // A refused empty id leaves FAILED with the GenericError "<id> is empty" and gives status 0,
+    // nothing sent.
     web::http::http_response Send(ErrorCode& err) const;
 
 private:
@@ -162,6 +173,7 @@ private:
     std::optional<std::wstring> m_textBody;
     std::vector<std::pair<std::wstring, std::wstring>> m_headers;
     std::optional<std::chrono::seconds> m_timeout;
+    std::optional<std::wstring> m_emptyId;
 };
 
 // R8: true when the status is 200; otherwise logs at error level `logName` + " - code:" +
@@ -498,7 +510,7 @@ ZELSDK_API std::wstring ExtractDataMember(const std::wstring& envelope);
 // when the type has no envelope or the document is not JSON.
 ZELSDK_API std::optional<web::http::http_response> SendConfigEnvelope(
     ErrorCode& err, const std::wstring& operation, const web::http::method& method,
-    const std::wstring& path, const std::wstring& document, ConfigType type);
+    const RequestPath& path, const std::wstring& document, ConfigType type);
 // Takes "version" (integer), "configValue" (string, through ExtractDataMember), "birthTime" and
 // "creationTime" (strings) of a stored configuration into `record`; other members of the wrong
 // type or missing leave their fields as they were.

@@ -50,7 +50,7 @@ web::json::value ProjectCreationBody(const http::ZELHTTPPayloadProject& input,
 
 bool GetProject(ErrorCode& err, const std::wstring& projectId,
                 http::ZELHTTPPayloadProject& project) {
-    const auto path = RequestPath(Endpoint::ProjectsV2).Segment(projectId).Text();
+    const auto path = RequestPath(Endpoint::ProjectsV2).Segment(L"projectId", projectId).Text();
     const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
     web::json::value data;
     if (!ExtractSuccData(response, data)) {
@@ -121,7 +121,7 @@ bool DeleteProject(ErrorCode& err, const std::wstring& projectId) {
         AssignGenericError(err, ErrorValue::FAILED, L"invalid projectId");
         return false;
     }
-    const auto path = RequestPath(Endpoint::ProjectsV2).Segment(projectId).Text();
+    const auto path = RequestPath(Endpoint::ProjectsV2).Segment(L"projectId", projectId);
     const auto response = ServiceRequest(ServiceKey::Project, methods::DEL, path).Send(err);
     return response.status_code() == web::http::status_codes::OK;
 }

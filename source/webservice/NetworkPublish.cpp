@@ -32,8 +32,7 @@ bool MarkPublish(ErrorCode& err, const std::string& dsId, int version,
     const std::wstring logName = L"ZelWebService::MarkPublish";
     const auto path = RequestPath(Endpoint::DatasetMarkPublish)
                           .Fill(L"{dsId}", dsId)
-                          .Fill(L"{version}", utils::toWstring(version))
-                          .Text();
+                          .Fill(L"{version}", utils::toWstring(version));
     const auto response = ServiceRequest(ServiceKey::Project, methods::POST, path)
                               .Body(JsonObject({{L"description", JsonString(description)}}))
                               .Send(err);

@@ -54,11 +54,10 @@ JsonWrapper DefaultSpaceObject(JsonWrapper::AllocatorType& allocator, const Defa
     return object;
 }
 
-std::wstring SpaceConfigPath(const std::wstring& projectId) {
-    return RequestPath(L"/config/scope/Project")
-        .Segment(projectId)
-        .Literal(L"/type/SpaceConfig")
-        .Text();
+RequestPath SpaceConfigPath(const std::wstring& projectId) {
+    RequestPath path(L"/config/scope/Project");
+    path.Segment(L"projectId", projectId).Literal(L"/type/SpaceConfig");
+    return path;
 }
 
 // POSTs a space-configuration document; true on status 200.

@@ -81,7 +81,7 @@ bool GetSpecialtiesInProject(ErrorCode& err, const std::wstring& projectId,
 
 bool GetSpecialty(ErrorCode& err, const std::wstring& specialtyId,
                   http::ZELHTTPPayloadSpecialty& specialty) {
-    const auto path = RequestPath(kSpecialty).Segment(specialtyId).Text();
+    const auto path = RequestPath(kSpecialty).Segment(L"specialtyId", specialtyId).Text();
     const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
     if (!CheckStatus(response, kGetSpecialtyLog)) {
         return false;

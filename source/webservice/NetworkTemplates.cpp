@@ -240,7 +240,7 @@ std::wstring CreateTemplate(ErrorCode& err, const std::wstring& srcProjectId,
 }
 
 bool DeleteTemplate(ErrorCode& err, const std::wstring& templateId) {
-    const auto path = RequestPath(kProjectTemplates).Segment(templateId).Text();
+    const auto path = RequestPath(kProjectTemplates).Segment(L"templateId", templateId);
     web::json::value body;
     int status = 0;
     if (!ProjectTemplatesAnswer(err, ServiceRequest(ServiceKey::Project, methods::DEL, path),

@@ -69,28 +69,34 @@ AnswerReader AuthorityReader(const AsyncOperation& operation, AnswerText answerT
     };
 }
 
-// Sends one authority request to a service; `makeRequest` builds it once the client exists.
+// A refused argument: logged, FAILED in `err`, the handler told with 400.
+bool RefuseArgument(const AsyncOperation& operation, ErrorCode& err,
+                    const std::shared_ptr<ZelCallbackContext>& context,
+                    const std::wstring& message) {
+    ILogManager::Get()->Error(L"[" + operation.logName + L"] " + message);
+    AssignGenericError(err, ErrorValue::FAILED, L"GenericError", message);
+    ReportFailedStep(operation, context, web::http::status_codes::BadRequest, message, err);
+    return false;
+}
+
+// Sends one authority request for `path` to a service; `makeRequest` builds it from the path's
+// text once the client exists. An id filled empty into the path is refused before anything is
+// sent: every authority path with an id belongs to a POST or PUT.
 bool SendAuthorityRequest(
     const AsyncOperation& operation, ErrorCode& err,
     const std::shared_ptr<ZelCallbackContext>& context, const std::wstring& serviceKey,
-    const std::function<std::shared_ptr<web::http::http_request>()>& makeRequest,
+    const RequestPath& path,
+    const std::function<std::shared_ptr<web::http::http_request>(const std::wstring&)>& makeRequest,
     AnswerText answerText) {
+    if (const auto& emptyId = path.EmptyId()) {
+        return RefuseArgument(operation, err, context, *emptyId + L" is empty");
+    }
     return RunAsyncCall(operation, err, context, [&] {
         auto client = CreateClient(GetServiceBaseUrl(serviceKey));
-        ScheduleAsyncCall(operation, std::move(client), makeRequest(), context,
+        ScheduleAsyncCall(operation, std::move(client), makeRequest(path.Text()), context,
                           AuthorityReader(operation, std::move(answerText)));
         return true;
     });
-}
-
-// A refused argument of the batch request: logged, FAILED in `err`, the handler told with 400.
-bool RefuseBatchArgument(ErrorCode& err, const std::shared_ptr<ZelCallbackContext>& context,
-                         const std::wstring& message) {
-    ILogManager::Get()->Error(L"[ZelWebService::AcquireBatchDownloadAuthorityAsync] " + message);
-    AssignGenericError(err, ErrorValue::FAILED, L"GenericError", message);
-    ReportFailedStep(kBatchDownloadAuthority, context, web::http::status_codes::BadRequest, message,
-                     err);
-    return false;
 }
 
 web::json::value SeedArray(const std::vector<std::string>& seeds) {
@@ -107,17 +113,16 @@ bool AcquireBatchDownloadAuthorityAsync(ErrorCode& err, const std::string& datas
                                         const std::vector<std::string>& seeds,
                                         std::shared_ptr<ZelCallbackContext> context) {
     if (seeds.empty()) {
-        return RefuseBatchArgument(err, context, L"seeds is empty");
+        return RefuseArgument(kBatchDownloadAuthority, err, context, L"seeds is empty");
     }
     if (datasetId.empty()) {
-        return RefuseBatchArgument(err, context, L"dataset id is empty");
+        return RefuseArgument(kBatchDownloadAuthority, err, context, L"dataset id is empty");
     }
     return SendAuthorityRequest(
         kBatchDownloadAuthority, err, context, ServiceKey::Project,
-        [&] {
-            const auto path =
-                RequestPath(Endpoint::BatchDownloadAuthority).Fill(L"{datasetId}", datasetId);
-            return CreateRequest(web::http::methods::POST, path.Text(), SeedArray(seeds));
+        RequestPath(Endpoint::BatchDownloadAuthority).Fill(L"{datasetId}", datasetId),
+        [&](const std::wstring& path) {
+            return CreateRequest(web::http::methods::POST, path, SeedArray(seeds));
         },
         WholeBody);
 }
@@ -126,9 +131,9 @@ bool AcquireDownloadAuthorityAsync(ErrorCode& err, const std::wstring& body,
                                    std::shared_ptr<ZelCallbackContext> context) {
     return SendAuthorityRequest(
         kDownloadAuthority, err, context, ServiceKey::Project,
-        [&] {
-            return CreateRequest(web::http::methods::POST,
-                                 RequestPath(Endpoint::DownloadAuthority).Text(), body);
+        RequestPath(Endpoint::DownloadAuthority),
+        [&](const std::wstring& path) {
+            return CreateRequest(web::http::methods::POST, path, body);
         },
         WholeBody);
 }
@@ -137,11 +142,11 @@ bool AcquireDownloadAuthorityAsync(ErrorCode& err, const std::wstring& fileId, i
                                    std::shared_ptr<ZelCallbackContext> context) {
     return SendAuthorityRequest(
         kDownloadAuthority, err, context, ServiceKey::Project,
-        [&] {
-            const auto path = RequestPath(Endpoint::DocumentDownloadUrl)
-                                  .Fill(L"{fileId}", fileId)
-                                  .Query(L"version", version);
-            return CreateRequest(web::http::methods::POST, path.Text(), web::json::value::null());
+        RequestPath(Endpoint::DocumentDownloadUrl)
+            .Fill(L"{fileId}", fileId)
+            .Query(L"version", version),
+        [&](const std::wstring& path) {
+            return CreateRequest(web::http::methods::POST, path, web::json::value::null());
         },
         DataMember(&web::json::value::is_object));
 }
@@ -153,12 +158,12 @@ bool AcquireDownloadAuthorityAsyncForModuleFile(ErrorCode& err, const std::wstri
                                                 std::shared_ptr<ZelCallbackContext> context) {
     return SendAuthorityRequest(
         kModuleFileDownloadAuthority, err, context, ServiceKey::Module,
-        [&] {
-            const auto path = RequestPath(Endpoint::ModuleFileDownloadUrl)
-                                  .Fill(L"{spaceType}", spaceType)
-                                  .Fill(L"{spaceTypeParameter}", spaceTypeParameter)
-                                  .Fill(L"{resourceType}", resourceType);
-            return CreateRequest(web::http::methods::POST, path.Text(), body);
+        RequestPath(Endpoint::ModuleFileDownloadUrl)
+            .Fill(L"{spaceType}", spaceType)
+            .Fill(L"{spaceTypeParameter}", spaceTypeParameter)
+            .Fill(L"{resourceType}", resourceType),
+        [&](const std::wstring& path) {
+            return CreateRequest(web::http::methods::POST, path, body);
         },
         WholeBody);
 }
@@ -168,12 +173,12 @@ bool AcquireUploadAuthorityAsync(ErrorCode& err, const std::wstring& fileName,
                                  std::shared_ptr<ZelCallbackContext> context) {
     return SendAuthorityRequest(
         kUploadAuthority, err, context, ServiceKey::Project,
-        [&] {
-            const auto path = RequestPath(Endpoint::DocumentUploadUrl)
-                                  .Query(L"fileName", fileName)
-                                  .Query(L"filepath", filepath)
-                                  .Query(L"targetFolderId", targetFolderId);
-            return CreateRequest(web::http::methods::GET, path.Text(), web::json::value::null());
+        RequestPath(Endpoint::DocumentUploadUrl)
+            .Query(L"fileName", fileName)
+            .Query(L"filepath", filepath)
+            .Query(L"targetFolderId", targetFolderId),
+        [&](const std::wstring& path) {
+            return CreateRequest(web::http::methods::GET, path, web::json::value::null());
         },
         DataMember(&web::json::value::is_object));
 }
@@ -183,11 +188,11 @@ bool AcquireUploadAuthorityAsync(ErrorCode& err, const std::wstring& fileName,
                                  std::shared_ptr<ZelCallbackContext> context) {
     return SendAuthorityRequest(
         kUploadAuthority, err, context, ServiceKey::Project,
-        [&] {
-            const auto path = RequestPath(Endpoint::NewFileUploadUrl)
-                                  .Query(L"fileName", fileName)
-                                  .Query(L"filepath", filepath);
-            return CreateRequest(web::http::methods::PUT, path.Text(), web::json::value::null());
+        RequestPath(Endpoint::NewFileUploadUrl)
+            .Query(L"fileName", fileName)
+            .Query(L"filepath", filepath),
+        [&](const std::wstring& path) {
+            return CreateRequest(web::http::methods::PUT, path, web::json::value::null());
         },
         WholeBody);
 }
@@ -198,16 +203,16 @@ bool SignModuleUploadUrl(ErrorCode& err, const std::wstring& spaceType,
                          std::shared_ptr<ZelCallbackContext> context) {
     return SendAuthorityRequest(
         kModuleUploadSigning, err, context, ServiceKey::Module,
-        [&] {
-            const auto path = RequestPath(Endpoint::ModuleFileUploadUrl)
-                                  .Fill(L"{spaceType}", spaceType)
-                                  .Fill(L"{spaceTypeParameter}", spaceTypeParameter)
-                                  .Fill(L"{resourceType}", resourceType);
+        RequestPath(Endpoint::ModuleFileUploadUrl)
+            .Fill(L"{spaceType}", spaceType)
+            .Fill(L"{spaceTypeParameter}", spaceTypeParameter)
+            .Fill(L"{resourceType}", resourceType),
+        [&](const std::wstring& path) {
             auto body = web::json::value::array(1);
             body[0] = JsonObject({{L"access_ctl", JsonString(L"private_ctl")},
                                   {L"fileName", JsonString(fileName)},
                                   {L"md5", JsonString(md5)}});
-            return CreateRequest(web::http::methods::POST, path.Text(), body);
+            return CreateRequest(web::http::methods::POST, path, body);
         },
         DataMember(&web::json::value::is_array));
 }

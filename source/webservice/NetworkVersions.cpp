@@ -68,8 +68,7 @@ bool CreateVersionWithMetaInfo(ErrorCode& err, const std::string& datasetId, int
                                const std::wstring& metaInfo) {
     const auto path = RequestPath(Endpoint::CreateVersionWithMeta)
                           .Fill(L"{datasetId}", datasetId)
-                          .Fill(L"{versionNum}", utils::toWstring(versionNum))
-                          .Text();
+                          .Fill(L"{versionNum}", utils::toWstring(versionNum));
     const auto body = JsonObject({{L"metaInfo", JsonString(metaInfo)},
                                   {L"status", JsonString(publish ? L"Published" : L"WIP")},
                                   {L"description", JsonString(publish ? description : L"")}});
@@ -130,8 +129,7 @@ bool UpsertDatasetMeta(ErrorCode& err, DatasetMetaKey key, const std::wstring& v
                        const std::wstring& versionId) {
     return ApiImplementationGuard(
         MetaSite(__LINE__, "zel::ZelWebService::UpsertDatasetMeta"), err, false, [&] {
-            const auto path =
-                RequestPath(Endpoint::VersionMeta).Fill(L"{versionId}", versionId).Text();
+            const auto path = RequestPath(Endpoint::VersionMeta).Fill(L"{versionId}", versionId);
             const auto response =
                 ServiceRequest(ServiceKey::Project, methods::POST, path)
                     .Body(JsonObject({{DatasetMetaKeyToString(key), JsonString(value)}}))

@@ -37,6 +37,7 @@
 #include "ZelAuth/Control.h"
 #include "ZelCommon/Control.h"
 #include "ZelLogging/Control.h"
+#include "ZelNetwork/Control.h"
 #include "webservice/NetworkProject.h"
 
 namespace zel {
@@ -114,6 +115,66 @@ void ExpectNoCredentials(const test::RecordedRequest& request) {
 void ExpectSignatureNotLogged() {
     EXPECT_FALSE(logging::ContainsText(L"signature-abcdef"));
 }
+
+// An answer whose body stops short of its Content-Length.
+std::string CutShortAnswer(const std::string& extraHeaders, const std::string& body,
+                           size_t declaredLength) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n" + extraHeaders +
+           "Content-Length: " + std::to_string(declaredLength) + "\r\n\r\n" + body;
+}
+
+// A server that answers one request with the bytes given (by default a body it breaks off), then
+// closes.
+class BodyBreakingServer {
+public:
+    explicit BodyBreakingServer(std::string answer = CutShortAnswer("", std::string(10000, 'x'),
+                                                                    1000000))
+        : m_answer(std::move(answer)) {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(m_socket, 1) != 0 ||
+            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::runtime_error("no loopback socket");
+        }
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~BodyBreakingServer() {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_socket);
+    }
+    std::wstring Url() const {
+        return L"http://127.0.0.1:" + std::to_wstring(m_port) + L"/storage/broken.bin?sig=x";
+    }
+
+private:
+    void Serve() {
+        pollfd waiting{m_socket, POLLIN, 0};
+        for (int i = 0; i < 200 && !m_stop; ++i) {  // at most 20 s
+            if (::poll(&waiting, 1, 100) > 0) {
+                const int connection = ::accept(m_socket, nullptr, nullptr);
+                char request[4096];
+                [[maybe_unused]] const auto got = ::recv(connection, request, sizeof(request), 0);
+                [[maybe_unused]] const auto sent =
+                    ::send(connection, m_answer.data(), m_answer.size(), MSG_NOSIGNAL);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                ::close(connection);
+                return;
+            }
+        }
+    }
+
+    const std::string m_answer;
+    int m_socket = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
 
 class ByteTransferTest : public test::ServiceFixture {
 protected:
@@ -367,6 +428,76 @@ TEST_F(ByteTransferTest, DownloadAnswersReachTheByteOverload) {
     EXPECT_EQ(logging::CountLines(LogLevel::Error, L"ZelWebService::GetFileAsync - code:403"), 1u);
 }
 
+TEST_F(ByteTransferTest, ABrokenOrShortDownloadIntoMemoryIsAFailure) {
+    std::string data;
+    for (int i = 0; i < 5000; ++i) {
+        data += "design record " + std::to_string(i) + "\n";
+    }
+    const std::string gz = test::GzipCompress(data);
+    std::string corrupt = gz;
+    corrupt[corrupt.size() - 6] ^= 0x5A;  // the trailer's checksum
+    const std::string coded = "Content-Encoding: gzip\r\n";
+    const struct {
+        std::string name;
+        std::string answer;
+    } cases[] = {
+        {"half a gzip stream", CutShortAnswer(coded, gz.substr(0, gz.size() / 2), gz.size() / 2)},
+        {"no trailer", CutShortAnswer(coded, gz.substr(0, gz.size() - 8), gz.size() - 8)},
+        {"corrupt", CutShortAnswer(coded, corrupt, corrupt.size())},
+        {"bytes after the end", CutShortAnswer(coded, gz + "more", gz.size() + 4)},
+        {"gzip short of its length", CutShortAnswer(coded, gz, gz.size() + 1000)},
+        {"plain short of its length", CutShortAnswer("", data.substr(0, 1000), data.size())},
+        {"unknown coding", CutShortAnswer("Content-Encoding: br\r\n", data, data.size())},
+    };
+    for (const auto& c : cases) {
+        BodyBreakingServer server(c.answer);
+        auto handler = std::make_shared<RecordingFileHandler>();
+        ErrorCode err;
+
+        ASSERT_TRUE(ZelWebService::GetFileAsync(err, server.Url(), ContextFor(handler))) << c.name;
+        ASSERT_TRUE(handler->WaitForCalls(1)) << c.name;
+        std::this_thread::sleep_for(kGrace);
+
+        ASSERT_EQ(handler->CallCount(), 1u) << c.name;
+        const auto call = handler->Calls().at(0);
+        EXPECT_NE(call.status, 200) << c.name;
+        EXPECT_FALSE(call.propagate) << c.name;
+        EXPECT_TRUE(call.bytes.empty()) << c.name;
+    }
+}
+
+TEST_F(ByteTransferTest, ACompressedAnswerPastItsBoundsIsRefused) {
+    const std::string zeros(4 << 20, '\0');
+    const std::string gz = test::GzipCompress(zeros);
+    const std::string coded = "Content-Encoding: gzip\r\n";
+    const struct {
+        std::string name;
+        uint64_t ratio;
+        uint64_t bytes;
+        bool accepted;
+    } cases[] = {
+        {"within both", 2000, 8 << 20, true},
+        {"past the ratio", 50, 8 << 20, false},
+        {"past the size", 2000, 1 << 20, false},
+        {"exactly the size", 2000, 4 << 20, true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ZelNetworkControl::SetInflateLimits(c.ratio, c.bytes));
+        BodyBreakingServer server(CutShortAnswer(coded, gz, gz.size()));
+        auto handler = std::make_shared<RecordingFileHandler>();
+        ErrorCode err;
+
+        ASSERT_TRUE(ZelWebService::GetFileAsync(err, server.Url(), ContextFor(handler))) << c.name;
+        ASSERT_TRUE(handler->WaitForCalls(1)) << c.name;
+
+        const auto call = handler->Calls().at(0);
+        EXPECT_EQ(call.status == 200, c.accepted) << c.name;
+        EXPECT_EQ(call.bytes.size(), c.accepted ? zeros.size() : 0u) << c.name;
+    }
+    EXPECT_FALSE(ZelNetworkControl::SetInflateLimits(0, 1));
+    EXPECT_FALSE(ZelNetworkControl::SetInflateLimits(1, 0));
+}
+
 TEST_F(ByteTransferTest, AnUndeclaredGzipBodyIsLogged) {
     Service().Script("GET", "/storage/g.bin", ScriptedAnswer::Bytes(200, "\x1F\x8B\x08\x00"));
     auto handler = std::make_shared<RecordingFileHandler>();
@@ -522,59 +653,6 @@ TEST_F(ByteTransferTest, AFailedMoveClearsTheFlagAndLeavesNoTemporaryFile) {
               1u);
 }
 
-// A server that answers one request with a body it breaks off, then closes.
-class BodyBreakingServer {
-public:
-    BodyBreakingServer() {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(m_socket, 1) != 0 ||
-            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::runtime_error("no loopback socket");
-        }
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { Serve(); });
-    }
-    ~BodyBreakingServer() {
-        m_stop = true;
-        m_thread.join();
-        ::close(m_socket);
-    }
-    std::wstring Url() const {
-        return L"http://127.0.0.1:" + std::to_wstring(m_port) + L"/storage/broken.bin?sig=x";
-    }
-
-private:
-    void Serve() {
-        pollfd waiting{m_socket, POLLIN, 0};
-        for (int i = 0; i < 200 && !m_stop; ++i) {  // at most 20 s
-            if (::poll(&waiting, 1, 100) > 0) {
-                const int connection = ::accept(m_socket, nullptr, nullptr);
-                char request[4096];
-                [[maybe_unused]] const auto got = ::recv(connection, request, sizeof(request), 0);
-                const std::string head =
-                    "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
-                    "Content-Length: 1000000\r\n\r\n";
-                const std::string part = head + std::string(10000, 'x');
-                [[maybe_unused]] const auto sent =
-                    ::send(connection, part.data(), part.size(), MSG_NOSIGNAL);
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                ::close(connection);
-                return;
-            }
-        }
-    }
-
-    int m_socket = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
 TEST_F(ByteTransferTest, ABodyBrokenOffLeavesNoTemporaryFile) {
     BodyBreakingServer server;
     const auto destination = Local("broken.bin");
@@ -673,6 +751,57 @@ TEST_F(ByteTransferTest, DownloadFromUrlFailures) {
     EXPECT_FALSE(fs::exists(Local("g.bin")));
     EXPECT_EQ(
         logging::CountLines(LogLevel::Error, L"ZelWebService::DownloadFileFromUrl - code:404"), 0u);
+}
+
+TEST_F(ByteTransferTest, UrlsWithControlCharactersAreRefusedBeforeSending) {
+    Service().ScriptPrefix("*", "/storage/", ScriptedAnswer::Bytes(200, "x"));
+    for (const wchar_t bad : {L'\0', L'\r', L'\n', L'\t', L'\x7F'}) {
+        std::wstring url = utils::toWstring(Service().StorageUrl("a"));
+        url += bad;
+        url += L"b.bin?" + utils::toWstring(kSignature);
+        const std::string narrowUrl = utils::toString(url);
+        const std::function<bool(ErrorCode&, std::shared_ptr<ZelCallbackContext>)> calls[] = {
+            [&](ErrorCode& err, std::shared_ptr<ZelCallbackContext> context) {
+                return ZelWebService::GetFileAsync(err, url, context);
+            },
+            [&](ErrorCode& err, std::shared_ptr<ZelCallbackContext> context) {
+                return ZelWebService::GetFileByStreamModeAsync(err, url, Wide(Local("c.bin")),
+                                                               context);
+            },
+            [&](ErrorCode& err, std::shared_ptr<ZelCallbackContext> context) {
+                return ZelWebService::PutFileAsync(err, narrowUrl, "data", context, false);
+            },
+        };
+        for (const auto& call : calls) {
+            auto handler = std::make_shared<RecordingFileHandler>();
+            ErrorCode err;
+            EXPECT_FALSE(call(err, ContextFor(handler))) << int(bad);
+            ASSERT_EQ(handler->CallCount(), 1u) << int(bad);
+            EXPECT_NE(handler->Calls().at(0).status, 200);
+            EXPECT_FALSE(handler->Calls().at(0).propagate);
+            EXPECT_EQ(err.GetValue(), ErrorValue::HTTP_ERROR);
+        }
+        ErrorCode err;
+        EXPECT_FALSE(ZelWebService::DownloadFileFromUrl(err, url, Wide(Local("d.bin"))));
+        EXPECT_EQ(err.GetValue(), ErrorValue::INVALID_PARAMETER);
+    }
+    EXPECT_EQ(Service().RequestCount(), 0u);
+}
+
+TEST_F(ByteTransferTest, DownloadFromUrlFailsThroughItsErrorOnABodyCutShort) {
+    BodyBreakingServer server;
+    ErrorCode err;
+    bool result = true;
+
+    EXPECT_NO_THROW(
+        result = ZelWebService::DownloadFileFromUrl(err, server.Url(), Wide(Local("cut.bin"))));
+
+    EXPECT_FALSE(result);
+    EXPECT_EQ(err.GetValue(), ZelWebService::kTransportFailure);
+    const auto error = std::dynamic_pointer_cast<HttpError>(err.GetCategory());
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->GetName(), L"connection error");
+    EXPECT_FALSE(fs::exists(Local("cut.bin")));
 }
 
 TEST_F(ByteTransferTest, DownloadFromUrlWithoutAPathWritesANewTemporaryFile) {

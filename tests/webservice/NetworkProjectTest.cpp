@@ -60,17 +60,20 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  L"/teams/a%2Fb%3Fc%3Dd%26e%23f%20g%25/members"},
         PathCase{"SegmentEncodesParentReference",
-                 [] { return RequestPath(L"/v2/projects").Segment(std::wstring(L"../x")).Text(); },
+                 [] { return RequestPath(L"/v2/projects").Segment(L"id", L"../x").Text(); },
                  L"/v2/projects/..%2Fx"},
-        PathCase{
-            "DotSegmentsEncodedWhole",
-            [] { return RequestPath(L"/a").Segment(std::wstring(L"..")).Segment(L".").Text(); },
-            L"/a/%2E%2E/%2E"},
+        PathCase{"DotSegmentsEncodedWhole",
+                 [] { return RequestPath(L"/a").Segment(L"a", L"..").Segment(L"b", L".").Text(); },
+                 L"/a/%2E%2E/%2E"},
         PathCase{"NonAsciiAsUtf8",
-                 [] { return RequestPath(L"/f").Segment(std::wstring(L"图纸 1")).Text(); },
+                 [] { return RequestPath(L"/f").Segment(L"id", L"图纸 1").Text(); },
                  L"/f/%E5%9B%BE%E7%BA%B8%201"},
         PathCase{"NarrowSegmentIsUtf8",
-                 [] { return RequestPath(L"/f").Segment(std::string("\xE5\x9B\xBE")).Text(); },
+                 [] {
+                     return RequestPath(L"/f")
+                         .Segment(L"id", utils::Utf8ToUnicode("\xE5\x9B\xBE"))
+                         .Text();
+                 },
                  L"/f/%E5%9B%BE"},
         PathCase{"LiteralAsIs",
                  [] {

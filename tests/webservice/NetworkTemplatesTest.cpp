@@ -420,9 +420,10 @@ TEST_F(TemplateOperations, DeleteTemplateIdCannotReachAnotherEndpoint) {
     ErrorCode err;
     ZelWebService::DeleteTemplate(err, L"../v2/projects/p1");
     EXPECT_EQ(Last().rawPath, "/project/project_templates/..%2Fv2%2Fprojects%2Fp1");
-    // No check: an empty id is sent as it is.
-    ZelWebService::DeleteTemplate(err, L"");
-    EXPECT_EQ(Last().rawPath, "/project/project_templates/");
+    // An empty id would delete on the collection: refused, nothing sent.
+    const auto sent = Service().RequestCount();
+    EXPECT_FALSE(ZelWebService::DeleteTemplate(err, L""));
+    EXPECT_EQ(Service().RequestCount(), sent);
 }
 
 TEST_F(TemplateOperations, TemplatesOfTheUserReplaceTheList) {

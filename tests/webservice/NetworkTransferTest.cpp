@@ -352,26 +352,35 @@ TEST_F(TransferAuthorityTest, AContextWithoutAHandlerKeepsItsFlag) {
     EXPECT_TRUE(context->propagate);
 }
 
-TEST_F(TransferAuthorityTest, AHandlerThatThrowsDoesNotEndTheChain) {
+TEST_F(TransferAuthorityTest, AHandlerThatThrowsIsToldOnceAndTheThrowIsLogged) {
     Service().Script("PUT", "/project/file/new", ScriptedAnswer::Json(200, kFileUrlAnswer));
-    auto handler = std::make_shared<RecordingHandler>();
-    CallRecorder* recorder = handler.get();
-    handler->OnCall([recorder] {
-        if (recorder->CallCount() == 1) {
-            throw std::runtime_error("handler broke");
-        }
-    });
-    ErrorCode err;
+    Service().Script("GET", "/project/file/doc/upload/url/with/filename",
+                     ScriptedAnswer::Text(404, "gone"));
+    const std::function<bool(ErrorCode&, const std::shared_ptr<ZelCallbackContext>&)> calls[] = {
+        [](ErrorCode& err, const std::shared_ptr<ZelCallbackContext>& context) {
+            return ZelWebService::AcquireUploadAuthorityAsync(err, L"a", L"p/a", context);
+        },
+        [](ErrorCode& err, const std::shared_ptr<ZelCallbackContext>& context) {
+            return ZelWebService::AcquireUploadAuthorityAsync(err, L"a", L"p/a", L"f", context);
+        },
+    };
+    for (const auto& call : calls) {
+        logging::ClearCapture();
+        auto handler = std::make_shared<RecordingHandler>();
+        handler->OnCall([] { throw std::runtime_error("handler broke"); });
+        ErrorCode err;
 
-    ASSERT_TRUE(ZelWebService::AcquireUploadAuthorityAsync(err, L"a", L"p/a", ContextFor(handler)));
+        ASSERT_TRUE(call(err, ContextFor(handler)));
 
-    // The exception reaches the exception report, which tells the handler of the failure.
-    ASSERT_TRUE(handler->WaitForCalls(2));
-    const auto calls = handler->Calls();
-    EXPECT_EQ(calls[0].status, 200);
-    EXPECT_NE(calls[1].status, 200);
-    EXPECT_FALSE(calls[1].propagate);
-    EXPECT_EQ(calls[1].text, L"handler broke");
+        ASSERT_TRUE(handler->WaitForCalls(1));
+        ASSERT_TRUE(logging::WaitForLine(
+            [](const logging::LogRecord& line) {
+                return line.message.find(L"handler failed: handler broke") != std::wstring::npos;
+            },
+            std::chrono::seconds(10)));
+        std::this_thread::sleep_for(kGrace);
+        EXPECT_EQ(handler->CallCount(), 1u);
+    }
 }
 
 TEST_F(TransferAuthorityTest, CallsSideBySideWriteErrorValuesOfTheirOwn) {

@@ -56,6 +56,17 @@ bool SetDefaultClientTimeout(std::chrono::seconds timeout) {
     return true;
 }
 
+bool SetInflateLimits(uint64_t ratio, uint64_t bytes) {
+    if (ratio == 0 || bytes == 0) {
+        return false;
+    }
+    NetworkSettings::Get().Update([&](SettingsValues& v) {
+        v.inflateRatioLimit = ratio;
+        v.inflateSizeLimit = bytes;
+    });
+    return true;
+}
+
 std::size_t ClientPoolSize() {
     return network::ClientPool::Get().Size();
 }

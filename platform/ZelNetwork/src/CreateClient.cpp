@@ -39,7 +39,7 @@ web::uri ClosedLoopbackUrl() {
 // cannot be used or must not be reached.
 web::uri TargetUrl(const std::wstring& baseUrl) {
     const utility::string_t text = toStringT(baseUrl);
-    if (!web::uri::validate(text)) {
+    if (HoldsControlCharacter(baseUrl) || !web::uri::validate(text)) {
         network::LogDiagnostic(L"unusable base URL (" + std::to_wstring(baseUrl.size()) +
                                L" chars); requests will fail without leaving the machine");
         return ClosedLoopbackUrl();
@@ -74,6 +74,15 @@ http_client_config SafeConfig(const web::uri& url, const http_client_config& con
 }
 
 }  // namespace
+
+bool HoldsControlCharacter(const std::wstring& text) {
+    for (const wchar_t c : text) {
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::shared_ptr<http_client> CreateClient(const std::wstring& baseUrl) {
     http_client_config config;

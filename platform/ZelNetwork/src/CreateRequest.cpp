@@ -14,6 +14,9 @@ using web::http::http_request;
 
 std::shared_ptr<http_request> NewRequest(const web::http::method& method,
                                          const std::wstring& pathAndQuery) {
+    if (HoldsControlCharacter(pathAndQuery)) {
+        throw web::uri_exception("the request target holds a control character");
+    }
     auto request = std::make_shared<http_request>(method);
     request->set_request_uri(web::uri(toStringT(pathAndQuery)));
     request->headers().add(web::http::header_names::accept, ZSTR("application/json"));

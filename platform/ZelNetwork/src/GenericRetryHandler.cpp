@@ -1,5 +1,6 @@
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "Bedrock/Utils.h"
@@ -108,9 +109,11 @@ void GenericRetryHandler::scheduleRetry(const std::shared_ptr<GenericRetryHandle
                            std::to_wstring(getRetryLimitation()));
     err.Clear();
     ctx->handler = self;
-    ErrorCode* target = &err;
+    // The error value handed in belongs to the chain of the step that failed, which may be gone
+    // when the timer fires: the re-run writes one of its own.
+    auto rerunErr = std::make_shared<ErrorCode>();
     network::ScheduleAfter(std::chrono::seconds(getRetryInterval()),
-                           [self, ctx, target] { self->runStep(ctx, *target); });
+                           [self, ctx, rerunErr] { self->runStep(ctx, *rerunErr); });
 }
 
 void GenericRetryHandler::runStep(const std::shared_ptr<ZelCallbackContext>& ctx, ErrorCode& err) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -18,6 +19,8 @@ struct SettingsValues {
     std::wstring appVersion = L"1.0.0.0";
     bool restrictToLoopback = false;
     std::chrono::seconds defaultClientTimeout{30};
+    uint64_t inflateRatioLimit = ZelNetworkControl::kDefaultInflateRatioLimit;
+    uint64_t inflateSizeLimit = ZelNetworkControl::kDefaultInflateSizeLimit;
 };
 
 class NetworkSettings {

@@ -7,16 +7,18 @@
 #include <vector>
 
 #include "Bedrock/Utils.h"
+#include "ZelNetwork/ResponseBody.h"
 #include "ZelNetwork/ZelWebService.h"
 
 namespace zel::network {
 namespace {
 
-// The body that came with the answer, read in full; a body that breaks off mid-way gives what
-// arrived, so the status is still reported.
+// The head of the body that came with the answer, enough for the log and the message: an error
+// body of any size costs at most the cap. A body that breaks off mid-way gives what arrived, so
+// the status is still reported.
 std::vector<unsigned char> ReadBody(web::http::http_response& response) {
     try {
-        return response.extract_vector().get();
+        return ZelWebService::ReadBodyPrefix(response, ZelWebService::kErrorBodyCap).get();
     } catch (const std::exception&) {
         return {};
     }

@@ -64,6 +64,16 @@ TEST_F(CreateRequestTest, EmptyTextBodyMeansNoBody) {
     EXPECT_EQ(sent.target, "/project/font?x=1");
 }
 
+TEST_F(CreateRequestTest, ControlCharactersInTheTargetAreRefused) {
+    for (const wchar_t bad : {L'\0', L'\r', L'\n', L'\x1B', L'\x7F', L'\x85'}) {
+        const std::wstring target = std::wstring(L"/a") + bad + L"b?sig=x";
+        EXPECT_THROW(ws::CreateRequest(web::http::methods::GET, target, web::json::value::null()),
+                     web::uri_exception)
+            << int(bad);
+    }
+    EXPECT_FALSE(ws::HoldsControlCharacter(L"/a b/\u00e9?x=\u4e2d"));
+}
+
 TEST_F(CreateRequestTest, MethodAsWideText) {
     EXPECT_EQ(Send(ws::CreateRequest(L"GET", L"/teams", web::json::value::null())).method, "GET");
     web::json::value body = web::json::value::array();

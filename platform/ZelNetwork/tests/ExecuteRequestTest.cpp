@@ -6,6 +6,7 @@
 
 #include "NetworkTestFixture.h"
 #include "ZelNetwork/HttpRetry.h"
+#include "ZelNetwork/ResponseBody.h"
 #include "ZelNetwork/ZelWebService.h"
 
 namespace zel::testing_network {
@@ -84,6 +85,17 @@ TEST_F(ExecuteRequestTest, ErrorStatusKeepsTheAnswerTextAndTheBodyReadable) {
     EXPECT_EQ(response.extract_json().get().at("code").as_integer(), 20001);
 }
 
+TEST_F(ExecuteRequestTest, ALargeErrorBodyIsKeptOnlyUpToItsCap) {
+    const std::string huge(4 << 20, 'e');
+    service.Script("GET", "/project/huge", ScriptedAnswer::Text(500, huge));
+    ErrorCode err;
+    const auto response = Get(BaseUrl(), L"/huge", err);
+
+    EXPECT_EQ(response.status_code(), 500);
+    EXPECT_EQ(err.GetErrorMessage(), std::wstring(ws::kErrorBodyCap, L'e'));
+    EXPECT_EQ(response.extract_vector().get().size(), ws::kErrorBodyCap);
+}
+
 TEST_F(ExecuteRequestTest, ServerErrorStatusIsRetried) {
     service.Script("GET", "/project/busy", ScriptedAnswer::Text(503, "busy"));
     ErrorCode err;
@@ -130,7 +142,8 @@ TEST_F(ExecuteRequestTest, TimeoutIsATransportFailure) {
 TEST_F(ExecuteRequestTest, UnusableOrOffMachineUrlsFailWithoutLeavingTheMachine) {
     for (const std::wstring& url :
          {std::wstring(), std::wstring(L"not a url"), std::wstring(L"ftp://127.0.0.1/x"),
-          std::wstring(L"http://example.invalid/project")}) {
+          std::wstring(L"http://example.invalid/project"),
+          BaseUrl() + std::wstring(1, L'\0') + L"x", BaseUrl() + L"\r\nHost: elsewhere"}) {
         SCOPED_TRACE(utils::toString(url));
         ErrorCode err;
         ExpectTransportFailure(Get(url, L"/v2/projects", err), err);

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NetworkTestFixture.h"
@@ -244,6 +245,66 @@ TEST_F(GenericRetryHandlerServiceTest, NoAnswerAtAllEndsWithATransportReport) {
     const auto error = std::dynamic_pointer_cast<HttpError>(err.GetCategory());
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->GetName(), L"connection error");
+}
+
+// A handler that also records the error value it was handed, read while the call lasts.
+class ErrorReadingHandler : public IZelCallback {
+public:
+    void on_complete(int status, const std::wstring& text, const std::string& operation,
+                     std::shared_ptr<ZelCallbackContext> ctx, ErrorCode& err) override {
+        errorMessage = err.GetErrorMessage();
+        log.Add(Record(status, text, {}, operation, ctx, false));
+    }
+
+    std::wstring errorMessage;
+    CompletionLog log;
+};
+
+TEST_F(GenericRetryHandlerServiceTest, ReRunAfterTheChainEndedOwnsItsErrorValue) {
+    ZelNetworkControl::SetRetryLimitation(1);
+    service.Script("GET", "/project/file/url", ScriptedAnswer::Text(503, "busy"));
+    auto original = std::make_shared<ErrorReadingHandler>();
+    auto ctx = ContextFor(original);
+    // The first run's continuations own their error value, as the library's chains do; the
+    // re-run starts only once that chain has let go of it, and then fails while setting up.
+    auto chainErr = std::make_shared<std::weak_ptr<ErrorCode>>();
+    auto runs = std::make_shared<std::atomic<int>>(0);
+    const auto step = [this, ctx, chainErr, runs] {
+        if (runs->fetch_add(1) == 0) {
+            // Not make_shared: the weak reference below must not keep the storage alive.
+            std::shared_ptr<ErrorCode> owned(new ErrorCode());
+            *chainErr = owned;
+            auto client = ws::CreateClient(BaseUrl());
+            auto request =
+                ws::CreateRequest(web::http::methods::GET, L"/file/url", web::json::value::null());
+            client->request(*request)
+                .then([ctx, request, owned](pplx::task<web::http::http_response> task) {
+                    auto response = task.get();
+                    ws::LogResponse(response, request, *owned);
+                    ctx->propagate = false;
+                    ctx->handler->on_complete(response.status_code(), L"", "GetFile", ctx, *owned);
+                })
+                .then([ctx, owned](pplx::task<void> finished) {
+                    http::HandleCasablancaException(finished, ctx, "GetFile", *owned);
+                });
+            return;
+        }
+        for (int i = 0; i < 500 && !chainErr->expired(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        throw std::runtime_error("set-up failed");
+    };
+    RunWrapped(ctx, err, step);
+
+    ASSERT_TRUE(original->log.WaitFor(1));
+    const auto calls = original->log.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(chainErr->expired());
+    EXPECT_EQ(calls[0].status, 500);
+    EXPECT_EQ(calls[0].text, L"set-up failed");
+    EXPECT_FALSE(calls[0].propagate);
+    EXPECT_EQ(original->errorMessage, L"set-up failed");
+    EXPECT_EQ(runs->load(), 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,13 @@ ZELNETWORK_API void RestrictToLoopback(bool restrict);
 
 // Timeout of the clients made without a configuration. Default 30 s; must be positive.
 ZELNETWORK_API bool SetDefaultClientTimeout(std::chrono::seconds timeout);
+
+// Bounds of a compressed answer once inflated: at most `ratio` times its compressed size and at
+// most `bytes` in all; an answer past either fails. Both must be positive. Defaults 200 and 1 GiB,
+// far beyond what a design file compresses to.
+inline constexpr uint64_t kDefaultInflateRatioLimit = 200;
+inline constexpr uint64_t kDefaultInflateSizeLimit = uint64_t{1} << 30;
+ZELNETWORK_API bool SetInflateLimits(uint64_t ratio, uint64_t bytes);
 
 // Pooled clients (one per base URL and configuration).
 ZELNETWORK_API std::size_t ClientPoolSize();

@@ -39,6 +39,8 @@ ZELNETWORK_API void HandleCasablancaException(pplx::task<void> finished,
 // answer or with a passing server status (502, 503, 504) re-runs the step after the retry
 // interval, up to the retry limit; every other completion goes to the original handler, with the
 // context's handler set back to it.
+// A re-run keeps nothing of the completion that asked for it: a step that fails while it is set up
+// again is reported with an error value the re-run owns.
 class ZELNETWORK_API GenericRetryHandler
     : public IZelFileCallback,
       public std::enable_shared_from_this<GenericRetryHandler> {

@@ -27,9 +27,14 @@ inline constexpr wchar_t kGenericExceptionName[] = L"generic exception";
 // The success mark of the service's answer envelope {"code", "msg", "data"}.
 inline constexpr int kSuccessMark = 10000;
 
+// True when the text holds a control character (U+0000-U+001F, U+007F-U+009F). No URL with one is
+// sent: a NUL cuts the request target short and CR or LF would split the request.
+ZELNETWORK_API bool HoldsControlCharacter(const std::wstring& text);
+
 // One pooled client per base URL and configuration, so keep-alive connections are reused.
-// Certificate checks stay on whatever the configuration says. An empty or unusable URL gives a
-// client whose requests fail at once as a transport failure.
+// Certificate checks stay on whatever the configuration says. An empty or unusable URL (one with a
+// control character among them) gives a client whose requests fail at once as a transport
+// failure.
 ZELNETWORK_API std::shared_ptr<web::http::client::http_client> CreateClient(
     const std::wstring& baseUrl);
 ZELNETWORK_API std::shared_ptr<web::http::client::http_client> CreateClient(
@@ -37,7 +42,8 @@ ZELNETWORK_API std::shared_ptr<web::http::client::http_client> CreateClient(
 
 // A request for a path-and-query relative to the client's base URL. A null JSON value and an
 // empty text mean no body. Sets "Accept: application/json" and, when a user is signed in, the
-// user's bearer token. A path the REST SDK cannot parse throws its uri_exception.
+// user's bearer token. A path the REST SDK cannot parse, or one with a control character, throws
+// the REST SDK's uri_exception.
 ZELNETWORK_API std::shared_ptr<web::http::http_request> CreateRequest(
     const web::http::method& method, const std::wstring& pathAndQuery,
     const web::json::value& body);
@@ -57,7 +63,8 @@ ZELNETWORK_API std::shared_ptr<web::http::http_request> CreateRequest(
 // - no answer (refused, reset, timeout, name or TLS failure): err = kTransportFailure with
 //   HttpError("connection error", reason, system error value, 0); the response has status 0;
 // - an answer outside 2xx: err = kStatusFailure with HttpError("http status error", the body
-//   text, status, 0); the body was read and set back, so it can still be read once;
+//   text, status, 0); the body was read (its first kErrorBodyCap bytes, the rest dropped) and
+//   set back, so it can still be read once;
 // - a 2xx answer: err untouched, body unread.
 // Any other failure (a missing request among them) gives status 0 with kTransportFailure and
 // HttpError("generic exception", reason, 5555, 0), or ("unknown exception", "", 5556, 0).

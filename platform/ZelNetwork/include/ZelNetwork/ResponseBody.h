@@ -1,0 +1,36 @@
+#pragma once
+
+// Reading answer bodies with bounded memory: whole bodies straight into one buffer, error bodies
+// up to a cap, and gzip bodies inflated within the host's bounds.
+
+#include <cpprest/http_msg.h>
+#include <pplx/pplxtasks.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "ZelNetwork/ZelNetworkExport.h"
+
+namespace zel::ZelWebService {
+
+// How much of an error answer's body is kept for the log and the error message.
+inline constexpr std::size_t kErrorBodyCap = 64 * 1024;
+
+// The whole body as it arrives, into one buffer sized from Content-Length when the answer gives
+// one. Fails (std::runtime_error, or the transport's exception) when the body breaks off or ends
+// before its Content-Length.
+ZELNETWORK_API pplx::task<std::vector<unsigned char>> ReadWholeBody(
+    const web::http::http_response& response);
+
+// The first `cap` bytes of the body; the rest is read and dropped, so memory stays bounded
+// whatever the answer sends. A body that breaks off gives what arrived.
+ZELNETWORK_API pplx::task<std::vector<unsigned char>> ReadBodyPrefix(
+    const web::http::http_response& response, std::size_t cap);
+
+// A complete gzip stream inflated. Throws std::runtime_error when the stream is corrupt, ends
+// before its trailer, carries bytes after it, or would inflate past the host's bounds (a ratio to
+// the compressed size and an absolute size, ZelNetworkControl::SetInflateLimits).
+ZELNETWORK_API std::vector<unsigned char> InflateGzip(const std::vector<unsigned char>& gzipped);
+
+}  // namespace zel::ZelWebService

@@ -1,0 +1,194 @@
+#include "ZelNetwork/ResponseBody.h"
+
+#include <cpprest/http_compression.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "NetworkSettings.h"
+
+namespace zel::ZelWebService {
+namespace {
+
+// A body read in steps of this size at most, so a step never waits for more than one chunk.
+constexpr std::size_t kReadStep = 1 << 20;
+constexpr std::size_t kDropStep = 64 * 1024;
+// Room for the end of a gzip stream beyond the size its trailer announces.
+constexpr std::size_t kInflateSlack = 64;
+
+std::optional<uint64_t> DeclaredLength(const web::http::http_response& response) {
+    utility::size64_t length = 0;
+    if (response.headers().match(web::http::header_names::content_length, length)) {
+        return length;
+    }
+    return std::nullopt;
+}
+
+// One body read: bytes kept up to `cap` (and the declared length), the rest read and dropped.
+struct BodyRead {
+    concurrency::streams::streambuf<uint8_t> source;
+    std::optional<uint64_t> declared;
+    std::size_t cap = 0;
+    std::vector<unsigned char> bytes;
+    std::size_t filled = 0;
+    std::vector<unsigned char> scratch;
+};
+
+std::size_t NextKeptStep(const BodyRead& read) {
+    std::size_t room = read.cap - read.filled;
+    if (read.declared) {
+        room = static_cast<std::size_t>(std::min<uint64_t>(
+            room, *read.declared > read.filled ? *read.declared - read.filled : 0));
+    }
+    return std::min(room, kReadStep);
+}
+
+pplx::task<void> ReadSteps(std::shared_ptr<BodyRead> read) {
+    const std::size_t step = NextKeptStep(*read);
+    unsigned char* target = nullptr;
+    std::size_t room = step;
+    if (step > 0) {
+        // Within the capacity reserved from the declared length this never moves the bytes.
+        read->bytes.resize(read->filled + step);
+        target = read->bytes.data() + read->filled;
+    } else {
+        read->scratch.resize(kDropStep);
+        target = read->scratch.data();
+        room = read->scratch.size();
+    }
+    return read->source.getn(target, room).then([read, step](std::size_t got) {
+        if (got == 0) {
+            return pplx::task_from_result();
+        }
+        if (step > 0) {
+            read->filled += got;
+        }
+        return ReadSteps(read);
+    });
+}
+
+std::shared_ptr<BodyRead> StartRead(const web::http::http_response& response, std::size_t cap) {
+    auto read = std::make_shared<BodyRead>();
+    read->source = response.body().streambuf();
+    read->declared = DeclaredLength(response);
+    read->cap = cap;
+    if (read->declared) {
+        read->bytes.reserve(static_cast<std::size_t>(std::min<uint64_t>(*read->declared, cap)));
+    }
+    return read;
+}
+
+std::vector<unsigned char> TakeBytes(BodyRead& read) {
+    read.bytes.resize(read.filled);
+    return std::move(read.bytes);
+}
+
+void CheckComplete(const BodyRead& read) {
+    if (read.declared && read.filled < *read.declared) {
+        throw std::runtime_error("the answer was cut short: " + std::to_string(read.filled) +
+                                 " of " + std::to_string(*read.declared) + " bytes arrived");
+    }
+}
+
+uint64_t InflateBound(std::size_t compressedSize) {
+    const auto settings = network::NetworkSettings::Get().Snapshot();
+    const uint64_t size = std::max<uint64_t>(compressedSize, 1);
+    const uint64_t byRatio =
+        size > std::numeric_limits<uint64_t>::max() / settings.inflateRatioLimit
+            ? std::numeric_limits<uint64_t>::max()
+            : size * settings.inflateRatioLimit;
+    return std::min(byRatio, settings.inflateSizeLimit);
+}
+
+// The size the gzip trailer announces (modulo 2^32): a hint for the output buffer only.
+uint64_t AnnouncedSize(const std::vector<unsigned char>& gzipped) {
+    if (gzipped.size() < 4) {
+        return 0;
+    }
+    const auto* end = gzipped.data() + gzipped.size();
+    return static_cast<uint64_t>(end[-4]) | static_cast<uint64_t>(end[-3]) << 8 |
+           static_cast<uint64_t>(end[-2]) << 16 | static_cast<uint64_t>(end[-1]) << 24;
+}
+
+std::size_t InflateStep(web::http::compression::decompress_provider& inflater,
+                        const std::vector<unsigned char>& gzipped, std::size_t& consumed,
+                        std::vector<unsigned char>& out, std::size_t limit, bool& done) {
+    const std::size_t offset = out.size();
+    const std::size_t room = std::min(std::max(out.capacity(), offset + kReadStep), limit) - offset;
+    out.resize(offset + room);
+    std::size_t used = 0;
+    std::size_t produced = 0;
+    try {
+        produced = inflater.decompress(
+            gzipped.data() + consumed, gzipped.size() - consumed, out.data() + offset, room,
+            web::http::compression::operation_hint::has_more, used, done);
+    } catch (const std::exception&) {
+        throw std::runtime_error("the compressed answer is corrupt");
+    }
+    consumed += used;
+    out.resize(offset + produced);
+    return used + produced;
+}
+
+}  // namespace
+
+pplx::task<std::vector<unsigned char>> ReadWholeBody(const web::http::http_response& response) {
+    auto read = StartRead(response, std::numeric_limits<std::size_t>::max());
+    return ReadSteps(read)
+        .then([response] { return response.content_ready(); })
+        .then([read](const web::http::http_response&) {
+            CheckComplete(*read);
+            return TakeBytes(*read);
+        });
+}
+
+pplx::task<std::vector<unsigned char>> ReadBodyPrefix(const web::http::http_response& response,
+                                                      std::size_t cap) {
+    auto read = StartRead(response, cap);
+    return ReadSteps(read).then([read](pplx::task<void> finished) {
+        try {
+            finished.get();
+        } catch (const std::exception&) {
+            // What arrived before the break is still worth reporting.
+        }
+        return TakeBytes(*read);
+    });
+}
+
+std::vector<unsigned char> InflateGzip(const std::vector<unsigned char>& gzipped) {
+    auto inflater = web::http::compression::builtin::make_decompressor(
+        web::http::compression::builtin::algorithm::GZIP);
+    if (!inflater) {
+        throw std::runtime_error("no gzip decompressor");
+    }
+    const uint64_t bound = InflateBound(gzipped.size());
+    // One byte past the bound tells an answer that reaches it from one that goes beyond.
+    const std::size_t limit = static_cast<std::size_t>(
+        std::min<uint64_t>(bound, std::numeric_limits<std::size_t>::max() - 1) + 1);
+    std::vector<unsigned char> out;
+    out.reserve(static_cast<std::size_t>(
+        std::min<uint64_t>(AnnouncedSize(gzipped) + kInflateSlack, limit)));
+    std::size_t consumed = 0;
+    bool done = false;
+    while (!done) {
+        const std::size_t progress = InflateStep(*inflater, gzipped, consumed, out, limit, done);
+        if (out.size() > bound) {
+            throw std::runtime_error("the compressed answer inflates past " +
+                                     std::to_string(bound) + " bytes");
+        }
+        if (!done && progress == 0) {
+            throw std::runtime_error("the compressed answer ends before its trailer");
+        }
+    }
+    if (consumed != gzipped.size()) {
+        throw std::runtime_error("the compressed answer carries bytes after its end");
+    }
+    return out;
+}
+
+}  // namespace zel::ZelWebService

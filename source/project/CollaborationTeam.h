@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Bedrock/ErrorCode.h"
+#include "ICollaborationSharedRecord.h"
+#include "ICollaborationTeam.h"
+#include "ProjectModelTypes.h"
+#include "ZelSDKExport.h"
+
+namespace zel {
+
+// The handle of one team, named by its id. It keeps nothing else and caches no answer, so one
+// object may serve several threads without a lock.
+class ZELSDK_API CollaborationTeam : public ICollaborationTeam {
+public:
+    explicit CollaborationTeam(const std::wstring& teamId);
+    ~CollaborationTeam() override;
+
+    std::vector<std::shared_ptr<ICollaborationSharedRecord>> GetCollaborationSharedRecords(
+        ErrorCode& err) override;
+    std::vector<std::shared_ptr<ICollaborationSharedRecord>> GetCollaborationSharedRecords()
+        override;
+
+    std::vector<std::shared_ptr<TeamSharedFolderInfo>> GetTeamSharedFolders(
+        ErrorCode& err) override;
+    std::vector<std::shared_ptr<TeamSharedFolderInfo>> GetTeamSharedFolders() override;
+
+    std::vector<TeamSharedDatasetInfo> GetTeamSharedDatasets(ErrorCode& err) override;
+    std::vector<TeamSharedDatasetInfo> GetTeamSharedDatasets() override;
+
+    std::vector<DatasetInfo> GetTeamDatasetInfos(DatasetStatus status, ErrorCode& err) override;
+    std::vector<DatasetInfo> GetTeamDatasetInfos(DatasetStatus status) override;
+
+    bool GetUserOwnsDatasetsInTeam(const DatasetStatus& status, std::vector<DatasetInfo>& datasets,
+                                   ErrorCode& err) override;
+    bool GetUserOwnsDatasetsInTeam(const DatasetStatus& status,
+                                   std::vector<DatasetInfo>& datasets) override;
+
+    CollaborationTeamInfo GetTeamInfo(ErrorCode& err) override;
+    CollaborationTeamInfo GetTeamInfo() override;
+
+    std::wstring GetTeamId() override;
+
+    bool AddMember(const std::wstring& userId, ErrorCode& err) override;
+    bool AddMember(const std::wstring& userId) override;
+
+private:
+    std::wstring m_teamId;
+};
+
+// "draft" and "committed"; empty for any other state.
+ZELSDK_API std::wstring DatasetStatusToString(DatasetStatus status);
+// The number of the service's "Temporary", "Shared" and "Consumed", compared exactly;
+// Temporary for any other text.
+ZELSDK_API ShareStatus ShareStatusFromString(const std::wstring& text);
+
+// The service's dataset search by teams: the signed-in user's datasets in any of `teamIds`
+// (sent as given). `datasets` is replaced once the service accepted the search and kept when
+// it did not; false, without a request, for no team ids.
+bool SearchDatasetsByTeams(const std::vector<std::wstring>& teamIds, DatasetStatus status,
+                           std::vector<DatasetInfo>& datasets, ErrorCode& err);
+
+}  // namespace zel

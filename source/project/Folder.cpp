@@ -1,0 +1,104 @@
+#include "project/Folder.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "project/CollaborationTeam.h"
+
+namespace zel {
+
+int FolderTypeFromName(const std::wstring& name) {
+    static const std::map<std::wstring, int> kTypes = {
+        {L"Process", static_cast<int>(FolderType::Process)},
+        {L"Published", static_cast<int>(FolderType::Published)},
+        {L"ProjectShare", static_cast<int>(FolderType::ProjectShare)},
+        {L"TeamRelated", static_cast<int>(FolderType::TeamRelated)},
+        {L"OtherFiles", static_cast<int>(FolderType::OtherFiles)},
+    };
+    const auto found = kTypes.find(name);
+    return found != kTypes.end() ? found->second : static_cast<int>(FolderType::Other);
+}
+
+Folder::Folder(const std::wstring& id, const std::wstring& name, const std::wstring& folderType,
+               const std::wstring& teamId)
+    : m_id(id),
+      m_name(name),
+      m_folderType(folderType),
+      m_team(std::make_shared<CollaborationTeam>(teamId)) {}
+
+Folder::~Folder() = default;
+
+std::vector<ICollaborationFolder*> Folder::GetSubFolders() {
+    return PlainFolderPointers<ICollaborationFolder*>(m_subFolders);
+}
+
+std::vector<const ICollaborationFolder*> Folder::GetChildFolders() const {
+    return PlainFolderPointers<const ICollaborationFolder*>(m_subFolders);
+}
+
+std::vector<DatasetInfo> Folder::GetFiles() const {
+    return m_files;
+}
+
+std::wstring Folder::GetId() const {
+    return m_id;
+}
+
+std::wstring Folder::GetName() const {
+    return m_name;
+}
+
+int Folder::GetFolderType() const {
+    return FolderTypeFromName(m_folderType);
+}
+
+std::shared_ptr<ICollaborationTeam> Folder::GetTeam() const {
+    return m_team;
+}
+
+const Folder* Folder::GetParent() const {
+    return m_parent;
+}
+
+bool Folder::IsSelfOrAncestor(const Folder* folder) const {
+    for (const Folder* above = this; above != nullptr; above = above->m_parent) {
+        if (above == folder) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Folder::HasChildWithId(const std::wstring& id) const {
+    return std::any_of(m_subFolders.begin(), m_subFolders.end(),
+                       [&](const std::shared_ptr<Folder>& child) { return child->GetId() == id; });
+}
+
+bool Folder::AddSubFolder(const std::shared_ptr<Folder>& child) {
+    // A folder above this one as its child would own itself and never be released.
+    if (!child || child->m_parent != nullptr || IsSelfOrAncestor(child.get())) {
+        return false;
+    }
+    const std::wstring childId = child->GetId();
+    if (!childId.empty() && HasChildWithId(childId)) {
+        return false;
+    }
+    m_subFolders.push_back(child);
+    child->m_parent = this;
+    return true;
+}
+
+bool Folder::AddFile(const DatasetInfo& info) {
+    const bool known = std::any_of(m_files.begin(), m_files.end(),
+                                   [&](const DatasetInfo& file) { return file.id == info.id; });
+    if (known) {
+        return false;
+    }
+    m_files.push_back(info);
+    return true;
+}
+
+}  // namespace zel

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DatasetInfo.h"
+#include "ICollaborationFolder.h"
+#include "ICollaborationTeam.h"
+#include "ZelSDKExport.h"
+
+namespace zel {
+
+// One folder of a project's folder tree. A folder owns its children; the project owns the top
+// folders of the trees it built, so the plain pointers handed out live as long as that tree.
+class ZELSDK_API Folder : public ICollaborationFolder {
+public:
+    Folder(const std::wstring& id, const std::wstring& name, const std::wstring& folderType,
+           const std::wstring& teamId);
+    ~Folder() override;
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    std::vector<ICollaborationFolder*> GetSubFolders() override;
+    std::vector<const ICollaborationFolder*> GetChildFolders() const override;
+    std::vector<DatasetInfo> GetFiles() const override;
+    std::wstring GetId() const override;
+    std::wstring GetName() const override;
+    int GetFolderType() const override;
+    std::shared_ptr<ICollaborationTeam> GetTeam() const override;
+
+    // Adopts `child` unless it already has a parent, is empty, is this folder or one above it,
+    // or a child with the same non-empty id is already here.
+    bool AddSubFolder(const std::shared_ptr<Folder>& child);
+    // Keeps a copy of the record unless one with the same dataset id is already here.
+    bool AddFile(const DatasetInfo& info);
+    // The folder that adopted this one; null for a top folder.
+    const Folder* GetParent() const;
+
+private:
+    bool IsSelfOrAncestor(const Folder* folder) const;
+    bool HasChildWithId(const std::wstring& id) const;
+
+    std::wstring m_id;
+    std::wstring m_name;
+    std::wstring m_folderType;  // the service's type name
+    Folder* m_parent = nullptr;
+    std::vector<std::shared_ptr<Folder>> m_subFolders;
+    std::shared_ptr<ICollaborationTeam> m_team;
+    std::vector<DatasetInfo> m_files;
+};
+
+// The plain pointers of `folders` as `Pointer` (an ICollaborationFolder pointer type), in order;
+// an empty entry gives a null pointer.
+template <typename Pointer>
+std::vector<Pointer> PlainFolderPointers(const std::vector<std::shared_ptr<Folder>>& folders) {
+    std::vector<Pointer> pointers;
+    pointers.reserve(folders.size());
+    for (const auto& folder : folders) {
+        pointers.push_back(folder.get());
+    }
+    return pointers;
+}
+
+// The FolderType number of a service type name, compared exactly; 0 for any other name.
+ZELSDK_API int FolderTypeFromName(const std::wstring& name);
+
+}  // namespace zel
