@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -259,10 +260,17 @@ TEST_F(ZelBridgeTest, EightThreadsShareOneProjectThroughTheBridgeAndTheHost) {
     ASSERT_TRUE(project);
     constexpr int kRounds = 4;
     std::atomic<int> failures{0};
+    std::atomic<int> waiting{kThreads};
     std::vector<IAxisGrid*> grids(kThreads * kRounds, nullptr);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
+            // All threads start together, so that the first load of the grid overlaps its reads.
+            --waiting;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (waiting.load() > 0 && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::yield();
+            }
             for (int round = 0; round < kRounds; ++round) {
                 ErrorCode err;
                 std::string grid;
