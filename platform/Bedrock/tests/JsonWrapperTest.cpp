@@ -228,6 +228,15 @@ TEST(JsonWrapperTest, ValueAsStringTakesStringsAndNumbers) {
     EXPECT_EQ("preset", out);
 }
 
+// A refused text leaves the value as it was.
+void ExpectParseRefused(const std::string& text) {
+    PoolDocument parsed;
+    JsonWrapper root(parsed.document);
+    root.Add("kept", 1);
+    EXPECT_FALSE(root.Parse(text));
+    EXPECT_EQ("{\"kept\":1}", root.ToString());
+}
+
 TEST(JsonWrapperTest, ParseRefusesWhatIsNotOneJsonValue) {
     const std::vector<std::string> bad = {
         "",
@@ -242,11 +251,7 @@ TEST(JsonWrapperTest, ParseRefusesWhatIsNotOneJsonValue) {
     };
     for (const std::string& text : bad) {
         SCOPED_TRACE(text.substr(0, 20));
-        PoolDocument parsed;
-        JsonWrapper root(parsed.document);
-        root.Add("kept", 1);
-        EXPECT_FALSE(root.Parse(text));
-        EXPECT_EQ("{\"kept\":1}", root.ToString());
+        ExpectParseRefused(text);
     }
     PoolDocument deepButAllowed;
     JsonWrapper root(deepButAllowed.document);
@@ -303,11 +308,7 @@ TEST(JsonWrapperTest, ParseRefusesNumbersThatOverflowToInfinity) {
     };
     for (const std::string& text : overflowing) {
         SCOPED_TRACE(text);
-        PoolDocument parsed;
-        JsonWrapper root(parsed.document);
-        root.Add("kept", 1);
-        EXPECT_FALSE(root.Parse(text));
-        EXPECT_EQ("{\"kept\":1}", root.ToString());
+        ExpectParseRefused(text);
     }
     PoolDocument parsed;
     JsonWrapper root(parsed.document);
