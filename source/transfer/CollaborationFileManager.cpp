@@ -39,6 +39,14 @@ private:
     const std::wstring m_head;
 };
 
+// A service call that failed without saying why (an answer whose envelope refuses) still leaves
+// a reason for the caller.
+void KeepReason(ErrorCode& err, const wchar_t* reason) {
+    if (!err.HasError()) {
+        err.Assign(ErrorValue::FAILED, std::make_shared<GenericError>(reason));
+    }
+}
+
 // What a document-store upload reports, read from its result text.
 struct WispUpload {
     int versionIndex = -1;
@@ -82,6 +90,7 @@ std::optional<WispUpload> AwaitWispUpload(std::future<PromiseData> upload, const
     const auto values = ReadWispUpload(*text);
     if (values.fileId.empty() || values.length < 0) {
         log.UploadFailed();
+        KeepReason(err, L"the upload reported no file id or no length");
         return std::nullopt;
     }
     // The version request carries the length as a 32-bit number: a longer file is refused
@@ -111,6 +120,7 @@ std::optional<std::string> CreateDatasetFor(const std::wstring& folderId,
     if (!http::SendNormalRequestWithRetry(&ZelWebService::CreateDataset, false, err, request,
                                           created)) {
         log.DatasetFailed();
+        KeepReason(err, L"the service did not create the dataset");
         return std::nullopt;
     }
     return created.id;
@@ -125,6 +135,7 @@ FileResult CreatePlainVersion(const std::string& datasetId, const std::wstring& 
     if (!http::SendNormalRequestWithRetry(&ZelWebService::CreateVersion, false, err, request,
                                           version)) {
         log.VersionFailed();
+        KeepReason(err, L"the service did not create the version");
         return nullptr;
     }
     return std::make_shared<CollaborationFile>(datasetId, version.version);
@@ -137,6 +148,7 @@ FileResult CreateWispVersion(const std::string& datasetId, const WispUpload& upl
                                           datasetId, upload.fileId, upload.versionIndex,
                                           static_cast<int>(upload.length), version)) {
         log.WispVersionFailed();
+        KeepReason(err, L"the service did not create the version");
         return nullptr;
     }
     return std::make_shared<CollaborationFile>(datasetId, version.version);
