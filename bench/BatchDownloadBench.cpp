@@ -25,6 +25,7 @@
 #include "NginxFixture.h"
 #include "ScriptedService.h"
 #include "TempFolder.h"
+#include "TransferBenchSupport.h"
 #include "ZelCommon/Control.h"
 #include "ZelLogging/Control.h"
 #include "ZelNetwork/Control.h"
@@ -32,6 +33,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using zel::bench::Spread;
 
 constexpr auto kBatchTimeout = std::chrono::minutes(5);
 constexpr double kTarget = 0.9;
@@ -39,17 +41,6 @@ const char* const kDataset = "bench-dataset";
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-struct Figures {
-    double median = 0;
-    double low = 0;
-    double high = 0;
-};
-
-Figures Spread(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.front(), values.back()};
 }
 
 std::string JsonText(const std::string& text) {
@@ -132,14 +123,9 @@ int main(int argc, char** argv) {
     const int runs = Option(argc, argv, "--runs", 5);
     const uintmax_t bytes = static_cast<uintmax_t>(sizeMiB) << 20;
     try {
-        if (!zel::test::NginxFixture::Available()) {
-            std::cerr << "nginx is not installed\n";
-            return 1;
-        }
         zel::test::TempFolder work("zel-batch-bench");
-        zel::test::NginxOptions nginxOptions;
-        nginxOptions.requiredSignature = "bench-signature";
-        zel::test::NginxFixture nginx(nginxOptions);
+        const auto signedNginx = zel::bench::SignedNginx();
+        auto& nginx = *signedNginx;
         std::vector<std::string> names;
         std::vector<std::string> seeds;
         for (int i = 0; i < files; ++i) {
@@ -154,15 +140,7 @@ int main(int argc, char** argv) {
         service.Script("POST", std::string("/project/datasets/") + kDataset + "/blockFiles/readSAS",
                        zel::test::ScriptedAnswer::Json(200, AuthorityAnswer(nginx, names)));
 
-        zel::bedrock::SetLocalRoot(zel::utils::toWstring((work.Path() / "root").string()));
-        zel::config::SetHttpTimeout(120);
-        zel::ZelNetworkControl::RestrictToLoopback(true);
-        zel::logging::SetStandInDiagnosticsMuted(true);
-        zel::logging::SetCaptureLimit(1000);
-        for (const auto& key : zel::test::ScriptedService::ServiceKeys()) {
-            zel::config::SetServiceUrl(zel::utils::toWstring(key),
-                                       zel::utils::toWstring(service.BaseUrl(key)));
-        }
+        zel::bench::PointLibraryAt(service.Origin(), work.Path() / "root");
         const auto datasetFolder = work.Path() / "root" / "FileCache" / kDataset;
         const auto curlFolder = work.Path() / "curl";
         const auto config = work.Path() / "curl.config";
@@ -180,9 +158,10 @@ int main(int argc, char** argv) {
         const auto curl = Spread(curlTimes);
         const auto library = Spread(libraryTimes);
         const double mib = static_cast<double>(files) * sizeMiB;
-        std::printf("%d files of %d MiB on 127.0.0.1, 6 at a time, median of %d interleaved "
-                    "rounds (spread)\n",
-                    files, sizeMiB, runs);
+        std::printf(
+            "%d files of %d MiB on 127.0.0.1, 6 at a time, median of %d interleaved "
+            "rounds (spread)\n",
+            files, sizeMiB, runs);
         std::printf("%-34s %7.3f s (%.3f..%.3f) %8.1f MiB/s\n", "curl --parallel --parallel-max 6",
                     curl.median, curl.low, curl.high, mib / curl.median);
         std::printf("%-34s %7.3f s (%.3f..%.3f) %8.1f MiB/s  %.2fx curl\n",

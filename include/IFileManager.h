@@ -30,8 +30,7 @@ public:
     static std::future<PromiseData> UploadFile(const std::wstring& localPath, std::wstring fileName,
                                                std::wstring remotePath, ErrorCode& err);
     static std::future<PromiseData> UploadFileByWisp(const std::wstring& localPath,
-                                                     std::wstring fileName,
-                                                     std::wstring remotePath,
+                                                     std::wstring fileName, std::wstring remotePath,
                                                      const std::wstring& targetFolderId,
                                                      ErrorCode& err);
     static std::future<PromiseData> DownloadFile(const std::wstring& remoteUri,
@@ -56,8 +55,7 @@ public:
     // Appends the datasets bound to this version of the file to `datasets` (nothing is
     // cleared); false, with `datasets` unchanged, when the query fails.
     static bool QueryFileRelatedDatasets(const std::string& fileId, int fileVersion,
-                                         std::vector<RelatedDatasetInfo>& datasets,
-                                         ErrorCode& err);
+                                         std::vector<RelatedDatasetInfo>& datasets, ErrorCode& err);
     // Binds this version of the dataset to this version of the file.
     static bool CreateFileDatasetRelationship(const std::string& datasetId, int datasetVersion,
                                               const std::string& fileId, int fileVersion,

@@ -179,8 +179,8 @@ void DownloadBatchFilesHandler::NoteFailure(int status, const std::wstring& text
     }
     m_failure = Failure{status, text, err};
     if (!m_failure->error.HasError()) {
-        m_failure->error = RefusalError(L"batch download step failed with status " +
-                                        std::to_wstring(status));
+        m_failure->error =
+            RefusalError(L"batch download step failed with status " + std::to_wstring(status));
     }
 }
 

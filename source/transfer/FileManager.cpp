@@ -88,8 +88,7 @@ std::future<PromiseData> IFileManager::UploadFileByWisp(const std::wstring& loca
 }
 
 std::future<PromiseData> IFileManager::DownloadFile(const std::wstring& remoteUri,
-                                                    const std::wstring& localPath,
-                                                    ErrorCode& err) {
+                                                    const std::wstring& localPath, ErrorCode& err) {
     return HttpClient::downloadFile(remoteUri, localPath, err);
 }
 
@@ -99,8 +98,7 @@ std::future<PromiseData> IFileManager::DownloadFileByWisp(const std::wstring& fi
     return DownloadFileByWisp(fileId, 1, localPath, err);
 }
 
-std::future<PromiseData> IFileManager::DownloadFileByWisp(const std::wstring& fileId,
-                                                          int version,
+std::future<PromiseData> IFileManager::DownloadFileByWisp(const std::wstring& fileId, int version,
                                                           const std::wstring& localPath,
                                                           ErrorCode& err) {
     return HttpClient::DownloadFileByWisp(fileId, version, localPath, err);
@@ -131,9 +129,8 @@ std::wstring IFileManager::DownloadFile(const std::string& datasetId, const std:
                 LogError(L"failed to create path: " + seedFolderPath);
                 return std::wstring();
             }
-            auto batch = HttpClient::downloadBatchFiles(err, utils::toString(seedFolder),
-                                                        datasetId, {utils::toString(seed)},
-                                                        nullptr);
+            auto batch = HttpClient::downloadBatchFiles(err, utils::toString(seedFolder), datasetId,
+                                                        {utils::toString(seed)}, nullptr);
             // The batch may report success for a file the service placed elsewhere.
             if (!batch.get().success || !utils::hasFile(localFile)) {
                 LogError(L"failed to download file from uri: " + uri);

@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "../webservice/OperationTestSupport.h"
 #include "BatchTestSupport.h"
 #include "ErrorValue.h"
 #include "HttpClientTransfer.h"
 #include "ZelLogging/Control.h"
-#include "../webservice/OperationTestSupport.h"
 
 namespace zel {
 namespace {
@@ -128,8 +128,7 @@ TEST_F(BatchDownloadTest, AFailureStopsFurtherStartsAndTheFirstOneIsReported) {
     EXPECT_EQ(reports[0].operation, "BatchDownloadAction");
     EXPECT_TRUE(reports[0].errorHeld);
     EXPECT_TRUE(err_.HasError());
-    EXPECT_EQ(logging::CountLines(logging::LogLevel::Error, L"failed to batch download files"),
-              1u);
+    EXPECT_EQ(logging::CountLines(logging::LogLevel::Error, L"failed to batch download files"), 1u);
     for (const char* done : {"e0.bin", "e2.bin", "e4.bin", "e5.bin"}) {
         EXPECT_TRUE(fs::exists(Placed(done))) << done;
     }

@@ -55,8 +55,8 @@ inline std::string BatchAuthorityAnswer(
     const std::vector<std::pair<std::string, std::string>>& pathsAndUrls) {
     std::string data;
     for (const auto& [path, url] : pathsAndUrls) {
-        data += (data.empty() ? "" : ",") + std::string(R"({"datasetFilePath":)") +
-                UrlJson(path) + R"(,"datasetFilePathWithSAS":)" + UrlJson(url) + "}";
+        data += (data.empty() ? "" : ",") + std::string(R"({"datasetFilePath":)") + UrlJson(path) +
+                R"(,"datasetFilePathWithSAS":)" + UrlJson(url) + "}";
     }
     return R"({"code":10000,"data":[)" + data + "]}";
 }

@@ -73,9 +73,8 @@ protected:
     Route RouteOf(const Operation& operation, Step step) const {
         switch (step) {
             case Step::Authority:
-                return operation.wisp
-                           ? Route{"GET", "/project/file/doc/upload/url/with/filename"}
-                           : Route{"PUT", "/project/file/new"};
+                return operation.wisp ? Route{"GET", "/project/file/doc/upload/url/with/filename"}
+                                      : Route{"PUT", "/project/file/new"};
             case Step::Storage:
                 return {"PUT", kObject};
             case Step::Dataset:
@@ -216,8 +215,8 @@ TEST_F(CollaborationFileManagerTest, DocumentRepliesThatCannotMakeAVersionStopBe
         {"no version index", R"({"data":{"fileId":"doc-1","length":22}})",
          R"({"length":22,"version":-1})", nullptr},
         {"no file id", R"({"data":{"versionIndex":3,"length":22}})", nullptr, L" 上传文件失败"},
-        {"negative length", R"({"data":{"fileId":"doc-1","versionIndex":3,"length":-5}})",
-         nullptr, L" 上传文件失败"},
+        {"negative length", R"({"data":{"fileId":"doc-1","versionIndex":3,"length":-5}})", nullptr,
+         L" 上传文件失败"},
         {"no data", "", nullptr, L" 上传文件失败"},
         {"longer than the version request carries",
          R"({"data":{"fileId":"doc-1","versionIndex":3,"length":3000000000}})", nullptr,

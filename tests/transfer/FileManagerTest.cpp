@@ -126,9 +126,10 @@ TEST_F(FileManagerTest, DownloadByWispWithoutVersionAsksVersionOne) {
 }
 
 TEST_F(FileManagerTest, UploadsNeverCompress) {
-    Service().Script("PUT", "/project/file/new",
-                     ScriptedAnswer::Json(200, R"({"fileOSSPath":"remote/a.bin","fileUrlWithSAS":)" +
-                                                   test::UrlJson(StorageUrl()) + "}"));
+    Service().Script(
+        "PUT", "/project/file/new",
+        ScriptedAnswer::Json(200, R"({"fileOSSPath":"remote/a.bin","fileUrlWithSAS":)" +
+                                      test::UrlJson(StorageUrl()) + "}"));
     ErrorCode err;
     auto future = IFileManager::UploadFile(test::Wide(env_.source), L"a.bin", L"remote", err);
     const auto result = Await(future);
