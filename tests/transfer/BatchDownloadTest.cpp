@@ -16,6 +16,7 @@
 #include "ErrorValue.h"
 #include "HttpClientTransfer.h"
 #include "ZelLogging/Control.h"
+#include "transfer/DownloadBatchFilesHandler.h"
 
 namespace zel {
 namespace {
@@ -261,6 +262,37 @@ TEST_F(BatchDownloadTest, WithoutCallerContextOnlyTheFutureReports) {
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->success);
     EXPECT_TRUE(fs::exists(Placed("e1.bin")));
+}
+
+// Nothing holds the handler once the batch has reported, whatever the outcome.
+TEST_F(BatchDownloadTest, TheHandlerIsFreedOnceTheBatchHasReported) {
+    const auto entries = Entries(3);
+    storage_.OpenAll();
+    for (const int authorityStatus : {200, 403}) {
+        SCOPED_TRACE(authorityStatus);
+        Service().Script(
+            "POST", test::BatchAuthorityPath(kDataset),
+            ScriptedAnswer::Json(authorityStatus, test::BatchAuthorityAnswer(entries)));
+        std::weak_ptr<transfer::DownloadBatchFilesHandler> observed;
+        std::future<PromiseData> future;
+        {
+            auto handler = std::make_shared<transfer::DownloadBatchFilesHandler>();
+            std::promise<PromiseData> promise;
+            future = promise.get_future();
+            handler->AdoptPromise(std::move(promise));
+            handler->Configure("seed", kDataset, nullptr, err_);
+            handler->Start(SeedsOf(entries));
+            observed = handler;
+        }
+        const auto result = Await(future);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->success, authorityStatus == 200);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!observed.expired() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(observed.expired());
+    }
 }
 
 }  // namespace
