@@ -138,6 +138,25 @@ TEST_F(BatchDownloadTest, AFailureStopsFurtherStartsAndTheFirstOneIsReported) {
     }
 }
 
+// A download that arrived but could not be moved into place fails the batch, even as its last
+// entry.
+TEST_F(BatchDownloadTest, AFileThatCannotBePlacedFailsTheBatch) {
+    const auto entries = Entries(2);
+    storage_.OpenAll();
+    ScriptBatchAuthority({entries[0], {"seed/blocked/e1.bin", entries[1].second}});
+    fs::create_directories(DatasetFolder() / "seed");
+    test::WriteAll(DatasetFolder() / "seed" / "blocked", "a file where a folder is needed");
+    auto future = Start(SeedsOf(entries));
+    const auto result = Await(future);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->success);
+    EXPECT_EQ(result->code, 200);
+    EXPECT_EQ(storage_.Arrivals().size(), 2u);
+    ASSERT_EQ(caller_->Reports().size(), 1u);
+    EXPECT_EQ(caller_->Reports()[0].status, 200);
+    EXPECT_TRUE(err_.HasError());
+}
+
 // Entry paths of the service's answer: where each lands, or that the batch refuses it without a
 // request for it and without writing anywhere.
 TEST_F(BatchDownloadTest, EntryPathsLandInsideTheDatasetFolderOrAreRefused) {
