@@ -353,3 +353,15 @@ TEST_F(UploadFileJobEntityTest, AStoredJobIsRebuiltAfterARestartAndRunsOnce) {
 
 }  // namespace
 }  // namespace zel::test
+
+namespace zel {
+namespace {
+
+// Jobs rebuilt when the job manager starts run before any host call: the collaboration file
+// manager's uploads must already be in place once the library is loaded.
+TEST(FileJobUploadsTest, TheCollaborationFileManagerIsInstalledAtLoad) {
+    EXPECT_NE(nullptr, FileJobUploads::Get());
+}
+
+}  // namespace
+}  // namespace zel
