@@ -1,0 +1,394 @@
+#include "transfer/FileJob/UploadFileJobEntity.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "Bedrock/FilePath.h"
+#include "Bedrock/FileUtils.h"
+#include "Bedrock/Guid.h"
+#include "Bedrock/Utils.h"
+#include "ZelLogging/ILogManager.h"
+#include "transfer/FileJob/FileJobUploads.h"
+#include "transfer/FileJob/JobTypeRegistry.h"
+#include "webservice/NetworkCommon.h"
+
+namespace zel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int64_t kJobHttpError = 0xE8000002;
+constexpr const char* kRecordMember = "vuderudaFile";
+
+// Template jobs add these two members so that a rebuilt template job stays one; a record
+// without them is a file job's.
+constexpr const char* kIsFileMember = "isFile";
+constexpr const char* kSpecialtyMember = "specialtyName";
+
+using MemberReader = std::function<bool(const JsonWrapper& record, const char* key)>;
+
+// One member of the record's "vuderudaFile" object, in the order written and read.
+struct RecordMember {
+    const char* key;
+    const wchar_t* failure;
+    MemberReader read;
+};
+
+MemberReader Narrow(std::string& field) {
+    return [&field](const JsonWrapper& record, const char* key) { return record.Get(key, field); };
+}
+
+MemberReader Wide(std::wstring& field) {
+    return [&field](const JsonWrapper& record, const char* key) {
+        std::string text;
+        if (!record.Get(key, text)) {
+            return false;
+        }
+        field = utils::toWstring(text);
+        return true;
+    };
+}
+
+template <typename Integer, typename Field>
+MemberReader Whole(Field& field) {
+    return [&field](const JsonWrapper& record, const char* key) {
+        Integer value = 0;
+        if (!record.Get(key, value)) {
+            return false;
+        }
+        field = value;
+        return true;
+    };
+}
+
+void LogRecordFailure(const std::wstring& message) {
+    detail::LogAtSite(ZEL_API_SITE("zel::UploadFileJobEntity::fromJsonForVuderuda"), message);
+}
+
+std::mutex& templateStepMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+UploadFileJobEntity::TemplateUploadStep& templateStep() {
+    static UploadFileJobEntity::TemplateUploadStep step;
+    return step;
+}
+
+void LogError(const std::wstring& message) {
+    ILogManager::Get()->Error(L"[ZELSDK]" + message);
+}
+
+fs::path Utf8Path(const std::wstring& path) {
+    return fs::path(utils::toString(path));
+}
+
+// A job copy is <local-db cache>/<project>/<uuid>/<name>: nothing else is deleted for a job,
+// whatever path its (possibly edited) record names.
+bool IsJobCopy(const std::wstring& localFilePath) {
+    const fs::path file = Utf8Path(localFilePath);
+    if (!file.is_absolute() || file.filename().empty()) {
+        return false;
+    }
+    for (const fs::path& part : file) {
+        if (part == ".." || part == ".") {
+            return false;
+        }
+    }
+    std::error_code error;
+    const fs::path jobFolder = fs::weakly_canonical(file.parent_path(), error);
+    const fs::path root = fs::weakly_canonical(Utf8Path(utils::getLocalDbCachePath()), error);
+    return !error && uuid::IsValidGUID(jobFolder.filename().string()) &&
+           jobFolder.parent_path().parent_path() == root;
+}
+
+}  // namespace
+
+IUploadFileJobEntity::IUploadFileJobEntity() = default;
+IUploadFileJobEntity::IUploadFileJobEntity(const IUploadFileJobEntity&) = default;
+IUploadFileJobEntity& IUploadFileJobEntity::operator=(const IUploadFileJobEntity&) = default;
+IUploadFileJobEntity::~IUploadFileJobEntity() = default;
+
+UploadFileJobEntity::UploadFileJobEntity() {
+    SetType(JobTypeFileUpload);
+}
+
+UploadFileJobEntity::UploadFileJobEntity(const std::string& projectId, const std::wstring& folderId,
+                                         const std::wstring& localFilePath,
+                                         const std::wstring& fileName, const std::string& fileId,
+                                         const std::string& dsId, int dsVersion)
+    : m_projectId(projectId),
+      m_folderId(folderId),
+      m_localFilePath(localFilePath),
+      m_fileName(fileName),
+      m_fileId(fileId),
+      m_dsId(dsId),
+      m_dsVersion(dsVersion) {
+    SetType(JobTypeFileUpload);
+}
+
+UploadFileJobEntity::~UploadFileJobEntity() = default;
+
+ErrorCode UploadFileJobEntity::ErrorInfo() const {
+    const JobState state = GetStatus();
+    if (state == JobStateFinished) {
+        return ErrorCode();
+    }
+    const std::optional<PromiseData> result = Result();
+    if (state != JobStateFailed || !result) {
+        return JobEntity::ErrorInfo();
+    }
+    ErrorCode error;
+    error.Assign(kJobHttpError,
+                 std::make_shared<HttpError>(L"httpError", result->message, result->code, 0));
+    return error;
+}
+
+bool UploadFileJobEntity::Run() {
+    const bool succeeded = resumeExcution();
+    remove();
+    DeleteLocalFile();
+    return succeeded;
+}
+
+bool UploadFileJobEntity::resumeExcution() {
+    if (!FileJobUploads::Get()) {
+        LogError(L"[UploadFileJobEntity::resumeExcution] ICollaborationFileManager is null");
+        StoreResult(PromiseData(false, TransferResultCode::JobManagerMissing,
+                                L"ICollaborationFileManager is null"));
+        return false;
+    }
+    ErrorCode err;
+    try {
+        const BranchOutcome outcome = m_isFile ? RunFileUpload(err) : RunTemplateUpload(err);
+        if (outcome != BranchOutcome::Failed) {
+            return outcome == BranchOutcome::Succeeded;
+        }
+    } catch (...) {
+        // The returned file, if any, is dropped; the failure below says what the error held.
+    }
+    StoreResult(PromiseData(false, TransferResultCode::JobUploadFailed,
+                            L"上传文件失败：" + err.GetErrorMessage()));
+    return false;
+}
+
+UploadFileJobEntity::BranchOutcome UploadFileJobEntity::RunFileUpload(ErrorCode& err) {
+    const std::shared_ptr<FileJobUploads> uploads = FileJobUploads::Get();
+    if (!uploads) {
+        return BranchOutcome::Failed;
+    }
+    const std::shared_ptr<ICollaborationFile> file =
+        m_fileId.empty() ? uploads->UploadFileByWisp(m_folderId, m_localFilePath, err)
+                         : uploads->UpdateFileByWisp(m_fileId, m_folderId, m_localFilePath, err);
+    if (!file) {
+        return BranchOutcome::Failed;
+    }
+    if (!m_dsId.empty() &&
+        !uploads->CreateFileDatasetRelationship(m_dsId, m_dsVersion, file->GetFileId(),
+                                                file->GetVersionIndex(), err)) {
+        return BranchOutcome::Failed;
+    }
+    StoreResult(PromiseData(true, TransferResultCode::Success, L"upload file success"));
+    return BranchOutcome::Succeeded;
+}
+
+UploadFileJobEntity::BranchOutcome UploadFileJobEntity::RunTemplateUpload(ErrorCode& err) {
+    TemplateUploadStep step;
+    {
+        std::lock_guard<std::mutex> lock(templateStepMutex());
+        step = templateStep();
+    }
+    if (!step) {
+        LogError(L"[UploadFileJobEntity::resumeExcution] pTemplateManager is nullptr");
+        StoreResult(PromiseData(false, TransferResultCode::JobManagerMissing,
+                                L"pTemplateManager is nullptr"));
+        return BranchOutcome::FailureStored;
+    }
+    return step(*this, err) ? BranchOutcome::Succeeded : BranchOutcome::Failed;
+}
+
+const std::string& UploadFileJobEntity::GetTypeGuid() const {
+    return UploadFileJobTypeId();
+}
+
+bool UploadFileJobEntity::fromJson(const std::string& record) {
+    rapidjson::Document document;
+    JsonWrapper json(document);
+    if (!json.Parse(record) || !json.Get("jobId", m_jobId)) {
+        return false;
+    }
+    return fromJsonForVuderuda(json);
+}
+
+bool UploadFileJobEntity::fromJsonForVuderuda(const JsonWrapper& record) {
+    JsonWrapper file(record.GetAllocator(), rapidjson::kObjectType);
+    if (!record.Get(kRecordMember, file)) {
+        LogRecordFailure(L"parse vuderuda failed.");
+        return false;
+    }
+    const RecordMember members[] = {
+        {"createTime", L"parse vuderuda m_jobCreateTime failed.",
+         Whole<long long>(m_jobCreateTime)},
+        {"projectId", L"parse vuderuda m_projectId failed.", Narrow(m_projectId)},
+        {"fileName", L"parse vuderuda m_fileName failed.", Wide(m_fileName)},
+        {"fileId", L"parse vuderuda m_fileId failed.", Narrow(m_fileId)},
+        {"folderId", L"parse vuderuda m_folderId failed.", Wide(m_folderId)},
+        {"localFilePath", L"parse vuderuda m_localFilePath failed.", Wide(m_localFilePath)},
+        {"dsId", L"parse vuderuda m_dsId failed.", Narrow(m_dsId)},
+        {"dsVersion", L"parse vuderuda m_dsVersion failed.", Whole<int>(m_dsVersion)},
+    };
+    for (const RecordMember& member : members) {
+        if (!member.read(file, member.key)) {
+            LogRecordFailure(member.failure);
+            return false;
+        }
+    }
+    return ReadTemplateMembers(file);
+}
+
+bool UploadFileJobEntity::ReadTemplateMembers(const JsonWrapper& file) {
+    if (!file.HasMember(kIsFileMember)) {
+        return true;
+    }
+    bool isFile = true;
+    std::string specialty;
+    if (!file.GetBool(kIsFileMember, isFile)) {
+        LogRecordFailure(L"parse vuderuda m_isFile failed.");
+        return false;
+    }
+    if (!isFile && !file.Get(kSpecialtyMember, specialty)) {
+        LogRecordFailure(L"parse vuderuda m_specialtyName failed.");
+        return false;
+    }
+    if (!isFile) {
+        MakeTemplateJob(utils::toWstring(specialty));
+    }
+    return true;
+}
+
+std::string UploadFileJobEntity::toJson() {
+    rapidjson::Document document;
+    JsonWrapper json(document);
+    json.Add("jobId", JobId());
+    toJsonForVuderuda(json);
+    return json.ToString();
+}
+
+void UploadFileJobEntity::toJsonForVuderuda(JsonWrapper& record) {
+    record.AddEmptySubObject(kRecordMember);
+    JsonWrapper file = record[kRecordMember];
+    file.Add("createTime", static_cast<long long>(GetCreateTime()));
+    file.Add("projectId", m_projectId);
+    file.Add("fileName", utils::toString(m_fileName));
+    file.Add("fileId", m_fileId);
+    file.Add("folderId", utils::toString(m_folderId));
+    file.Add("localFilePath", utils::toString(m_localFilePath));
+    file.Add("dsId", m_dsId);
+    file.Add("dsVersion", m_dsVersion);
+    if (!m_isFile) {
+        file.AddBool(kIsFileMember, false);
+        file.Add(kSpecialtyMember, utils::toString(m_specialtyName));
+    }
+}
+
+bool UploadFileJobEntity::operator<(const LocalDbJobEntity& other) const {
+    const auto* job = dynamic_cast<const UploadFileJobEntity*>(&other);
+    if (job == nullptr) {
+        detail::LogAtSite(ZEL_API_SITE("zel::UploadFileJobEntity::operator <"),
+                          L"it is not a UploadFileJobEntity object.");
+        return false;
+    }
+    return GetCreateTime() < job->GetCreateTime();
+}
+
+bool UploadFileJobEntity::DeleteLocalFile() {
+    if (!IsJobCopy(m_localFilePath)) {
+        detail::LogAtSite(
+            ZEL_API_SITE("zel::UploadFileJobEntity::DeleteLocalFile"),
+            L"not a job copy in the local-db cache folder, left in place: " + m_localFilePath);
+        return true;
+    }
+    const std::wstring folder = FilePath::GetDirectoryName(m_localFilePath);
+    utils::removeFile(m_localFilePath);
+    if (utils::getSubFiles(folder).empty()) {
+        utils::removeEmptyDirectory(folder);
+    }
+    return true;
+}
+
+const std::wstring& UploadFileJobEntity::GetFileName() const {
+    return m_fileName;
+}
+
+const std::wstring& UploadFileJobEntity::GetFolderId() const {
+    return m_folderId;
+}
+
+const std::string& UploadFileJobEntity::GetProjectId() const {
+    return m_projectId;
+}
+
+void UploadFileJobEntity::MakeTemplateJob(const std::wstring& specialtyName) {
+    m_isFile = false;
+    m_specialtyName = specialtyName;
+    SetType(JobTypeTemplateUpload);
+}
+
+bool UploadFileJobEntity::IsFileJob() const {
+    return m_isFile;
+}
+
+const std::wstring& UploadFileJobEntity::GetSpecialtyName() const {
+    return m_specialtyName;
+}
+
+const std::wstring& UploadFileJobEntity::GetLocalFilePath() const {
+    return m_localFilePath;
+}
+
+const std::string& UploadFileJobEntity::GetFileId() const {
+    return m_fileId;
+}
+
+const std::string& UploadFileJobEntity::GetDatasetId() const {
+    return m_dsId;
+}
+
+int UploadFileJobEntity::GetDatasetVersion() const {
+    return m_dsVersion;
+}
+
+std::optional<PromiseData> UploadFileJobEntity::Result() const {
+    std::lock_guard<std::mutex> lock(m_resultMutex);
+    return m_result;
+}
+
+void UploadFileJobEntity::StoreResult(const PromiseData& result) {
+    std::lock_guard<std::mutex> lock(m_resultMutex);
+    m_result = result;
+}
+
+void UploadFileJobEntity::SetTemplateUploadStep(TemplateUploadStep step) {
+    std::lock_guard<std::mutex> lock(templateStepMutex());
+    templateStep() = std::move(step);
+}
+
+std::shared_ptr<LocalDbJobEntity> CreateUploadFileJobEntity() {
+    return std::make_shared<UploadFileJobEntity>();
+}
+
+void RegisterUploadFileJobType() {
+    JobTypeRegistry::Register(JobTypeRegistry::Instance(), UploadFileJobTypeId(),
+                              JobTypeRegistry::Factory(&CreateUploadFileJobEntity));
+}
+
+namespace {
+
+// Runs while the library loads, so a job manager started afterwards can rebuild file jobs.
+const JobTypeRegistration kUploadFileJobRegistration(&RegisterUploadFileJobType);
+
+}  // namespace
+
+}  // namespace zel
