@@ -9,8 +9,8 @@
 #include <string>
 
 #include "Bedrock/ErrorCode.h"
-#include "PromiseData.h"
 #include "ProjectModelTypes.h"
+#include "PromiseData.h"
 #include "ZELHTTPPayloadModule.h"
 #include "ZelSDKExport.h"
 
@@ -52,10 +52,10 @@ public:
     // succeeded publishes the event "module_<moduleId>_<registered module uid>" of kind 4.
     virtual bool UploadModuleByJob(const std::wstring& spaceType,
                                    const std::wstring& spaceTypeParameter,
-                                   const std::wstring& resourceType,
-                                   const std::wstring& categoryId, SpecialtyType specialty,
-                                   const std::wstring& moduleId, const std::wstring& localFilePath,
-                                   const std::wstring& fileName, ErrorCode& err) = 0;
+                                   const std::wstring& resourceType, const std::wstring& categoryId,
+                                   SpecialtyType specialty, const std::wstring& moduleId,
+                                   const std::wstring& localFilePath, const std::wstring& fileName,
+                                   ErrorCode& err) = 0;
 };
 
 }  // namespace zel

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Bedrock/ErrorCode.h"
-#include "PromiseData.h"
 #include "ProjectModelTypes.h"
+#include "PromiseData.h"
 #include "TemplateInfo.h"
 #include "ZelSDKExport.h"
 
@@ -40,8 +40,7 @@ public:
                                             const std::wstring& projectId, ErrorCode& err) = 0;
     // Appends the project's templates to `templates` (nothing is cleared). Retried; blocks.
     virtual bool GetAllTemplatesOfProject(const std::wstring& projectId,
-                                          std::vector<TemplateInfo>& templates,
-                                          ErrorCode& err) = 0;
+                                          std::vector<TemplateInfo>& templates, ErrorCode& err) = 0;
     // Fetches the template file configured for the dataset into the templates folder, or finds
     // it there; returns at once. The future is always valid: it becomes ready with the local
     // path (code 200) or the reason (code 400), or at once with a default PromiseData when the

@@ -92,16 +92,14 @@ bool ModuleManager::UploadModuleByJob(const std::wstring& spaceType,
                                       const std::wstring& fileName, ErrorCode& err) {
     const ApiSite site = ZEL_API_SITE("zel::ModuleManager::UploadModuleByJob");
     return ApiImplementationGuard(site, err, false, [&] {
-        return SubmitUploadJobOnCopy(site, kModuleCopyGroup, localFilePath,
-                                     [&](const std::wstring& copy) {
-                                         auto job = std::make_shared<UploadModuleJobEntity>(
-                                             moduleId, L"", spaceType,
-                                             utils::toString(spaceTypeParameter), resourceType,
-                                             categoryId, ModuleApplicationType(specialty), copy,
-                                             fileName);
-                                         job->SetType(JobTypeModuleUpload);
-                                         return job;
-                                     });
+        return SubmitUploadJobOnCopy(
+            site, kModuleCopyGroup, localFilePath, [&](const std::wstring& copy) {
+                auto job = std::make_shared<UploadModuleJobEntity>(
+                    moduleId, L"", spaceType, utils::toString(spaceTypeParameter), resourceType,
+                    categoryId, ModuleApplicationType(specialty), copy, fileName);
+                job->SetType(JobTypeModuleUpload);
+                return job;
+            });
     });
 }
 

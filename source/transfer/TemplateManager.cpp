@@ -56,8 +56,8 @@ bool TemplateManager::UploadTemplateByJob(const std::wstring& templateName,
     return ApiImplementationGuard(site, err, false, [&] {
         const std::string project = utils::toString(projectId);
         return SubmitUploadJobOnCopy(site, project, localFilePath, [&](const std::wstring& copy) {
-            auto job = std::make_shared<UploadFileJobEntity>(project, L"", copy, templateName, "",
-                                                             "", -1);
+            auto job =
+                std::make_shared<UploadFileJobEntity>(project, L"", copy, templateName, "", "", -1);
             job->MakeTemplateJob(GetSpecialtyTypeName(specialty));
             return job;
         });
@@ -67,8 +67,7 @@ bool TemplateManager::UploadTemplateByJob(const std::wstring& templateName,
 bool TemplateManager::IsTemplateExistedInProject(const std::wstring& templateName,
                                                  const std::wstring& projectId, ErrorCode& err) {
     return RetriedInFrame(ZEL_API_SITE("zel::TemplateManager::IsTemplateExistedInProject"), false,
-                          &ZelWebService::IsTemplateExistedInProject, err, templateName,
-                          projectId);
+                          &ZelWebService::IsTemplateExistedInProject, err, templateName, projectId);
 }
 
 bool TemplateManager::GetAllTemplatesOfProject(const std::wstring& projectId,
@@ -81,8 +80,8 @@ bool TemplateManager::GetAllTemplatesOfProject(const std::wstring& projectId,
 std::future<PromiseData> TemplateManager::DownloadTemplateFile(const std::wstring& datasetId,
                                                                const std::wstring& projectId,
                                                                ErrorCode& err) {
-    return transfer::LaunchTransfer(ZEL_API_SITE("zel::TemplateManager::DownloadTemplateFile"),
-                                    err, &worker_download_template_file, datasetId, projectId);
+    return transfer::LaunchTransfer(ZEL_API_SITE("zel::TemplateManager::DownloadTemplateFile"), err,
+                                    &worker_download_template_file, datasetId, projectId);
 }
 
 std::shared_ptr<ICollaborationFile> TemplateManager::UploadTemplateByWisp(
@@ -103,9 +102,8 @@ std::shared_ptr<ICollaborationFile> TemplateManager::UploadTemplateByWisp(
 }
 
 bool TemplateManager::AddTemplateToProject(const std::wstring& projectId, const std::wstring& uri,
-                                           const std::wstring& name,
-                                           const std::wstring& specialty, long long size,
-                                           ErrorCode& err) {
+                                           const std::wstring& name, const std::wstring& specialty,
+                                           long long size, ErrorCode& err) {
     return RetriedInFrame(ZEL_API_SITE("zel::TemplateManager::AddTemplateToProject"), false,
                           &ZelWebService::AddTemplateToProject, err, projectId, uri, name,
                           specialty, static_cast<int64_t>(size));
@@ -115,10 +113,9 @@ bool RunTemplateUploadJob(UploadFileJobEntity& job, ErrorCode& err) {
     TemplateManager* manager = TemplateManager::Instance();
     const std::shared_ptr<ICollaborationFile> file =
         manager->UploadTemplateByWisp(job.GetLocalFilePath(), job.GetFolderId(), err);
-    if (!file ||
-        !manager->AddTemplateToProject(utils::toWstring(job.GetProjectId()),
-                                       utils::toWstring(file->GetFileId()), job.GetFileName(),
-                                       job.GetSpecialtyName(), file->GetLength(), err)) {
+    if (!file || !manager->AddTemplateToProject(
+                     utils::toWstring(job.GetProjectId()), utils::toWstring(file->GetFileId()),
+                     job.GetFileName(), job.GetSpecialtyName(), file->GetLength(), err)) {
         return false;
     }
     job.StoreResult(PromiseData(true, TransferResultCode::Success, L"Upload template success"));

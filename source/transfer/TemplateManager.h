@@ -24,8 +24,8 @@ public:
     bool UploadTemplateByJob(const std::wstring& templateName, const std::wstring& projectId,
                              const std::wstring& localFilePath, SpecialtyType specialty,
                              ErrorCode& err) override;
-    bool IsTemplateExistedInProject(const std::wstring& templateName,
-                                    const std::wstring& projectId, ErrorCode& err) override;
+    bool IsTemplateExistedInProject(const std::wstring& templateName, const std::wstring& projectId,
+                                    ErrorCode& err) override;
     bool GetAllTemplatesOfProject(const std::wstring& projectId,
                                   std::vector<TemplateInfo>& templates, ErrorCode& err) override;
     std::future<PromiseData> DownloadTemplateFile(const std::wstring& datasetId,

@@ -95,8 +95,7 @@ Outcome DownloadCommon(const http::ZELHTTPTemplateFileInfo& record, ErrorCode& e
         return Found(path);
     }
     std::wstring url;
-    if (!Retried(&ZelWebService::GetFileUrlOfTemplate, err, resource.id, record.templateId,
-                 url)) {
+    if (!Retried(&ZelWebService::GetFileUrlOfTemplate, err, resource.id, record.templateId, url)) {
         return CallFailed(err);
     }
     return FetchInto(
@@ -180,8 +179,7 @@ void worker_download_template_file(std::wstring datasetId, std::wstring projectI
     }
     promise.set_value(PromiseData(
         outcome.success,
-        outcome.success ? TransferResultCode::Success : TransferResultCode::Refused,
-        outcome.text));
+        outcome.success ? TransferResultCode::Success : TransferResultCode::Refused, outcome.text));
 }
 
 }  // namespace zel

@@ -77,19 +77,19 @@ protected:
     }
 
     void ScriptSigning(const std::string& object) {
-        Service().Script("POST", kSignPath,
-                         ScriptedAnswer::Json(200, R"({"code":10000,"data":[{"file_key":"key-1",)"
-                                                   R"("url_with_signature":)" +
-                                                       UrlJson(Service().StorageUrl(object)) +
-                                                       "}]}"));
+        Service().Script(
+            "POST", kSignPath,
+            ScriptedAnswer::Json(200, R"({"code":10000,"data":[{"file_key":"key-1",)"
+                                      R"("url_with_signature":)" +
+                                          UrlJson(Service().StorageUrl(object)) + "}]}"));
     }
 
     bool Submit(const fs::path& file, const std::wstring& moduleId,
                 const std::wstring& fileName = L"") {
         ErrorCode err;
         return IModuleManager::Get()->UploadModuleByJob(L"sp", L"spp", L"rt", L"cat-1",
-                                                        SpecialtyType::VEK, moduleId,
-                                                        Wide(file), fileName, err);
+                                                        SpecialtyType::VEK, moduleId, Wide(file),
+                                                        fileName, err);
     }
 
     // Job folders under the module copies' group that are still there.
@@ -247,8 +247,8 @@ std::shared_ptr<UploadModuleJobEntity> ModuleJobAt(const std::string& moduleId,
     auto job = std::make_shared<UploadModuleJobEntity>();
     const std::string record =
         R"({"jobId":"job-)" + moduleId + std::to_string(createTime) +
-        R"(","vuderudaFile":{"createTime":)" + std::to_string(createTime) +
-        R"(,"moduleId":")" + moduleId +
+        R"(","vuderudaFile":{"createTime":)" + std::to_string(createTime) + R"(,"moduleId":")" +
+        moduleId +
         R"(","spaceType":"sp","spaceTypeParameter":"spp","resourceType":"rt",)"
         R"("categoryId":"c","fileName":"","folderId":"","localFilePath":"/x","specialty":"vek"}})";
     EXPECT_TRUE(job->fromJson(record));
@@ -259,8 +259,7 @@ TEST(UploadModuleJobEntityTest, IsCanRunRefusesARunningTwinAndNamesTheLatestWait
     const auto self = ModuleJobAt("m1", 7);
     const auto twin = ModuleJobAt("m1", 3);
     const auto other = ModuleJobAt("m2", 4);
-    const auto fileJob =
-        std::make_shared<UploadFileJobEntity>("p", L"f", L"/l", L"n", "", "", -1);
+    const auto fileJob = std::make_shared<UploadFileJobEntity>("p", L"f", L"/l", L"n", "", "", -1);
     const auto at5 = ModuleJobAt("a", 5);
     const auto at9 = ModuleJobAt("b", 9);
     const auto at9Too = ModuleJobAt("c", 9);
@@ -314,16 +313,16 @@ TEST(UploadModuleJobEntityTest, RecordHoldsTheModuleMembersInTheirOrder) {
     logging::ClearCapture();
     UploadModuleJobEntity partial;
     EXPECT_FALSE(partial.fromJson(broken));
-    EXPECT_EQ(logging::CountLines(logging::LogLevel::Error,
-                                  L"parse vuderuda m_resourceType failed."),
-              1u);
+    EXPECT_EQ(
+        logging::CountLines(logging::LogLevel::Error, L"parse vuderuda m_resourceType failed."),
+        1u);
     EXPECT_EQ(partial.GetModuleId(), L"模块-1");
     // Compared with a file job: an error line and false.
     const UploadFileJobEntity file("p", L"f", L"/l", L"n", "", "", -1);
     EXPECT_FALSE(job < file);
-    EXPECT_EQ(logging::CountLines(logging::LogLevel::Error,
-                                  L"it is not a UploadModuleJobEntity object."),
-              1u);
+    EXPECT_EQ(
+        logging::CountLines(logging::LogLevel::Error, L"it is not a UploadModuleJobEntity object."),
+        1u);
 }
 
 // ----- The manager's direct operations ---------------------------------------------------
@@ -349,13 +348,13 @@ TEST_F(ModuleManagerTest, CategoriesTakeTheSpecialtyNameAndUploadChecksItsLowerC
         SCOPED_TRACE(item.name);
         ErrorCode err;
         ModuleCategoryData tree;
-        EXPECT_TRUE(IModuleManager::Get()->GetCategories(tree, item.specialty, L"rt", L"sp",
-                                                         L"spp", err));
+        EXPECT_TRUE(
+            IModuleManager::Get()->GetCategories(tree, item.specialty, L"rt", L"sp", L"spp", err));
         EXPECT_EQ(Last().rawPath, std::string("/module/sp/spp/types/rt/category_tree_types/") +
                                       item.name + "/categories");
         EXPECT_EQ(tree.id, L"root");
-        EXPECT_TRUE(IModuleManager::Get()->IsCanUpload(item.specialty, L"rt", L"sp", L"spp",
-                                                       L"c", L"n", L"uid", L"/missing", err));
+        EXPECT_TRUE(IModuleManager::Get()->IsCanUpload(item.specialty, L"rt", L"sp", L"spp", L"c",
+                                                       L"n", L"uid", L"/missing", err));
         EXPECT_EQ(utils::toString(Text(BodyJson(Last()), L"application_type")),
                   item.applicationType);
     }

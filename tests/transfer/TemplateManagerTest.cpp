@@ -30,9 +30,9 @@ constexpr const char* kTemplateBytes = "template bytes, all of them";
 
 std::string SampleList(const std::string& templateId, const std::string& type,
                        const std::string& from, const std::string& uri = "") {
-    return R"({"data":[{"id":"sf1","templateId":)" + UrlJson(templateId) +
-           R"(,"type":)" + UrlJson(type) + R"(,"samplePlateFrom":)" + UrlJson(from) +
-           R"(,"uri":)" + UrlJson(uri) + "}]}";
+    return R"({"data":[{"id":"sf1","templateId":)" + UrlJson(templateId) + R"(,"type":)" +
+           UrlJson(type) + R"(,"samplePlateFrom":)" + UrlJson(from) + R"(,"uri":)" + UrlJson(uri) +
+           "}]}";
 }
 
 class TemplateDownloadTest : public SingleAttemptFixture {
@@ -68,8 +68,8 @@ protected:
                          ScriptedAnswer::Json(200, R"({"data":[{"id":42,"name":"a.rvt"}]})"));
         Service().Script(
             "GET", kResourceUrl,
-            ScriptedAnswer::Json(200, R"({"data":)" +
-                                          UrlJson(Service().StorageUrl("t1.rvt", "sig=s")) + "}"));
+            ScriptedAnswer::Json(
+                200, R"({"data":)" + UrlJson(Service().StorageUrl("t1.rvt", "sig=s")) + "}"));
         Service().Script("GET", "/storage/t1.rvt", std::move(storage));
     }
 
@@ -141,8 +141,7 @@ TEST_F(TemplateDownloadTest, AProjectTemplateComesFromTheDocumentStoreVersionOne
                      ScriptedAnswer::Json(200, SampleList("", "DWG", "From_Customize", "doc-9")));
     Service().Script("POST", kWispAuthority,
                      ScriptedAnswer::Json(200, R"({"code":10000,"data":{"fileUrlWithSAS":)" +
-                                                   UrlJson(Service().StorageUrl("d9.dwg")) +
-                                                   "}}"));
+                                                   UrlJson(Service().StorageUrl("d9.dwg")) + "}}"));
     Service().Script("GET", "/storage/d9.dwg", ScriptedAnswer::Bytes(200, kTemplateBytes));
     const PromiseData result = Download();
     EXPECT_TRUE(result.success);
@@ -192,7 +191,8 @@ TEST_F(TemplateDownloadTest, EachFailureGivesItsReasonWithCode400) {
         } else {
             EXPECT_FALSE(result.message.empty());
         }
-        EXPECT_EQ(logging::CountLines(logging::LogLevel::Error, result.message), item.logged ? 1u : 0u);
+        EXPECT_EQ(logging::CountLines(logging::LogLevel::Error, result.message),
+                  item.logged ? 1u : 0u);
         EXPECT_TRUE(TemplateFiles().empty());
     }
 }
@@ -257,10 +257,9 @@ protected:
             ScriptedAnswer::Json(200, R"({"code":10000,"data":{"fileOSSPath":"r/plate.rvt",)"
                                       R"("fileUrlWithSAS":)" +
                                           UrlJson(Service().StorageUrl("plate.rvt")) + "}}"));
-        Service().Script(
-            "PUT", "/storage/plate.rvt",
-            ScriptedAnswer::Json(
-                200, R"({"data":{"fileId":"doc-7","versionIndex":1,"length":12}})"));
+        Service().Script("PUT", "/storage/plate.rvt",
+                         ScriptedAnswer::Json(
+                             200, R"({"data":{"fileId":"doc-7","versionIndex":1,"length":12}})"));
         Service().Script("POST", kPlatePath, std::move(registration));
     }
 
@@ -272,8 +271,8 @@ protected:
 
     size_t JobFolders() {
         const fs::path group = m_root.Path() / "LocalDb" / "p1";
-        return fs::exists(group) ? static_cast<size_t>(std::distance(
-                                       fs::directory_iterator(group), fs::directory_iterator()))
+        return fs::exists(group) ? static_cast<size_t>(std::distance(fs::directory_iterator(group),
+                                                                     fs::directory_iterator()))
                                  : 0;
     }
 
@@ -399,8 +398,8 @@ TEST(SpecialtyTypeNameTest, EveryKindHasItsNameAndOthersAreUnknown) {
     const struct {
         int type;
         const wchar_t* name;
-    } cases[] = {{0, L"Unknown"}, {1, L"VYN"}, {2, L"VEK"}, {3, L"VQRE"}, {4, L"VDU"},
-                 {5, L"Unknown"}, {-1, L"Unknown"}};
+    } cases[] = {{0, L"Unknown"}, {1, L"VYN"},     {2, L"VEK"},     {3, L"VQRE"},
+                 {4, L"VDU"},     {5, L"Unknown"}, {-1, L"Unknown"}};
     for (const auto& item : cases) {
         const auto type = static_cast<SpecialtyType>(item.type);
         EXPECT_EQ(GetSpecialtyTypeName(type), item.name) << item.type;

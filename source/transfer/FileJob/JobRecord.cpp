@@ -146,8 +146,8 @@ ErrorCode JobResult::ErrorFor(JobState state, const ErrorCode& fallback) const {
 
 bool DeleteJobCopy(const std::wstring& localFilePath, const ApiSite& site) {
     if (!IsJobCopy(localFilePath)) {
-        detail::LogAtSite(site, L"not a job copy in the local-db cache folder, left in place: " +
-                                    localFilePath);
+        detail::LogAtSite(
+            site, L"not a job copy in the local-db cache folder, left in place: " + localFilePath);
         return true;
     }
     const std::wstring folder = FilePath::GetDirectoryName(localFilePath);

@@ -138,8 +138,8 @@ const std::string& UploadFileJobEntity::GetTypeGuid() const {
 }
 
 bool UploadFileJobEntity::fromJson(const std::string& record) {
-    return jobrecord::ReadRecord(record, m_jobId,
-                                 [this](const JsonWrapper& json) { return fromJsonForVuderuda(json); });
+    return jobrecord::ReadRecord(
+        record, m_jobId, [this](const JsonWrapper& json) { return fromJsonForVuderuda(json); });
 }
 
 bool UploadFileJobEntity::fromJsonForVuderuda(const JsonWrapper& record) {

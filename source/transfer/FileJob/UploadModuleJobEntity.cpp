@@ -59,14 +59,15 @@ bool UploadModuleJobEntity::resumeExcution() {
     if (dynamic_cast<ModuleManager*>(IModuleManager::Get()) == nullptr) {
         ILogManager::Get()->Error(
             L"[ZELSDK][UploadModuleJobEntity::resumeExcution] IModuleManager is null");
-        m_result.Store(PromiseData(false, TransferResultCode::JobManagerMissing,
-                                   L"IModuleManager is null"));
+        m_result.Store(
+            PromiseData(false, TransferResultCode::JobManagerMissing, L"IModuleManager is null"));
         return false;
     }
     ErrorCode err;
     try {
         if (UploadAndRegister(err)) {
-            m_result.Store(PromiseData(true, TransferResultCode::Success, L"Upload Module success"));
+            m_result.Store(
+                PromiseData(true, TransferResultCode::Success, L"Upload Module success"));
             return true;
         }
     } catch (...) {
@@ -89,10 +90,9 @@ bool UploadModuleJobEntity::UploadAndRegister(ErrorCode& err) {
     const std::wstring name =
         m_fileName.empty() ? FilePath::GetFileNameWithoutExtension(m_localFilePath) : m_fileName;
     m_moduleUid.clear();
-    return manager->AddModuleToProject(m_moduleUid, m_spaceType, parameter, m_resourceType,
-                                       m_specialty, m_categoryId,
-                                       utils::toWstring(module->GetFileKey()), name, md5,
-                                       utils::toWstring(module->GetUrl()), err);
+    return manager->AddModuleToProject(
+        m_moduleUid, m_spaceType, parameter, m_resourceType, m_specialty, m_categoryId,
+        utils::toWstring(module->GetFileKey()), name, md5, utils::toWstring(module->GetUrl()), err);
 }
 
 void UploadModuleJobEntity::PublishModuleEvent(bool succeeded) {
@@ -131,9 +131,8 @@ const std::string& UploadModuleJobEntity::GetTypeGuid() const {
 }
 
 bool UploadModuleJobEntity::fromJson(const std::string& record) {
-    return jobrecord::ReadRecord(record, m_jobId, [this](const JsonWrapper& json) {
-        return fromJsonForVuderuda(json);
-    });
+    return jobrecord::ReadRecord(
+        record, m_jobId, [this](const JsonWrapper& json) { return fromJsonForVuderuda(json); });
 }
 
 bool UploadModuleJobEntity::fromJsonForVuderuda(const JsonWrapper& record) {
