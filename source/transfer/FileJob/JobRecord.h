@@ -17,6 +17,7 @@
 #include "Bedrock/JsonWrapper.h"
 #include "PromiseData.h"
 #include "ZelJobManager/JobState.h"
+#include "ZelJobManager/LocalDbJobEntity.h"
 #include "webservice/NetworkCommon.h"
 
 namespace zel::jobrecord {
@@ -66,6 +67,19 @@ private:
     mutable std::mutex m_mutex;
     std::optional<PromiseData> m_result;
 };
+
+// Whether `self` was created before `other`; false, with `message` logged at `site`, when
+// `other` is not a `Job`.
+template <typename Job>
+bool CreatedBefore(const Job& self, const LocalDbJobEntity& other, const ApiSite& site,
+                   const wchar_t* message) {
+    const auto* job = dynamic_cast<const Job*>(&other);
+    if (job == nullptr) {
+        detail::LogAtSite(site, message);
+        return false;
+    }
+    return self.GetCreateTime() < job->GetCreateTime();
+}
 
 // Deletes a job's copy and then its job folder when empty. A path that is not a job copy under
 // the local-db cache folder (<cache>/<group>/<uuid>/<name>) is left alone, with an error line at

@@ -202,13 +202,9 @@ void UploadFileJobEntity::toJsonForVuderuda(JsonWrapper& record) {
 }
 
 bool UploadFileJobEntity::operator<(const LocalDbJobEntity& other) const {
-    const auto* job = dynamic_cast<const UploadFileJobEntity*>(&other);
-    if (job == nullptr) {
-        detail::LogAtSite(ZEL_API_SITE("zel::UploadFileJobEntity::operator <"),
-                          L"it is not a UploadFileJobEntity object.");
-        return false;
-    }
-    return GetCreateTime() < job->GetCreateTime();
+    return jobrecord::CreatedBefore(*this, other,
+                                    ZEL_API_SITE("zel::UploadFileJobEntity::operator <"),
+                                    L"it is not a UploadFileJobEntity object.");
 }
 
 bool UploadFileJobEntity::DeleteLocalFile() {

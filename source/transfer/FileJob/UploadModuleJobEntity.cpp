@@ -176,13 +176,9 @@ void UploadModuleJobEntity::toJsonForVuderuda(JsonWrapper& record) {
 }
 
 bool UploadModuleJobEntity::operator<(const LocalDbJobEntity& other) const {
-    const auto* job = dynamic_cast<const UploadModuleJobEntity*>(&other);
-    if (job == nullptr) {
-        detail::LogAtSite(ZEL_API_SITE("zel::UploadModuleJobEntity::operator <"),
-                          L"it is not a UploadModuleJobEntity object.");
-        return false;
-    }
-    return GetCreateTime() < job->GetCreateTime();
+    return jobrecord::CreatedBefore(*this, other,
+                                    ZEL_API_SITE("zel::UploadModuleJobEntity::operator <"),
+                                    L"it is not a UploadModuleJobEntity object.");
 }
 
 bool UploadModuleJobEntity::DeleteLocalFile() {
