@@ -16,7 +16,7 @@
 #include "ZELHTTPPayloadSpecialty.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "project/Project.h"
-#include "project/SpecialtyTypeNames.h"
+#include "project/SpecialtyTypeName.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 

@@ -6,6 +6,7 @@
 #include "ZelJobManager/GeneralInstanceCreator.h"
 #include "ZelJobManager/IJobManager.h"
 #include "transfer/FileJob/JobTypeRegistry.h"
+#include "transfer/TemplateManager.h"
 
 namespace zel::test {
 namespace {
@@ -236,8 +237,12 @@ TEST_F(UploadFileJobEntityTest, WithoutACollaborationFileManagerOrTemplateManage
         const auto job = FileJob(copy);
         if (item.templateJob) {
             job->MakeTemplateJob(L"VYN");
+            // The template manager installs its step while the library loads; this case runs
+            // without it.
+            UploadFileJobEntity::SetTemplateUploadStep(nullptr);
         }
         RunThroughManager(job);
+        InstallTemplateUploadStep();
         EXPECT_EQ(job->GetStatus(), JobStateFailed);
         ASSERT_TRUE(job->Result());
         EXPECT_EQ(job->Result()->code, 10010);
