@@ -11,10 +11,10 @@
 #include "Bedrock/Utils.h"
 #include "HttpClientTransfer.h"
 #include "ZelLogging/ILogManager.h"
-#include "webservice/RetriedCall.h"
 #include "transfer/FileCachePath.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
+#include "webservice/RetriedCall.h"
 
 namespace zel {
 namespace {

@@ -4,13 +4,13 @@
 #include "Bedrock/Md5.h"
 #include "Bedrock/Utils.h"
 #include "HttpClientTransfer.h"
-#include "webservice/RetriedCall.h"
 #include "project/SpecialtyTypeName.h"
 #include "transfer/CollaborationModule.h"
 #include "transfer/FileJob/JobSubmission.h"
 #include "transfer/FileJob/UploadModuleJobEntity.h"
 #include "transfer/TransferWait.h"
 #include "webservice/NetworkProject.h"
+#include "webservice/RetriedCall.h"
 
 namespace zel {
 namespace {

@@ -3,7 +3,6 @@
 #include "Bedrock/JsonWrapper.h"
 #include "Bedrock/Utils.h"
 #include "HttpClientTransfer.h"
-#include "webservice/RetriedCall.h"
 #include "project/SpecialtyTypeName.h"
 #include "transfer/FileJob/JobSubmission.h"
 #include "transfer/FileJob/JobTypeRegistry.h"
@@ -11,6 +10,7 @@
 #include "transfer/TransferLaunch.h"
 #include "transfer/TransferWait.h"
 #include "webservice/NetworkProject.h"
+#include "webservice/RetriedCall.h"
 
 namespace zel {
 namespace {
