@@ -241,12 +241,12 @@ private:
                 "--idle-seconds", std::to_string(m_options.hostWait.count())};
     }
 
-    // The first kill lands while an upload waits for its answer; later ones anywhere from
-    // there to past the answer.
+    // The first kill lands while an upload waits for its answer, at a point the seed picks;
+    // later ones anywhere from there to past the answer.
     std::chrono::milliseconds KillDelay(int epoch) {
         const auto delay = m_options.storageDelay.count();
         if (epoch == 0) {
-            return std::chrono::milliseconds(delay / 2);
+            return std::chrono::milliseconds((m_options.seed * 97L) % delay);
         }
         std::uniform_int_distribution<long> spread(0, delay + 200);
         return std::chrono::milliseconds(spread(m_random));
