@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -48,6 +49,13 @@ Setter Count(long least, long most, const std::function<void(long)>& set) {
     };
 }
 
+Setter Folder(std::filesystem::path& folder) {
+    return [&folder](const std::string& value) {
+        folder = value;
+        return !value.empty();
+    };
+}
+
 // Every flag takes one value; false for an unknown flag or a bad value.
 bool Parse(int argc, char** argv, const std::map<std::string, Setter>& flags) {
     for (int index = 2; index < argc; index += 2) {
@@ -62,11 +70,7 @@ bool Parse(int argc, char** argv, const std::map<std::string, Setter>& flags) {
 int Soak(int argc, char** argv) {
     zel::soak::SoakOptions options;
     const std::map<std::string, Setter> flags = {
-        {"--folder",
-         [&](const std::string& value) {
-             options.folder = value;
-             return !value.empty();
-         }},
+        {"--folder", Folder(options.folder)},
         {"--jobs",
          Count(1, kMostJobs, [&](long value) { options.jobs = static_cast<int>(value); })},
         {"--kills",
@@ -94,11 +98,7 @@ int Host(int argc, char** argv) {
              options.origin = value;
              return value.rfind("http://127.0.0.1:", 0) == 0;
          }},
-        {"--folder",
-         [&](const std::string& value) {
-             options.folder = value;
-             return !value.empty();
-         }},
+        {"--folder", Folder(options.folder)},
         {"--submit",
          Count(0, kMostJobs, [&](long value) { options.submit = static_cast<int>(value); })},
         {"--idle-seconds",
