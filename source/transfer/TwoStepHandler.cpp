@@ -12,7 +12,7 @@ std::wstring ExceptionText(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-        return utils::toWstringTrimTrailingCarriageReturn(e.what());
+        return ZelWebService::SanitizedWhat(e);
     } catch (...) {
         return L"unknown exception";
     }
@@ -45,7 +45,7 @@ void TwoStepHandler<Callback>::Finish(const std::shared_ptr<ZelCallbackContext>&
         m_promise.set_value(std::move(result));
     } catch (const std::exception& e) {
         LogAt(m_site,
-              L"[END_SET_FALSE_TO_PROMISE]" + utils::toWstringTrimTrailingCarriageReturn(e.what()));
+              L"[END_SET_FALSE_TO_PROMISE]" + ZelWebService::SanitizedWhat(e));
     }
 }
 
@@ -54,7 +54,7 @@ void TwoStepHandler<Callback>::FinishWithException(
     const std::shared_ptr<ZelCallbackContext>& context, std::exception_ptr failure) {
     const auto text = ExceptionText(failure);
     LogAt(m_site, L"stopped by an exception: " + text);
-    Finish(context, PromiseData(false, TransferResultCode::Default, text));
+    Finish(context, FailureResult(TransferResultCode::Default, text));
 }
 
 template <typename Callback>
@@ -67,10 +67,10 @@ void TwoStepHandler<Callback>::Continue(bool propagateOnEntry, int status, const
             return;
         }
         LogAt(m_site, L"the first step gave no usable storage address; nothing is sent");
-        Finish(context, PromiseData(false, status, text));
+        Finish(context, FailureResult(status, text));
         return;
     }
-    Finish(context, Succeeded() ? SuccessResult() : PromiseData(false, status, text));
+    Finish(context, Succeeded() ? SuccessResult() : FailureResult(status, text));
 }
 
 template class TwoStepHandler<IZelCallback>;

@@ -18,6 +18,7 @@
 #include "Bedrock/ErrorCode.h"
 #include "Bedrock/Utils.h"
 #include "PromiseData.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "ZelSDKExport.h"
 #include "transfer/SendRequestWithGenericRetry.h"
 
@@ -30,6 +31,12 @@ struct HandlerSite {
     int line;
     const char* operation;
 };
+
+// A failed transfer's result. Its message may come from an answer (an authority answer holds
+// signed URLs), so it is sanitized like a log line.
+inline PromiseData FailureResult(int code, const std::wstring& text) {
+    return PromiseData(false, code, ZelWebService::SanitizeText(text));
+}
 
 template <typename Callback>
 class ZELSDK_API TwoStepHandler : public Callback {
@@ -113,8 +120,8 @@ void RunWorker(std::promise<PromiseData> promise, Body&& body) {
     try {
         handler = std::make_shared<Handler>();
     } catch (const std::exception& e) {
-        promise.set_value(PromiseData(false, TransferResultCode::Default,
-                                      utils::toWstringTrimTrailingCarriageReturn(e.what())));
+        promise.set_value(
+            PromiseData(false, TransferResultCode::Default, ZelWebService::SanitizedWhat(e)));
         return;
     }
     handler->AdoptPromise(std::move(promise));

@@ -79,7 +79,7 @@ std::optional<web::json::value> ReadData(ErrorCode& err, const ServiceRequest& r
     if (data == nullptr || !shape(*data)) {
         // A body may carry signed URLs; their queries never reach the log.
         ILogManager::Get()->Error(logName + L" - response is not normal: " +
-                                  RedactUrlQueries(fromStringT(body.serialize())));
+                                  SanitizeText(fromStringT(body.serialize())));
         LogFailureCode(logName, response.status_code());
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkProject.h"
@@ -215,7 +216,7 @@ bool ReleaseDatasetPermissionMonitorForce(ErrorCode& err, const std::wstring& to
     const int status = answer.status_code();
     if (status != web::http::status_codes::OK) {
         ILogManager::Get()->Error(logName + L" - code:" + utils::toWstring(status) +
-                                  L"error message is: " + err.GetErrorMessage());
+                                  L"error message is: " + SanitizeText(err.GetErrorMessage()));
         return false;
     }
     const auto body = ReadJson(answer);

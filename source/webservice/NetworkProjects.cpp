@@ -1,6 +1,7 @@
 #include "ErrorValue.h"
 #include "ZelCommon/ZelConfigManager.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkProject.h"
@@ -83,7 +84,7 @@ bool GetSampleProjects(ErrorCode& err, std::vector<http::ZELHTTPPayloadProject>&
     if (!ExtractSuccData(response, data)) {
         ILogManager::Get()->Error(
             L"[ZELSDK]ZelWebService::GetSampleProjects - invalid response data: " +
-            err.GetErrorMessage());
+            ZelWebService::SanitizeText(err.GetErrorMessage()));
         return false;
     }
     ZelPayloadProcessor::CreatePayloadProjectsByJson(data, projects);

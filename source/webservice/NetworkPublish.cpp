@@ -3,6 +3,7 @@
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "ZelWebServiceFiles.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkEndpoints.h"
@@ -22,7 +23,7 @@ const std::wstring kTranslationTrigger = L"/v1/upload";
 // The status line followed by what the transport or the refusal left in `err`.
 void LogFailureWithMessage(const std::wstring& logName, int status, const ErrorCode& err) {
     ILogManager::Get()->Error(logName + L" - code:" + utils::toWstring(status) + L" message: " +
-                              err.GetErrorMessage());
+                              SanitizeText(err.GetErrorMessage()));
 }
 
 }  // namespace
@@ -97,7 +98,7 @@ bool QueryFileRelatedDatasets(ErrorCode& err, const std::string& dwgId, int dwgV
     web::json::value data;
     if (!ExtractSuccData(response, data)) {
         ILogManager::Get()->Error(logName + L" - response is not normal: " +
-                                  fromStringT(data.serialize()));
+                                  SanitizeText(fromStringT(data.serialize())));
         return false;
     }
     // Read apart and appended whole, so that a repeated attempt never appends twice.

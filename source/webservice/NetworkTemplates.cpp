@@ -4,6 +4,7 @@
 
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebServiceUtils.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkAnswerFields.h"
@@ -95,7 +96,7 @@ bool GetAllTemplatesOfProject(ErrorCode& err, const std::wstring& projectId,
     const auto* data = ZelPayloadProcessor::FindField(body, ZSTR("data"));
     if (data == nullptr || !data->is_array()) {
         ILogManager::Get()->Error(kGetAllTemplatesLog + L" - response is not normal: " +
-                                  fromStringT(body.serialize()));
+                                  SanitizeText(fromStringT(body.serialize())));
         LogFailureCode(kGetAllTemplatesLog, response.status_code());
         return false;
     }
