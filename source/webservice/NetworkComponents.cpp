@@ -6,6 +6,7 @@
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebServiceUtils.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkAsync.h"
@@ -224,7 +225,8 @@ bool SearchComponents(ErrorCode& err, const std::wstring& projectId, const Searc
                                   {L"projectId", JsonString(projectId)}});
     const auto data = ReadData(
         err,
-        ServiceRequest(ServiceKey::Structure, methods::POST, Endpoint::ComponentSearch).Body(body),
+        ServiceRequest(ServiceKey::Structure, methods::POST, RequestPath(Endpoint::ComponentSearch))
+            .Body(body),
         LogName(L"SearchComponents"), IsObject);
     if (!data) {
         return false;

@@ -5,6 +5,7 @@
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkAsync.h"
 #include "webservice/NetworkEndpoints.h"

@@ -181,7 +181,7 @@ bool GetDatasetEditToken(ErrorCode& err, const std::wstring& datasetId,
                          http::ZELHTTPPermissionInfo& info) {
     const std::wstring logName = L"ZelWebService::GetDatasetEditToken";
     const auto answer =
-        ServiceRequest(ServiceKey::Project, methods::POST, Endpoint::DatasetEditTokens)
+        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(Endpoint::DatasetEditTokens))
             .Body(web::json::value::array({JsonString(datasetId)}))
             .Send(err);
     web::json::value data;

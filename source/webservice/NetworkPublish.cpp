@@ -59,9 +59,10 @@ bool TriggerVistexTranslateWorkerByUploadJob(ErrorCode& err, const std::string& 
     const auto body = JsonObject({{L"dataSetId", JsonString(utils::Utf8ToUnicode(dsId))},
                                   {L"versionId", web::json::value::number(dsVersion)},
                                   {L"toType", JsonString(toType)}});
-    const auto response = ServiceRequest(ServiceKey::VxProxy, methods::POST, kTranslationTrigger)
-                              .Body(body)
-                              .Send(err);
+    const auto response =
+        ServiceRequest(ServiceKey::VxProxy, methods::POST, RequestPath(kTranslationTrigger))
+            .Body(body)
+            .Send(err);
     return CheckStatus(response, L"ZelWebService::TriggerVistexTranslateWorkerByUploadJob");
 }
 
@@ -71,10 +72,10 @@ bool CreateFileDatasetRelationship(ErrorCode& err, const std::string& datasetId,
                                   {L"datasetVersion", web::json::value::number(datasetVersion)},
                                   {L"dwgId", JsonString(utils::toWstring(dwgId))},
                                   {L"dwgVersion", web::json::value::number(dwgVersion)}});
-    const auto response =
-        ServiceRequest(ServiceKey::Project, methods::POST, Endpoint::FileDatasetBinding)
-            .Body(body)
-            .Send(err);
+    const auto response = ServiceRequest(ServiceKey::Project, methods::POST,
+                                         RequestPath(Endpoint::FileDatasetBinding))
+                              .Body(body)
+                              .Send(err);
     if (response.status_code() != web::http::status_codes::OK) {
         LogFailureWithMessage(L"ZelWebService::CreateFileDatasetRelationship",
                               response.status_code(), err);

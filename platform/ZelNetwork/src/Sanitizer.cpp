@@ -100,7 +100,8 @@ std::wstring QueryShape(const std::wstring& query) {
             out += IsMask(member) ? member : Mask(member.size());
         } else {
             const std::wstring value = member.substr(eq + 1);
-            out += member.substr(0, eq + 1) + (IsMask(value) ? value : Mask(value.size()));
+            const bool kept = value.empty() || IsMask(value);
+            out += member.substr(0, eq + 1) + (kept ? value : Mask(value.size()));
         }
         if (!last) {
             out += L'&';
@@ -235,7 +236,7 @@ bool IsWholeUrl(const std::wstring& text) {
 
 std::wstring JsonStringValue(const std::wstring& member, const std::wstring& content,
                              const Echoes& echoes) {
-    if (IsMask(content)) {
+    if (content.empty() || IsMask(content)) {
         return content;
     }
     if (IsHarmlessMember(member)) {

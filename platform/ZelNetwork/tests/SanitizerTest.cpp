@@ -43,8 +43,7 @@ TEST_F(SanitizerTest, UrlsKeepRouteWordsAndMemberNamesOnly) {
          L"https://<7 chars>@h.example/v2/projects/<2 "
          L"chars>/"},
         {L"http://h.example/storage/a.bin?sig=&se",
-         L"http://h.example/<7 chars>/<5 chars>?sig=<0 "
-         L"chars>&<2 chars>"},
+         L"http://h.example/<7 chars>/<5 chars>?sig=&<2 chars>"},
         {L"http://h.example", L"http://h.example/"},
     };
     for (const auto& [url, expected] : cases) {
@@ -84,7 +83,8 @@ TEST_F(SanitizerTest, JsonKeepsLayoutNamesAndHarmlessValues) {
         {LR"({"msg":"see https://s.example/a?sig=q","tokens":["t1",2,true,null,{"k":"v"}]})",
          LR"({"msg":"see https://s.example/<1 chars>?sig=<1 chars>","tokens":["<2 chars>",2,true,null,{"k":"<1 chars>"}]})"},
         {LR"([{"token":"a\"b"},"plain"])", LR"([{"token":"<4 chars>"},"<5 chars>"])"},
-        {LR"({"code":"10000","data":null})", LR"({"code":"10000","data":null})"},
+        {LR"({"code":"10000","data":null,"token":""})",
+         LR"({"code":"10000","data":null,"token":""})"},
         {LR"({"data":"{\"token\":\"abc\"}"})", LR"({"data":"<19 chars>"})"},
     };
     for (const auto& [text, expected] : cases) {
