@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Bedrock/Utils.h"
+#include "CurrentSession.h"
 #include "zelcompat/StringT.h"
 
 namespace zel::ZelWebService {
@@ -312,7 +313,18 @@ std::wstring SanitizeJson(const std::wstring& text, const Echoes& echoes) {
     return out;
 }
 
-std::wstring SanitizeWith(const std::wstring& text, const Echoes& echoes) {
+void SortLongestFirst(Echoes& echoes) {
+    std::sort(echoes.begin(), echoes.end(),
+              [](const std::wstring& a, const std::wstring& b) { return a.size() > b.size(); });
+}
+
+// The signed-in user's access token is masked in every text, sent or not.
+std::wstring SanitizeWith(const std::wstring& text, Echoes echoes) {
+    const std::string accessToken = network::CurrentAccessToken();
+    if (!accessToken.empty()) {
+        echoes.push_back(utils::Utf8ToUnicode(accessToken));
+        SortLongestFirst(echoes);
+    }
     return IsJsonDocument(text) ? SanitizeJson(text, echoes) : SanitizeFreeText(text, echoes);
 }
 
@@ -348,8 +360,6 @@ Echoes SentValues(const web::http::http_request& request) {
         AddEcho(echoes, authorization.rfind(bearer, 0) == 0 ? authorization.substr(bearer.size())
                                                             : authorization);
     }
-    std::sort(echoes.begin(), echoes.end(),
-              [](const std::wstring& a, const std::wstring& b) { return a.size() > b.size(); });
     return echoes;
 }
 

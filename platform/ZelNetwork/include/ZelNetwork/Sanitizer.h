@@ -13,8 +13,9 @@
 // - in a JSON text, numbers, true, false and null, and the strings of the members "code", "msg",
 //   "message" and "id" (which still pass the free-text rule); a string that is a URL keeps its
 //   shape;
-// - in other text, everything but URLs, which keep their shape, and the values a request sent
-//   (path values, query values, its bearer token), masked wherever the answer echoes them.
+// - in other text, everything but URLs, which keep their shape, the signed-in user's access
+//   token, and the values a request sent (path values, query values, its bearer token), masked
+//   wherever the answer echoes them.
 // The masks are stable: sanitizing a sanitized text changes nothing.
 
 #include <cpprest/base_uri.h>
