@@ -67,17 +67,15 @@ void TellHandlerOnce(const AsyncOperation& operation,
     try {
         CallHandler(operation, context, outcome, err);
     } catch (const std::exception& e) {
-        LogError(L"[ZELSDK]" + operation.logName + L" - handler failed: " +
-                 SanitizedWhat(e));
+        LogError(L"[ZELSDK]" + operation.logName + L" - handler failed: " + SanitizedWhat(e));
     } catch (...) {
         LogError(L"[ZELSDK]" + operation.logName + L" - handler failed");
     }
 }
 
 bool ReportSetUpFailure(const AsyncOperation& operation, ErrorCode& err,
-                        const std::shared_ptr<ZelCallbackContext>& context, std::wstring text,
-                        int code) {
-    text = SanitizeText(text);
+                        const std::shared_ptr<ZelCallbackContext>& context,
+                        const std::wstring& text, int code) {
     err.Assign(ErrorValue::HTTP_ERROR, std::make_shared<HttpError>(L"HttpError", text, code, 0));
     LogError(L"[ZELSDK]" + operation.logName + L" - set-up failed: " + text);
     ReportFailedStep(operation, context, code, text, err);
@@ -140,9 +138,7 @@ bool RunAsyncCall(const AsyncOperation& operation, ErrorCode& err,
     try {
         return setUp();
     } catch (const std::exception& e) {
-        return ReportSetUpFailure(operation, err, context,
-                                  utils::toWstringTrimTrailingCarriageReturn(e.what()),
-                                  kSetUpExceptionStatus);
+        return ReportSetUpFailure(operation, err, context, SanitizedWhat(e), kSetUpExceptionStatus);
     } catch (...) {
         return ReportSetUpFailure(operation, err, context, L"unknown exception",
                                   kSetUpUnknownStatus);

@@ -751,7 +751,7 @@ TEST_F(DatasetPermissionTest, ForcedReleaseOfTheServicesToken) {
         {"held by another", EditTokenAnswer(kOldToken), kOldToken, Ok(), true},
         {"refused", EditTokenAnswer(kOldToken), kOldToken,
          ScriptedAnswer::Json(200, R"({"code":20005,"msg":"释放失败"})"), false},
-        // An empty token would release the collection's path: refused before sending.
+        // An empty token would address the monitor collection: nothing is sent.
         {"service holds none", EditTokenAnswer(""), "", std::nullopt, false},
         {"token not known", ScriptedAnswer::Json(200, R"({"code":10000,"data":[]})"), "",
          std::nullopt, false},
