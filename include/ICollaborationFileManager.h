@@ -1,38 +1,57 @@
 #pragma once
 
-// Background uploads of local files into a project folder: each file is copied into a private
-// job folder, stored as a job and handed to the job manager, which uploads it later on its own
-// threads. The instance operations of the collaboration file manager live beside these.
+// Turning local files into datasets of a project folder: at once (UploadFile, UpdateFile, which
+// block until the file is uploaded and the dataset and version exist), or as background upload
+// jobs that the job manager stores and runs (the static functions).
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Bedrock/ErrorCode.h"
+#include "CollaborationFile.h"
 #include "ZelSDKExport.h"
 
 namespace zel {
 
 class ZELSDK_API ICollaborationFileManager {
 public:
-    // Queues the upload of `localPath` as a new dataset of the folder, named `fileName` (empty:
-    // the local file's name). True once the job is handed to the job manager.
+    ICollaborationFileManager();
+    ICollaborationFileManager(const ICollaborationFileManager& other);
+    ICollaborationFileManager& operator=(const ICollaborationFileManager& other);
+    virtual ~ICollaborationFileManager();
+
+    static ICollaborationFileManager* Get();
+
+    // Uploads the file and makes it a new dataset of the folder (named as the file, typed by its
+    // extension) with its first version. The result names the dataset and the version the
+    // service assigned; empty on failure, nothing created after a failed upload.
+    virtual std::shared_ptr<ICollaborationFile> UploadFile(const std::wstring& folderId,
+                                                           const std::wstring& localPath,
+                                                           ErrorCode& err) = 0;
+    // Uploads the file as a new version of the dataset.
+    virtual std::shared_ptr<ICollaborationFile> UpdateFile(const std::string& datasetId,
+                                                           const std::wstring& localPath,
+                                                           ErrorCode& err) = 0;
+
+    // Background uploads: a private copy of each file is handed to an upload job; true once the
+    // job is queued. `fileName` names the copy (and so the dataset).
     static bool UploadFileByJob(const std::string& projectId, const std::wstring& folderId,
                                 const std::wstring& localPath, const std::wstring& fileName);
     static bool UploadFileByJob(const std::string& projectId, const std::wstring& folderId,
                                 const std::wstring& localPath);
-    // Queues the upload of `localPath` as a new version of the dataset `fileId`.
+    // A new version of the dataset `fileId`.
     static bool UpdateFileByJob(const std::string& projectId, const std::wstring& folderId,
                                 const std::wstring& fileId, const std::wstring& localPath);
-    // UploadFilesWithDsByJob without a dataset version to bind to.
     static bool UploadFilesByJob(const std::string& projectId, const std::wstring& folderId,
                                  const std::vector<std::wstring>& localPaths);
-    // One job per file, in order: a new version of the folder's dataset of the same name, else a
-    // new dataset; each bound to version `dsVersion` of dataset `dsId` when `dsId` is set. True
-    // once every job is handed over; the jobs queued before a failure stay queued.
+    // Each file updates the folder's dataset of its name or makes a new one, and the uploaded
+    // version is bound to version `dsVersion` of dataset `dsId` (none when `dsId` is empty).
     static bool UploadFilesWithDsByJob(const std::string& projectId, const std::wstring& folderId,
                                        const std::vector<std::wstring>& localPaths,
                                        const std::string& dsId, int dsVersion);
-    // Whether the folder holds a dataset named like the file part of `pathOrName`; its id then
-    // goes to `dsId`.
+    // True when the folder holds a dataset named as the file part of `pathOrName`; `dsId` is
+    // then its id.
     static bool IsFileExistInProject(const std::string& projectId, const std::wstring& folderId,
                                      const std::wstring& pathOrName, std::wstring& dsId);
 };

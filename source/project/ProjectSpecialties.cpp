@@ -12,7 +12,7 @@
 #include "datamodel/ZelPayloadProcessor.h"
 #include "project/Project.h"
 #include "project/ProjectFacade.h"
-#include "project/SpecialtyTypeNames.h"
+#include "project/SpecialtyTypeName.h"
 #include "webservice/NetworkProject.h"
 #include "zelcompat/StringT.h"
 

@@ -119,6 +119,7 @@ protected:
     void SetUp() override {
         Base::SetUp();
         bedrock::SetLocalRoot(utils::toWstring(m_root.Path().string()));
+        m_installedUploads = FileJobUploads::Get();
         uploads = std::make_shared<RecordingUploads>();
         FileJobUploads::Install(uploads);
         logging::ClearCapture();
@@ -126,7 +127,7 @@ protected:
     }
     void TearDown() override {
         jobs::Stop(true);
-        FileJobUploads::Install(nullptr);
+        FileJobUploads::Install(m_installedUploads);
         bedrock::SetLocalRoot(L"");
         Base::TearDown();
     }
@@ -161,6 +162,10 @@ protected:
 
     TempFolder m_root{"zel-filejobs"};
     std::shared_ptr<RecordingUploads> uploads;
+
+private:
+    // The library installs the collaboration file manager's uploads at load; put them back.
+    std::shared_ptr<FileJobUploads> m_installedUploads;
 };
 
 using FileJobFixture = FileJobFixtureOn<::testing::Test>;

@@ -6,6 +6,7 @@
 #include "ZelJobManager/GeneralInstanceCreator.h"
 #include "ZelJobManager/IJobManager.h"
 #include "transfer/FileJob/JobTypeRegistry.h"
+#include "transfer/TemplateManager.h"
 
 namespace zel::test {
 namespace {
@@ -236,8 +237,12 @@ TEST_F(UploadFileJobEntityTest, WithoutACollaborationFileManagerOrTemplateManage
         const auto job = FileJob(copy);
         if (item.templateJob) {
             job->MakeTemplateJob(L"VYN");
+            // The template manager installs its step while the library loads; this case runs
+            // without it.
+            UploadFileJobEntity::SetTemplateUploadStep(nullptr);
         }
         RunThroughManager(job);
+        InstallTemplateUploadStep();
         EXPECT_EQ(job->GetStatus(), JobStateFailed);
         ASSERT_TRUE(job->Result());
         EXPECT_EQ(job->Result()->code, 10010);
@@ -351,5 +356,41 @@ TEST_F(UploadFileJobEntityTest, AStoredJobIsRebuiltAfterARestartAndRunsOnce) {
     EXPECT_EQ(snapshot[0].type, JobTypeFileUpload);
 }
 
+// A run whose record cannot leave the store (the manager stopped without waiting, so the store
+// is closed) keeps its private copy: the job runs again at the next start and finds its file.
+TEST_F(UploadFileJobEntityTest, ACopyStaysWhileItsRecordStays) {
+    jobs::Stop(true);
+    StartJobs(true);
+    const fs::path copy = JobCopy("project-1", kUuid, "plan.rvt");
+    const auto job = FileJob(copy, "", "ds-3", 2);
+    ASSERT_TRUE(job->save());
+    jobs::Stop(false);
+
+    job->Run();
+    EXPECT_TRUE(fs::exists(copy));
+
+    const jobs::StartResult restarted = jobs::Start({LocalDb(), 2, false});
+    ASSERT_TRUE(restarted.ok);
+    EXPECT_EQ(restarted.restored, 1u);
+    ASSERT_TRUE(jobs::WaitUntilIdle(kJobWait));
+    EXPECT_TRUE(jobs::StoredRecords().empty());
+    EXPECT_FALSE(fs::exists(copy));
+    const std::vector<UploadCall> calls = uploads->Calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[2].localPath, utils::toWstring(copy.string()));
+}
+
 }  // namespace
 }  // namespace zel::test
+
+namespace zel {
+namespace {
+
+// Jobs rebuilt when the job manager starts run before any host call: the collaboration file
+// manager's uploads must already be in place once the library is loaded.
+TEST(FileJobUploadsTest, TheCollaborationFileManagerIsInstalledAtLoad) {
+    EXPECT_NE(nullptr, FileJobUploads::Get());
+}
+
+}  // namespace
+}  // namespace zel

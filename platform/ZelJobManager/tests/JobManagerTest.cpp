@@ -142,7 +142,8 @@ TEST_F(JobManagerTest, RestartRebuildsStoredJobsThroughTheirFactoryAndRunsThem) 
     const auto second = Submit("survivor-2");
     jobs::Stop(true);
 
-    const jobs::StartResult restart = StartManager();
+    // One worker: the rebuilt jobs run, and finish, in the order they were created.
+    const jobs::StartResult restart = StartManager(false, 1);
     EXPECT_EQ(restart.restored, 2u);
     EXPECT_TRUE(restart.notRestored.empty());
     ASSERT_TRUE(jobs::WaitUntilIdle(kWait));

@@ -1,13 +1,8 @@
 #include "transfer/FileJob/UploadFileJobEntity.h"
 
-#include <exception>
-#include <filesystem>
-#include <system_error>
+#include <mutex>
 #include <vector>
 
-#include "Bedrock/FilePath.h"
-#include "Bedrock/FileUtils.h"
-#include "Bedrock/Guid.h"
 #include "Bedrock/Utils.h"
 #include "ZelLogging/ILogManager.h"
 #include "transfer/FileJob/FileJobUploads.h"
@@ -17,54 +12,17 @@
 namespace zel {
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int64_t kJobHttpError = 0xE8000002;
-constexpr const char* kRecordMember = "vuderudaFile";
-
 // Template jobs add these two members so that a rebuilt template job stays one; a record
 // without them is a file job's.
 constexpr const char* kIsFileMember = "isFile";
 constexpr const char* kSpecialtyMember = "specialtyName";
 
-using MemberReader = std::function<bool(const JsonWrapper& record, const char* key)>;
-
-// One member of the record's "vuderudaFile" object, in the order written and read.
-struct RecordMember {
-    const char* key;
-    const wchar_t* failure;
-    MemberReader read;
-};
-
-MemberReader Narrow(std::string& field) {
-    return [&field](const JsonWrapper& record, const char* key) { return record.Get(key, field); };
-}
-
-MemberReader Wide(std::wstring& field) {
-    return [&field](const JsonWrapper& record, const char* key) {
-        std::string text;
-        if (!record.Get(key, text)) {
-            return false;
-        }
-        field = utils::toWstring(text);
-        return true;
-    };
-}
-
-template <typename Integer, typename Field>
-MemberReader Whole(Field& field) {
-    return [&field](const JsonWrapper& record, const char* key) {
-        Integer value = 0;
-        if (!record.Get(key, value)) {
-            return false;
-        }
-        field = value;
-        return true;
-    };
+ApiSite RecordSite() {
+    return ZEL_API_SITE("zel::UploadFileJobEntity::fromJsonForVuderuda");
 }
 
 void LogRecordFailure(const std::wstring& message) {
-    detail::LogAtSite(ZEL_API_SITE("zel::UploadFileJobEntity::fromJsonForVuderuda"), message);
+    detail::LogAtSite(RecordSite(), message);
 }
 
 std::mutex& templateStepMutex() {
@@ -79,29 +37,6 @@ UploadFileJobEntity::TemplateUploadStep& templateStep() {
 
 void LogError(const std::wstring& message) {
     ILogManager::Get()->Error(L"[ZELSDK]" + message);
-}
-
-fs::path Utf8Path(const std::wstring& path) {
-    return fs::path(utils::toString(path));
-}
-
-// A job copy is <local-db cache>/<project>/<uuid>/<name>: nothing else is deleted for a job,
-// whatever path its (possibly edited) record names.
-bool IsJobCopy(const std::wstring& localFilePath) {
-    const fs::path file = Utf8Path(localFilePath);
-    if (!file.is_absolute() || file.filename().empty()) {
-        return false;
-    }
-    for (const fs::path& part : file) {
-        if (part == ".." || part == ".") {
-            return false;
-        }
-    }
-    std::error_code error;
-    const fs::path jobFolder = fs::weakly_canonical(file.parent_path(), error);
-    const fs::path root = fs::weakly_canonical(Utf8Path(utils::getLocalDbCachePath()), error);
-    return !error && uuid::IsValidGUID(jobFolder.filename().string()) &&
-           jobFolder.parent_path().parent_path() == root;
 }
 
 }  // namespace
@@ -132,24 +67,16 @@ UploadFileJobEntity::UploadFileJobEntity(const std::string& projectId, const std
 UploadFileJobEntity::~UploadFileJobEntity() = default;
 
 ErrorCode UploadFileJobEntity::ErrorInfo() const {
-    const JobState state = GetStatus();
-    if (state == JobStateFinished) {
-        return ErrorCode();
-    }
-    const std::optional<PromiseData> result = Result();
-    if (state != JobStateFailed || !result) {
-        return JobEntity::ErrorInfo();
-    }
-    ErrorCode error;
-    error.Assign(kJobHttpError,
-                 std::make_shared<HttpError>(L"httpError", result->message, result->code, 0));
-    return error;
+    return m_result.ErrorFor(GetStatus(), JobEntity::ErrorInfo());
 }
 
 bool UploadFileJobEntity::Run() {
     const bool succeeded = resumeExcution();
-    remove();
-    DeleteLocalFile();
+    // The copy goes with the record: a record left in the store runs again at the next start
+    // and needs its file.
+    if (remove()) {
+        DeleteLocalFile();
+    }
     return succeeded;
 }
 
@@ -214,38 +141,27 @@ const std::string& UploadFileJobEntity::GetTypeGuid() const {
 }
 
 bool UploadFileJobEntity::fromJson(const std::string& record) {
-    rapidjson::Document document;
-    JsonWrapper json(document);
-    if (!json.Parse(record) || !json.Get("jobId", m_jobId)) {
-        return false;
-    }
-    return fromJsonForVuderuda(json);
+    return jobrecord::ReadRecord(
+        record, m_jobId, [this](const JsonWrapper& json) { return fromJsonForVuderuda(json); });
 }
 
 bool UploadFileJobEntity::fromJsonForVuderuda(const JsonWrapper& record) {
+    using namespace jobrecord;
     JsonWrapper file(record.GetAllocator(), rapidjson::kObjectType);
-    if (!record.Get(kRecordMember, file)) {
-        LogRecordFailure(L"parse vuderuda failed.");
+    if (!TakeFileMember(record, file, RecordSite())) {
         return false;
     }
-    const RecordMember members[] = {
-        {"createTime", L"parse vuderuda m_jobCreateTime failed.",
-         Whole<long long>(m_jobCreateTime)},
+    const std::vector<RecordMember> members = {
+        {"createTime", L"parse vuderuda m_jobCreateTime failed.", Whole64(m_jobCreateTime)},
         {"projectId", L"parse vuderuda m_projectId failed.", Narrow(m_projectId)},
         {"fileName", L"parse vuderuda m_fileName failed.", Wide(m_fileName)},
         {"fileId", L"parse vuderuda m_fileId failed.", Narrow(m_fileId)},
         {"folderId", L"parse vuderuda m_folderId failed.", Wide(m_folderId)},
         {"localFilePath", L"parse vuderuda m_localFilePath failed.", Wide(m_localFilePath)},
         {"dsId", L"parse vuderuda m_dsId failed.", Narrow(m_dsId)},
-        {"dsVersion", L"parse vuderuda m_dsVersion failed.", Whole<int>(m_dsVersion)},
+        {"dsVersion", L"parse vuderuda m_dsVersion failed.", Whole32(m_dsVersion)},
     };
-    for (const RecordMember& member : members) {
-        if (!member.read(file, member.key)) {
-            LogRecordFailure(member.failure);
-            return false;
-        }
-    }
-    return ReadTemplateMembers(file);
+    return ReadMembers(file, members, RecordSite()) && ReadTemplateMembers(file);
 }
 
 bool UploadFileJobEntity::ReadTemplateMembers(const JsonWrapper& file) {
@@ -269,16 +185,11 @@ bool UploadFileJobEntity::ReadTemplateMembers(const JsonWrapper& file) {
 }
 
 std::string UploadFileJobEntity::toJson() {
-    rapidjson::Document document;
-    JsonWrapper json(document);
-    json.Add("jobId", JobId());
-    toJsonForVuderuda(json);
-    return json.ToString();
+    return jobrecord::WriteRecord(JobId(), [this](JsonWrapper& json) { toJsonForVuderuda(json); });
 }
 
 void UploadFileJobEntity::toJsonForVuderuda(JsonWrapper& record) {
-    record.AddEmptySubObject(kRecordMember);
-    JsonWrapper file = record[kRecordMember];
+    JsonWrapper file = jobrecord::AddFileMember(record);
     file.Add("createTime", static_cast<long long>(GetCreateTime()));
     file.Add("projectId", m_projectId);
     file.Add("fileName", utils::toString(m_fileName));
@@ -294,28 +205,14 @@ void UploadFileJobEntity::toJsonForVuderuda(JsonWrapper& record) {
 }
 
 bool UploadFileJobEntity::operator<(const LocalDbJobEntity& other) const {
-    const auto* job = dynamic_cast<const UploadFileJobEntity*>(&other);
-    if (job == nullptr) {
-        detail::LogAtSite(ZEL_API_SITE("zel::UploadFileJobEntity::operator <"),
-                          L"it is not a UploadFileJobEntity object.");
-        return false;
-    }
-    return GetCreateTime() < job->GetCreateTime();
+    return jobrecord::CreatedBefore(*this, other,
+                                    ZEL_API_SITE("zel::UploadFileJobEntity::operator <"),
+                                    L"it is not a UploadFileJobEntity object.");
 }
 
 bool UploadFileJobEntity::DeleteLocalFile() {
-    if (!IsJobCopy(m_localFilePath)) {
-        detail::LogAtSite(
-            ZEL_API_SITE("zel::UploadFileJobEntity::DeleteLocalFile"),
-            L"not a job copy in the local-db cache folder, left in place: " + m_localFilePath);
-        return true;
-    }
-    const std::wstring folder = FilePath::GetDirectoryName(m_localFilePath);
-    utils::removeFile(m_localFilePath);
-    if (utils::getSubFiles(folder).empty()) {
-        utils::removeEmptyDirectory(folder);
-    }
-    return true;
+    return jobrecord::DeleteJobCopy(m_localFilePath,
+                                    ZEL_API_SITE("zel::UploadFileJobEntity::DeleteLocalFile"));
 }
 
 const std::wstring& UploadFileJobEntity::GetFileName() const {
@@ -361,13 +258,11 @@ int UploadFileJobEntity::GetDatasetVersion() const {
 }
 
 std::optional<PromiseData> UploadFileJobEntity::Result() const {
-    std::lock_guard<std::mutex> lock(m_resultMutex);
-    return m_result;
+    return m_result.Get();
 }
 
 void UploadFileJobEntity::StoreResult(const PromiseData& result) {
-    std::lock_guard<std::mutex> lock(m_resultMutex);
-    m_result = result;
+    m_result.Store(result);
 }
 
 void UploadFileJobEntity::SetTemplateUploadStep(TemplateUploadStep step) {

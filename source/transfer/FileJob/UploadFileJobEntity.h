@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "PromiseData.h"
 #include "ZelJobManager/LocalDbJobEntity.h"
 #include "ZelSDKExport.h"
+#include "transfer/FileJob/JobRecord.h"
 
 namespace zel {
 
@@ -88,8 +88,7 @@ private:
     int m_dsVersion = -1;
     bool m_isFile = true;
 
-    mutable std::mutex m_resultMutex;
-    std::optional<PromiseData> m_result;
+    jobrecord::JobResult m_result;
 };
 
 // The factory registered under UploadFileJobTypeId.

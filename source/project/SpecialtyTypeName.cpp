@@ -1,20 +1,18 @@
-#include "project/SpecialtyTypeNames.h"
+#include "project/SpecialtyTypeName.h"
 
 namespace zel {
-
 namespace {
 
 struct SpecialtyName {
-    SpecialtyType type;
     const wchar_t* name;
+    SpecialtyType type;
 };
 
-constexpr SpecialtyName kSpecialtyNames[] = {{SpecialtyType::VYN, L"VYN"},
-                                             {SpecialtyType::VEK, L"VEK"},
-                                             {SpecialtyType::VQRE, L"VQRE"},
-                                             {SpecialtyType::VDU, L"VDU"}};
-
-constexpr const wchar_t* kUnknownName = L"Unknown";
+constexpr SpecialtyName kSpecialtyNames[] = {{L"Unknown", SpecialtyType::Unknown},
+                                             {L"VYN", SpecialtyType::VYN},
+                                             {L"VQRE", SpecialtyType::VQRE},
+                                             {L"VEK", SpecialtyType::VEK},
+                                             {L"VDU", SpecialtyType::VDU}};
 
 }  // namespace
 
@@ -24,7 +22,7 @@ std::wstring GetSpecialtyTypeName(SpecialtyType type) {
             return entry.name;
         }
     }
-    return kUnknownName;
+    return L"Unknown";
 }
 
 SpecialtyType SpecialtyTypeOfName(const std::wstring& name) {
