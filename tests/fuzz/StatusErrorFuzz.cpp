@@ -1,7 +1,7 @@
-// Arbitrary answers through the status-error capture of the network library, as ExecuteRequest
-// and LogResponse run it. No input may crash, hang, leak or trip a sanitizer. An answer outside
-// 2xx leaves the status error with its status in the ErrorCode and its body (up to the cap) to be
-// read once more; a 2xx answer leaves both alone.
+// Arbitrary answers through the status-error capture of the network library, as ExecuteRequest,
+// LogResponse and LogResponseAsync run it. No input may crash, hang, leak or trip a sanitizer. An
+// answer outside 2xx leaves the status error with its status in the ErrorCode and its body (up to
+// the cap) to be read once more; a 2xx answer leaves both alone.
 
 #include <cpprest/http_client.h>
 
@@ -107,6 +107,15 @@ void ThroughLogResponse(const fuzz::CannedAnswer& answer) {
     CheckOutcome(answer, unlogged, withoutRequest);
 }
 
+void ThroughLogResponseAsync(const fuzz::CannedAnswer& answer) {
+    const auto request = ZelWebService::CreateRequest(
+        web::http::methods::PUT, L"/v2/projects/p1?sig=abc", web::json::value::null());
+    auto err = std::make_shared<ErrorCode>();
+    const auto response = fuzz::MakeResponse(answer);
+    ZelWebService::LogResponseAsync(response, request, err).get();
+    CheckOutcome(answer, response, *err);
+}
+
 }  // namespace
 
 // The log lines are not looked at here; keep the capture small.
@@ -120,5 +129,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MaybeGrowPastCap(data, size, answer);
     ThroughExecuteRequest(answer);
     ThroughLogResponse(answer);
+    ThroughLogResponseAsync(answer);
     return 0;
 }
