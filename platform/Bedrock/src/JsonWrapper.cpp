@@ -55,6 +55,29 @@ bool nestingWithin(const std::string& text, int limit) {
     return true;
 }
 
+// RapidJSON reads some numbers past the largest double ("10e308") as infinity instead of refusing
+// them, and its writer stops at such a number, leaving half a text. Walked after the nesting
+// check, so the recursion is bounded.
+bool numbersFinite(const rapidjson::Value& value) {
+    if (value.IsDouble()) {
+        return std::isfinite(value.GetDouble());
+    }
+    if (value.IsArray()) {
+        for (const auto& element : value.GetArray()) {
+            if (!numbersFinite(element)) {
+                return false;
+            }
+        }
+    } else if (value.IsObject()) {
+        for (const auto& member : value.GetObject()) {
+            if (!numbersFinite(member.value)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 std::string writeCompact(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
@@ -143,7 +166,7 @@ bool JsonWrapper::Parse(const std::string& utf8) {
     }
     rapidjson::Document parsed(m_allocator, kParseStackCapacity);
     parsed.Parse<kParseFlags>(utf8.data(), utf8.size());
-    if (parsed.HasParseError()) {
+    if (parsed.HasParseError() || !numbersFinite(parsed)) {
         return false;
     }
     target->Swap(parsed);

@@ -228,6 +228,15 @@ TEST(JsonWrapperTest, ValueAsStringTakesStringsAndNumbers) {
     EXPECT_EQ("preset", out);
 }
 
+// A refused text leaves the value as it was.
+void ExpectParseRefused(const std::string& text) {
+    PoolDocument parsed;
+    JsonWrapper root(parsed.document);
+    root.Add("kept", 1);
+    EXPECT_FALSE(root.Parse(text));
+    EXPECT_EQ("{\"kept\":1}", root.ToString());
+}
+
 TEST(JsonWrapperTest, ParseRefusesWhatIsNotOneJsonValue) {
     const std::vector<std::string> bad = {
         "",
@@ -242,11 +251,7 @@ TEST(JsonWrapperTest, ParseRefusesWhatIsNotOneJsonValue) {
     };
     for (const std::string& text : bad) {
         SCOPED_TRACE(text.substr(0, 20));
-        PoolDocument parsed;
-        JsonWrapper root(parsed.document);
-        root.Add("kept", 1);
-        EXPECT_FALSE(root.Parse(text));
-        EXPECT_EQ("{\"kept\":1}", root.ToString());
+        ExpectParseRefused(text);
     }
     PoolDocument deepButAllowed;
     JsonWrapper root(deepButAllowed.document);
@@ -289,6 +294,30 @@ TEST(JsonWrapperTest, LiteralsBooleansAndSpecialNumbersKeepTheirTypes) {
         root.ToString());
     PoolDocument parsed;
     JsonWrapper back(parsed.document);
+    EXPECT_TRUE(back.Parse(root.ToString()));
+}
+
+// A number past the largest double would be held as infinity, which the writer cannot put into
+// JSON: such a text is refused like any other number too big, and the largest double still reads.
+TEST(JsonWrapperTest, ParseRefusesNumbersThatOverflowToInfinity) {
+    const std::vector<std::string> overflowing = {
+        "10e308",
+        "-10e308",
+        "{\"big\":92233720368547758007e300}",
+        "[1,{\"a\":[2,18446744073709551616e300]}]",
+    };
+    for (const std::string& text : overflowing) {
+        SCOPED_TRACE(text);
+        ExpectParseRefused(text);
+    }
+    PoolDocument parsed;
+    JsonWrapper root(parsed.document);
+    ASSERT_TRUE(root.Parse("{\"max\":1.7976931348623157e308,\"min\":-1.7976931348623157e308}"));
+    double max = 0;
+    ASSERT_TRUE(root.Get("max", max));
+    EXPECT_EQ(std::numeric_limits<double>::max(), max);
+    PoolDocument again;
+    JsonWrapper back(again.document);
     EXPECT_TRUE(back.Parse(root.ToString()));
 }
 

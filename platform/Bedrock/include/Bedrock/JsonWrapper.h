@@ -52,7 +52,7 @@ public:
     AllocatorType& GetAllocator() const;
 
     // Replaces the value with the parsed text. False (value unchanged) for an empty or malformed
-    // text or one nested deeper than kMaxDepth.
+    // text, one nested deeper than kMaxDepth, or one holding a number past the largest double.
     bool Parse(const std::string& utf8);
     // Compact JSON text of the value; empty for a missing member.
     std::string ToString() const;
