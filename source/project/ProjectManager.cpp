@@ -265,11 +265,10 @@ DatasetInfo ProjectManager::GetDatasetInfo(const std::string& datasetId, ErrorCo
                 return LookUpDataset(&ZelWebService::GetDatasetInfo, datasetId,
                                      L"no dataset record for the dataset id", err);
             } catch (const web::http::http_exception& e) {
-                err.Assign(
-                    ErrorValue::HTTP_ERROR,
-                    std::make_shared<HttpError>(
-                        L"generic exception", ZelWebService::SanitizedWhat(e),
-                        e.error_code().value(), 0));
+                err.Assign(ErrorValue::HTTP_ERROR,
+                           std::make_shared<HttpError>(L"generic exception",
+                                                       ZelWebService::SanitizedWhat(e),
+                                                       e.error_code().value(), 0));
                 return DatasetInfo();
             }
         });

@@ -67,8 +67,8 @@ inline void LogAtSite(const ApiSite& site, const std::wstring& message) {
 // The frame's entry check: an error already held is logged and left in place.
 inline void ReportHeldError(const ApiSite& site, const ErrorCode& err) {
     if (err.HasError()) {
-        LogAtSite(site,
-                  L"传入的ErrorCode，已有错误存在:" + ZelWebService::SanitizeText(err.GetErrorMessage()));
+        LogAtSite(site, L"传入的ErrorCode，已有错误存在:" +
+                            ZelWebService::SanitizeText(err.GetErrorMessage()));
     }
 }
 

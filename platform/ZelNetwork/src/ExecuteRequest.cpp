@@ -46,12 +46,10 @@ http_response ExecuteRequest(http_client& client, std::shared_ptr<http_request> 
         network::CaptureStatusError(response, request.get(), err);
         return response;
     } catch (const web::http::http_exception& e) {
-        return NoAnswer(err, kConnectionErrorName,
-                        SanitizedWhat(e),
-                        e.error_code().value(), Target(client, *request));
+        return NoAnswer(err, kConnectionErrorName, SanitizedWhat(e), e.error_code().value(),
+                        Target(client, *request));
     } catch (const std::exception& e) {
-        return NoAnswer(err, kGenericExceptionName,
-                        SanitizedWhat(e), kStdExceptionCode,
+        return NoAnswer(err, kGenericExceptionName, SanitizedWhat(e), kStdExceptionCode,
                         Target(client, *request));
     } catch (...) {
         return NoAnswer(err, L"unknown exception", L"", kUnknownExceptionCode,

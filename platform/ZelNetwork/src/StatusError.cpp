@@ -76,10 +76,9 @@ pplx::task<void> CaptureStatusErrorAsync(const web::http::http_response& respons
     if (IsSuccessStatus(response.status_code())) {
         return pplx::task_from_result();
     }
-    return ReadBodyHead(response).then(
-        [response, request, err](std::vector<unsigned char> bytes) {
-            AssignStatusError(response, std::move(bytes), request.get(), *err);
-        });
+    return ReadBodyHead(response).then([response, request, err](std::vector<unsigned char> bytes) {
+        AssignStatusError(response, std::move(bytes), request.get(), *err);
+    });
 }
 
 }  // namespace zel::network

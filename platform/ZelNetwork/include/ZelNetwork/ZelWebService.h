@@ -63,8 +63,8 @@ ZELNETWORK_API std::shared_ptr<web::http::http_request> CreateRequest(
 // - no answer (refused, reset, timeout, name or TLS failure): err = kTransportFailure with
 //   HttpError("connection error", reason, system error value, 0); the response has status 0;
 // - an answer outside 2xx: err = kStatusFailure with HttpError("http status error", the body
-//   text sanitized (Sanitizer.h), status, 0); the body was read (its first kErrorBodyCap bytes, the rest dropped) and
-//   set back, so it can still be read once;
+//   text sanitized (Sanitizer.h), status, 0); the body was read (its first kErrorBodyCap bytes, the
+//   rest dropped) and set back, so it can still be read once;
 // - a 2xx answer: err untouched, body unread.
 // Any other failure (a missing request among them) gives status 0 with kTransportFailure and
 // HttpError("generic exception", reason, 5555, 0), or ("unknown exception", "", 5556, 0).
