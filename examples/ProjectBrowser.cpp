@@ -62,6 +62,8 @@ const char* const kMessageStatusNames[] = {"ALL", "READ", "UNREAD"};
 // The file the upload job sends and the download brings back.
 const wchar_t kUploadName[] = L"施工说明.txt";
 const char kUploadText[] = "滨江商务中心 施工说明\n一、本工程结构安全等级为二级。\n";
+// Where the dataset keeps it, relative to the dataset.
+const wchar_t kCacheSeed[] = L"文档/施工说明.txt";
 constexpr auto kJobWait = std::chrono::seconds(60);
 
 std::string Utf8(const std::wstring& text) {
@@ -290,7 +292,7 @@ std::string DownloadBack(const std::string& projectId, const std::wstring& folde
     const std::string dataset = Utf8(datasetId);
     ErrorCode err;
     const std::wstring cached =
-        zel::IFileManager::DownloadFile(dataset, std::wstring(kUploadName) + L"?f=", err);
+        zel::IFileManager::DownloadFile(dataset, std::wstring(kCacheSeed) + L"?f=", err);
     if (cached.empty()) {
         Fail("downloading the file", err);
         return {};
