@@ -14,6 +14,7 @@
 #include "ErrorValue.h"
 #include "ZELHTTPPayloadProject.h"
 #include "ZELHTTPPayloadSpecialty.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "project/Project.h"
 #include "project/SpecialtyTypeName.h"
@@ -267,7 +268,7 @@ DatasetInfo ProjectManager::GetDatasetInfo(const std::string& datasetId, ErrorCo
                 err.Assign(
                     ErrorValue::HTTP_ERROR,
                     std::make_shared<HttpError>(
-                        L"generic exception", utils::toWstringTrimTrailingCarriageReturn(e.what()),
+                        L"generic exception", ZelWebService::SanitizedWhat(e),
                         e.error_code().value(), 0));
                 return DatasetInfo();
             }

@@ -7,6 +7,7 @@
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "transfer/FileCachePath.h"
 #include "transfer/SendRequestWithGenericRetry.h"
@@ -25,7 +26,7 @@ std::wstring CurrentExceptionText() {
     try {
         throw;
     } catch (const std::exception& e) {
-        return utils::toWstringTrimTrailingCarriageReturn(e.what());
+        return ZelWebService::SanitizedWhat(e);
     } catch (...) {
         return L"unknown exception";
     }
@@ -290,7 +291,7 @@ void DownloadBatchFilesHandler::Report(const NextSteps& steps) {
         return;
     }
     LogError(kBatchFailure);
-    m_promise.Fulfil(PromiseData(false, status, text));
+    m_promise.Fulfil(FailureResult(status, text));
 }
 
 std::shared_ptr<ZelCallbackContext> DownloadBatchFilesHandler::NewContext() {

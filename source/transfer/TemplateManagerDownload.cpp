@@ -12,6 +12,7 @@
 #include "Bedrock/Utils.h"
 #include "HttpClientTransfer.h"
 #include "ZELHTTPPayloadTemplate.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "transfer/TemplateManager.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
@@ -162,7 +163,7 @@ Outcome DownloadTemplateGuarded(const std::wstring& datasetId, const std::wstrin
     try {
         return DownloadTemplate(datasetId, projectId);
     } catch (const std::exception& e) {
-        return Refused(utils::toWstringTrimTrailingCarriageReturn(e.what()), true);
+        return Refused(ZelWebService::SanitizedWhat(e), true);
     } catch (...) {
         return Refused(L"unknown exception", true);
     }

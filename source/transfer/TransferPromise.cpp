@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "Bedrock/Utils.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/Sanitizer.h"
 
 namespace zel::transfer {
 namespace {
@@ -12,13 +12,17 @@ std::wstring ExceptionText(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-        return utils::toWstringTrimTrailingCarriageReturn(e.what());
+        return ZelWebService::SanitizedWhat(e);
     } catch (...) {
         return L"unknown exception";
     }
 }
 
 }  // namespace
+
+PromiseData FailureResult(int code, const std::wstring& text) {
+    return PromiseData(false, code, ZelWebService::SanitizeText(text));
+}
 
 TransferPromise::TransferPromise(HandlerSite site) : m_site(site) {}
 
@@ -30,14 +34,14 @@ void TransferPromise::Fulfil(PromiseData result) {
     try {
         m_promise.set_value(std::move(result));
     } catch (const std::exception& e) {
-        LogAt(L"[END_SET_FALSE_TO_PROMISE]" + utils::toWstringTrimTrailingCarriageReturn(e.what()));
+        LogAt(L"[END_SET_FALSE_TO_PROMISE]" + ZelWebService::SanitizedWhat(e));
     }
 }
 
 void TransferPromise::FulfilWithException(std::exception_ptr failure) {
     const auto text = ExceptionText(failure);
     LogAt(L"stopped by an exception: " + text);
-    Fulfil(PromiseData(false, TransferResultCode::Default, text));
+    Fulfil(FailureResult(TransferResultCode::Default, text));
 }
 
 void TransferPromise::LogAt(const std::wstring& message) const {

@@ -20,6 +20,10 @@ struct HandlerSite {
     const char* operation;
 };
 
+// A failed transfer's result. Its message may come from an answer (an authority answer holds
+// signed URLs), so it is sanitized like a log line.
+ZELSDK_API PromiseData FailureResult(int code, const std::wstring& text);
+
 class ZELSDK_API TransferPromise {
 public:
     explicit TransferPromise(HandlerSite site);

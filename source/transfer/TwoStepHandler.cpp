@@ -43,10 +43,10 @@ void TwoStepHandler<Callback>::Continue(bool propagateOnEntry, int status, const
             return;
         }
         m_promise.LogAt(L"the first step gave no usable storage address; nothing is sent");
-        Finish(context, PromiseData(false, status, text));
+        Finish(context, FailureResult(status, text));
         return;
     }
-    Finish(context, Succeeded() ? SuccessResult() : PromiseData(false, status, text));
+    Finish(context, Succeeded() ? SuccessResult() : FailureResult(status, text));
 }
 
 template class TwoStepHandler<IZelCallback>;

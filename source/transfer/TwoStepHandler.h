@@ -18,6 +18,7 @@
 #include "Bedrock/ErrorCode.h"
 #include "Bedrock/Utils.h"
 #include "PromiseData.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "ZelSDKExport.h"
 #include "transfer/SendRequestWithGenericRetry.h"
 #include "transfer/TransferPromise.h"
@@ -105,8 +106,8 @@ void RunWorker(std::promise<PromiseData> promise, Body&& body) {
     try {
         handler = std::make_shared<Handler>();
     } catch (const std::exception& e) {
-        promise.set_value(PromiseData(false, TransferResultCode::Default,
-                                      utils::toWstringTrimTrailingCarriageReturn(e.what())));
+        promise.set_value(
+            PromiseData(false, TransferResultCode::Default, ZelWebService::SanitizedWhat(e)));
         return;
     }
     handler->AdoptPromise(std::move(promise));

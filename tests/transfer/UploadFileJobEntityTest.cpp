@@ -356,6 +356,30 @@ TEST_F(UploadFileJobEntityTest, AStoredJobIsRebuiltAfterARestartAndRunsOnce) {
     EXPECT_EQ(snapshot[0].type, JobTypeFileUpload);
 }
 
+// A run whose record cannot leave the store (the manager stopped without waiting, so the store
+// is closed) keeps its private copy: the job runs again at the next start and finds its file.
+TEST_F(UploadFileJobEntityTest, ACopyStaysWhileItsRecordStays) {
+    jobs::Stop(true);
+    StartJobs(true);
+    const fs::path copy = JobCopy("project-1", kUuid, "plan.rvt");
+    const auto job = FileJob(copy, "", "ds-3", 2);
+    ASSERT_TRUE(job->save());
+    jobs::Stop(false);
+
+    job->Run();
+    EXPECT_TRUE(fs::exists(copy));
+
+    const jobs::StartResult restarted = jobs::Start({LocalDb(), 2, false});
+    ASSERT_TRUE(restarted.ok);
+    EXPECT_EQ(restarted.restored, 1u);
+    ASSERT_TRUE(jobs::WaitUntilIdle(kJobWait));
+    EXPECT_TRUE(jobs::StoredRecords().empty());
+    EXPECT_FALSE(fs::exists(copy));
+    const std::vector<UploadCall> calls = uploads->Calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[2].localPath, utils::toWstring(copy.string()));
+}
+
 }  // namespace
 }  // namespace zel::test
 

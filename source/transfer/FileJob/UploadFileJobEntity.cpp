@@ -72,8 +72,11 @@ ErrorCode UploadFileJobEntity::ErrorInfo() const {
 
 bool UploadFileJobEntity::Run() {
     const bool succeeded = resumeExcution();
-    remove();
-    DeleteLocalFile();
+    // The copy goes with the record: a record left in the store runs again at the next start
+    // and needs its file.
+    if (remove()) {
+        DeleteLocalFile();
+    }
     return succeeded;
 }
 

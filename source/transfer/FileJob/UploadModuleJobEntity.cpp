@@ -103,8 +103,10 @@ void UploadModuleJobEntity::PublishModuleEvent(bool succeeded) {
                                  "module_" + utils::toString(m_moduleId) + "_" + m_moduleUid);
         }
     }
-    remove();
-    DeleteLocalFile();
+    // The copy goes with the record, as for file jobs.
+    if (remove()) {
+        DeleteLocalFile();
+    }
 }
 
 bool UploadModuleJobEntity::IsCanRun(const std::vector<std::shared_ptr<IJobEntity>>& running,
