@@ -149,15 +149,27 @@ std::vector<std::pair<std::string, std::string>> HeadersMember(const Json& route
     return headers;
 }
 
-ScriptedAnswer AnswerOf(const Json& route, const fs::path& folder, std::size_t index) {
+std::string WithOrigin(std::string body, const std::string& origin) {
+    const std::string placeholder = kOriginPlaceholder;
+    for (std::size_t at = body.find(placeholder); at != std::string::npos;
+         at = body.find(placeholder, at + origin.size())) {
+        body.replace(at, placeholder.size(), origin);
+    }
+    return body;
+}
+
+ScriptedAnswer AnswerOf(const Json& route, const fs::path& folder, const std::string& origin,
+                        std::size_t index) {
     if (Member(route, "body") != nullptr && Member(route, "bodyFile") != nullptr) {
         Fail(index, "give body or bodyFile, not both");
     }
     ScriptedAnswer answer;
     answer.status = IntMember(route, "status", index, 200, 100, 599);
-    answer.body = Member(route, "bodyFile") != nullptr
-                      ? BodyFromFile(folder, StringMember(route, "bodyFile", index, ""), index)
-                      : StringMember(route, "body", index, "");
+    answer.body =
+        WithOrigin(Member(route, "bodyFile") != nullptr
+                       ? BodyFromFile(folder, StringMember(route, "bodyFile", index, ""), index)
+                       : StringMember(route, "body", index, ""),
+                   origin);
     answer.contentType = StringMember(route, "contentType", index, answer.contentType);
     answer.headers = HeadersMember(route, index);
     answer.gzip = GzipMember(route, index);
@@ -167,7 +179,8 @@ ScriptedAnswer AnswerOf(const Json& route, const fs::path& folder, std::size_t i
     return answer;
 }
 
-ManifestRoute RouteOf(const Json& route, const fs::path& folder, std::size_t index) {
+ManifestRoute RouteOf(const Json& route, const fs::path& folder, const std::string& origin,
+                      std::size_t index) {
     if (!route.is_object()) {
         Fail(index, "must be an object");
     }
@@ -179,11 +192,11 @@ ManifestRoute RouteOf(const Json& route, const fs::path& folder, std::size_t ind
         Fail(index, "needs a method and a path starting with /");
     }
     parsed.prefix = BoolMember(route, "prefix", index);
-    parsed.answer = AnswerOf(route, folder, index);
+    parsed.answer = AnswerOf(route, folder, origin, index);
     return parsed;
 }
 
-std::vector<ManifestRoute> ParseManifest(const fs::path& folder) {
+std::vector<ManifestRoute> ParseManifest(const fs::path& folder, const std::string& origin) {
     const std::string text = ReadWhole(folder / kManifestFileName);
     Json document;
     try {
@@ -199,7 +212,7 @@ std::vector<ManifestRoute> ParseManifest(const fs::path& folder) {
     std::vector<ManifestRoute> routes;
     std::size_t index = 0;
     for (const auto& route : document.at(routesKey).as_array()) {
-        routes.push_back(RouteOf(route, folder, index++));
+        routes.push_back(RouteOf(route, folder, origin, index++));
     }
     return routes;
 }
@@ -207,7 +220,7 @@ std::vector<ManifestRoute> ParseManifest(const fs::path& folder) {
 }  // namespace
 
 std::size_t LoadScriptManifest(const fs::path& folder, ScriptedService& service) {
-    std::vector<ManifestRoute> routes = ParseManifest(folder);
+    std::vector<ManifestRoute> routes = ParseManifest(folder, service.Origin());
     for (auto& route : routes) {
         if (route.prefix) {
             service.ScriptPrefix(route.method, route.path, std::move(route.answer));

@@ -24,6 +24,10 @@
 //   }
 //
 // Body files must stay inside the folder: absolute names and ".." segments are refused.
+//
+// Every "{{origin}}" in a body becomes the service's origin (http://127.0.0.1:PORT), so an
+// answer can name the service's own storage routes (ORIGIN/storage/..., see ScriptedService.h)
+// although the port is only known once it listens.
 
 #include <cstddef>
 #include <filesystem>
@@ -33,6 +37,7 @@
 namespace zel::test {
 
 constexpr const char* kManifestFileName = "manifest.json";
+constexpr const char* kOriginPlaceholder = "{{origin}}";
 
 // Scripts every route of folder/manifest.json into `service`; returns how many. Throws
 // std::runtime_error naming the route and the fault when the manifest is not usable; nothing

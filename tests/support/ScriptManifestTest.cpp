@@ -59,6 +59,32 @@ TEST_F(ScriptManifestTest, ScriptsEveryRouteWithItsBody) {
     EXPECT_EQ(GzipDecompress(gz->body, 1000), R"({"a":1})");
 }
 
+// An answer can name the service's storage routes; a PUT there still keeps its body.
+TEST_F(ScriptManifestTest, OriginPlaceholdersBecomeTheServicesOrigin) {
+    Write(folder_.Path() / "authority.json",
+          R"({"url": "{{origin}}/storage/a.bin", "again": "{{origin}}{{origin}}"})");
+    Write(folder_.Path() / kManifestFileName, R"({"routes": [
+        {"method": "GET", "path": "/project/authority", "bodyFile": "authority.json"},
+        {"method": "PUT", "path": "/storage/a.bin", "body": "{\"at\": \"{{origin}}\"}"}
+    ]})");
+    ASSERT_EQ(LoadScriptManifest(folder_.Path(), service_), 2u);
+    const std::string origin = service_.Origin();
+
+    auto authority = Get("/project/authority");
+    ASSERT_TRUE(authority);
+    EXPECT_EQ(authority->body, R"({"url": ")" + origin + R"(/storage/a.bin", "again": ")" + origin +
+                                   origin + R"("})");
+
+    httplib::Client client("127.0.0.1", service_.Port());
+    auto put = client.Put("/storage/a.bin", "bytes", "application/octet-stream");
+    ASSERT_TRUE(put);
+    EXPECT_EQ(put->body, R"({"at": ")" + origin + R"("})");
+    EXPECT_EQ(service_.StoredObject("/storage/a.bin"), "bytes");
+    auto stored = Get("/storage/a.bin");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->body, "bytes");
+}
+
 TEST_F(ScriptManifestTest, RefusesAnUnusableManifestAndScriptsNothing) {
     Write(folder_.Path().parent_path() / (folder_.Path().filename().string() + "-outside.json"),
           "secret");
