@@ -52,12 +52,18 @@ const int kGzipStreamStatus = 500;
 // Bodies move in large chunks: with the REST SDK's default of 64 KiB a large transfer spends
 // most of its time handing chunks between tasks.
 const size_t kTransferChunkSize = 4 << 20;
+// The REST SDK reads each chunk into a buffer of its own on whichever pool thread serves the
+// answer, and the allocator keeps such freed buffers cached per thread (up to twice the largest
+// one). With 4 MiB chunks every pool thread that ever served a streamed download held 8 MiB or
+// more; at 512 KiB the sum over all of them stays small however many downloads ran, at curl's
+// pace still.
+const size_t kStreamedChunkSize = 512 << 10;
 
 // Compressed answers are asked for by header and inflated by the download itself, which checks
 // the stream's end; the REST SDK's own inflating does not.
-web::http::client::http_client_config StorageClientConfig() {
+web::http::client::http_client_config StorageClientConfig(size_t chunkSize = kTransferChunkSize) {
     auto config = ClientConfigWithTimeout(GetHttpTimeout());
-    config.set_chunksize(kTransferChunkSize);
+    config.set_chunksize(chunkSize);
     return config;
 }
 
@@ -79,11 +85,12 @@ struct StorageCall {
     std::shared_ptr<web::http::http_request> request;
 };
 
-StorageCall OpenStorageCall(const std::wstring& url, const web::http::method& method) {
+StorageCall OpenStorageCall(const std::wstring& url, const web::http::method& method,
+                            size_t chunkSize = kTransferChunkSize) {
     if (HoldsControlCharacter(url)) {
         throw std::invalid_argument("the URL holds a control character");
     }
-    auto endpoint = CreateStorageClient(url, StorageClientConfig());
+    auto endpoint = CreateStorageClient(url, StorageClientConfig(chunkSize));
     auto request = StorageRequest(method, endpoint.target);
     request->headers().add(toStringT(HeaderName::ContentType), utility::string_t());
     return {std::move(endpoint.client), std::move(request)};
@@ -363,7 +370,7 @@ bool GetFileByStreamModeAsync(ErrorCode& err, const std::wstring& url,
                               const std::wstring& destination,
                               std::shared_ptr<ZelCallbackContext> context) {
     return RunAsyncCall(kGetFileByStreamMode, err, context, [&] {
-        auto call = OpenStorageCall(url, web::http::methods::GET);
+        auto call = OpenStorageCall(url, web::http::methods::GET, kStreamedChunkSize);
         auto temporary = std::make_shared<TemporaryFile>();
         auto opened = temporary->OpenFor(call.request);
         ScheduleAsyncCallWhen(std::move(opened), kGetFileByStreamMode, std::move(call.client),

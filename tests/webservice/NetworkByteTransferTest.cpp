@@ -901,9 +901,10 @@ TEST_F(ByteTransferTest, TransfersToOneStorageHostReuseItsConnections) {
         kinds[i % kinds.size()]("f" + std::to_string(i) + ".bin");
     }
 
-    // One after the other, so one kept-alive connection can carry them all; a few spare for a
-    // connection the server closed meanwhile, far below one per transfer.
-    EXPECT_LE(Service().ConnectionCount() - connectionsBefore, 3u);
+    // One after the other, so the kept-alive connection of each client carries them all (the
+    // streamed download's client moves smaller chunks, so it is a client of its own); a few spare
+    // for a connection the server closed meanwhile, far below one per transfer.
+    EXPECT_LE(Service().ConnectionCount() - connectionsBefore, 4u);
     const auto requests = Service().Requests();
     ASSERT_EQ(requests.size(), static_cast<size_t>(kTransfers));
     for (int i = 0; i < kTransfers; ++i) {
@@ -911,7 +912,7 @@ TEST_F(ByteTransferTest, TransfersToOneStorageHostReuseItsConnections) {
         EXPECT_EQ(requests[i].target, "/storage/" + name + "?sig=" + name + "&se=2030");
         ExpectNoCredentials(requests[i]);
     }
-    EXPECT_EQ(ZelNetworkControl::StorageClientPoolSize(), 1u);
+    EXPECT_EQ(ZelNetworkControl::StorageClientPoolSize(), 2u);
     EXPECT_EQ(ZelWebService::CreateClient(WideBaseUrl("project")), projectClient);
     ExpectSignatureNotLogged();
 }
