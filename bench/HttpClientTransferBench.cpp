@@ -34,6 +34,7 @@
 #include "ProcessMeasures.h"
 #include "ScriptedService.h"
 #include "TempFolder.h"
+#include "TransferBenchSupport.h"
 #include "ZelCommon/Control.h"
 #include "ZelLogging/Control.h"
 #include "ZelNetwork/Control.h"
@@ -41,6 +42,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using zel::bench::Figures;
+using zel::bench::Spread;
 
 constexpr auto kTransferTimeout = std::chrono::minutes(5);
 const char* const kSignature = "sig=bench-signature";
@@ -90,17 +93,6 @@ Sample MeasureCurl(const std::string& arguments) {
     }
     sample.cpuSeconds = zel::bench::CpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
     return sample;
-}
-
-struct Figures {
-    double median = 0;
-    double low = 0;
-    double high = 0;
-};
-
-Figures Spread(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.front(), values.back()};
 }
 
 struct Contender {
@@ -242,28 +234,15 @@ int main(int argc, char** argv) {
     }
     const uintmax_t bytes = sizeMiB << 20;
     try {
-        if (!zel::test::NginxFixture::Available()) {
-            std::cerr << "nginx is not installed\n";
-            return 1;
-        }
         zel::test::TempFolder work("zel-httpclient-bench");
-        zel::test::NginxOptions nginxOptions;
-        nginxOptions.requiredSignature = "bench-signature";
-        zel::test::NginxFixture nginx(nginxOptions);
+        const auto signedNginx = zel::bench::SignedNginx();
+        auto& nginx = *signedNginx;
         nginx.CreateFile("bench.bin", bytes);
         const auto source = nginx.StorePath("bench.bin");
         // Before any thread of this process starts.
         ServiceProcess service(nginx.Url("bench.bin"), bytes + (1 << 20));
 
-        zel::bedrock::SetLocalRoot(zel::utils::toWstring((work.Path() / "root").string()));
-        zel::config::SetHttpTimeout(120);
-        zel::ZelNetworkControl::RestrictToLoopback(true);
-        zel::logging::SetStandInDiagnosticsMuted(true);
-        zel::logging::SetCaptureLimit(1000);
-        for (const auto& key : zel::test::ScriptedService::ServiceKeys()) {
-            zel::config::SetServiceUrl(zel::utils::toWstring(key),
-                                       zel::utils::toWstring(service.Origin() + "/" + key));
-        }
+        zel::bench::PointLibraryAt(service.Origin(), work.Path() / "root");
         const auto target = work.Path() / "download.bin";
         const auto wideTarget = zel::utils::toWstring(target.string());
         const auto wideSource = zel::utils::toWstring(source.string());

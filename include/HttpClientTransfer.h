@@ -11,8 +11,11 @@
 // not keep it alive.
 
 #include <future>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "Bedrock/Callback.h"
 #include "Bedrock/ErrorCode.h"
 #include "PromiseData.h"
 #include "ZelSDKExport.h"
@@ -59,5 +62,18 @@ ZELSDK_API std::future<PromiseData> downloadModuleFile(const std::wstring& reque
                                                        const std::wstring& spaceType,
                                                        const std::wstring& spaceTypeParameter,
                                                        ErrorCode& error);
+
+// Downloads the files of a dataset that the seeds name (dataset-relative paths, "a/b/c.txt")
+// into the file cache: the seed's file goes to <file cache>/<datasetId>/<localFolder>/b/c.txt
+// (its first segment dropped), at most six files at a time. A dataset id, local folder or a
+// path of the service's answer that would leave the dataset's folder is refused. The result
+// comes once every download has ended: (true, 200, "success to batch download files") when
+// every file is in place, else the first failure's status and text, which the caller's handler
+// (when `callerContext` holds one) is also told under "BatchDownloadAction", with status 200
+// and an empty text on success. Unlike the other transfers, `error` receives that first failure
+// just before the result is reported: it must stay alive until the future is ready.
+ZELSDK_API std::future<PromiseData> downloadBatchFiles(
+    ErrorCode& error, const std::string& localFolder, const std::string& datasetId,
+    const std::vector<std::string>& seeds, std::shared_ptr<ZelCallbackContext> callerContext);
 
 }  // namespace zel::HttpClient

@@ -11,7 +11,7 @@ namespace zel {
 struct ZELSDK_API ProjectItemConfig {
     ConfigType configType = ConfigType::SubItem;
     std::wstring id;  // the building item, or the scope entity the service reports
-    int version = -1;
+    int version = 0;  // 0 until an answer gives one
     std::wstring birthTime;
     std::wstring creationTime;
     std::wstring configValue;  // JSON text of the "data" member of the stored document

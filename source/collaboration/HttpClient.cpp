@@ -13,10 +13,10 @@
 
 #include "HttpClientServices.h"
 #include "ZelLogging/ILogManager.h"
-#include "collaboration/RetriedCall.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
+#include "webservice/RetriedCall.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {

@@ -1,9 +1,9 @@
 #include "IProjectComponentLibrary.h"
 
 #include "Bedrock/Utils.h"
-#include "collaboration/RetriedCall.h"
 #include "collaboration/SpecialtyMajorCodes.h"
 #include "webservice/NetworkProject.h"
+#include "webservice/RetriedCall.h"
 
 namespace zel {
 

@@ -6,10 +6,10 @@
 #include "ErrorValue.h"
 #include "ZELHTTPIssue.h"
 #include "collaboration/Issue.h"
-#include "collaboration/RetriedCall.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
+#include "webservice/RetriedCall.h"
 
 namespace zel {
 

@@ -4,9 +4,9 @@
 
 #include "ZelLogging/ILogManager.h"
 #include "collaboration/Message.h"
-#include "collaboration/RetriedCall.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
+#include "webservice/RetriedCall.h"
 
 namespace zel {
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,23 @@
 #include "ICollaborationProject.h"
 #include "ZELHTTPPayloadArchive.h"
 #include "ZELHTTPPayloadProject.h"
-#include "ZelNetwork/HttpMessage.h"
 
 namespace zel {
+
+// The owner kinds of the configuration service's records; the project model uses the project's.
+enum class ConfigScope : int {
+    Project = 0,
+};
+
+// The name of a scope in configuration paths: "Project" for 0, empty for any other value.
+ZELSDK_API std::wstring GetScopeName(ConfigScope scope);
+
+// The stored versions of a project's space configuration and axis grid, in the service's order;
+// nothing when the request failed or its answer could not be read (an empty list is an answer).
+std::optional<std::vector<int>> FetchSpaceConfigVersions(const std::wstring& projectId,
+                                                         ErrorCode& err);
+std::optional<std::vector<int>> FetchAxisGridConfigVersions(const std::wstring& projectId,
+                                                            ErrorCode& err);
 
 class ArchivePackage;
 class Folder;
@@ -170,6 +185,18 @@ public:
         const std::map<int, http::ZELHTTPPayloadArchiveUnitVersion>& unitVersions, ErrorCode& err);
 
 private:
+    // The version a cached axis grid must have to answer a request for `version` (-1 resolved
+    // to the last listed version); nothing when no grid is cached or no latest version is known.
+    std::optional<int> CacheableAxisGridVersion(int version);
+    // The cached grid when it has `version`, else null.
+    IAxisGrid* CachedAxisGrid(int version) const;
+    // The document of the cached grid when it has `version`.
+    std::optional<std::string> CachedAxisGridText(int version) const;
+    // Puts a loaded grid (an empty one included) into the cache and returns what the cache then
+    // holds. A grid of the version already cached keeps the cached object, so pointers handed out
+    // for that version stay valid.
+    IAxisGrid* StoreAxisGrid(std::shared_ptr<IAxisGrid> grid);
+
     // The standard-property list, empty while it has not been fetched.
     std::shared_ptr<std::vector<ProjectStandardProperty>> CachedStandardProperties() const;
 
@@ -196,15 +223,5 @@ std::shared_ptr<std::vector<ProjectStandardProperty>> ToProjectStandardPropertie
     const http::ZELHTTPPayloadProject& project);
 // The PropertyValueType number of a type name, compared exactly; -1 for any other text.
 int ParsePropertyType(const std::string& typeName);
-
-// Runs `operation` (taking an ErrorCode&) on a local ErrorCode, then fills `message` from the
-// error text it left, on success too; returns the operation's result.
-template <typename Operation>
-bool RunReportingMessage(HttpMessage& message, Operation&& operation) {
-    ErrorCode err;
-    const bool result = operation(err);
-    http::ParseErrorBody(message, err.GetErrorMessage());
-    return result;
-}
 
 }  // namespace zel

@@ -14,26 +14,16 @@
 #include "ErrorValue.h"
 #include "ZELHTTPPayloadProject.h"
 #include "ZELHTTPPayloadSpecialty.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "project/Project.h"
+#include "project/SpecialtyTypeName.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 
 namespace zel {
 
 namespace {
-
-struct SpecialtyCode {
-    const wchar_t* code;
-    SpecialtyType type;
-};
-
-// Compared exactly, in this order; any other code is Unknown.
-constexpr SpecialtyCode kSpecialtyCodes[] = {{L"Unknown", SpecialtyType::Unknown},
-                                             {L"VYN", SpecialtyType::VYN},
-                                             {L"VQRE", SpecialtyType::VQRE},
-                                             {L"VEK", SpecialtyType::VEK},
-                                             {L"VDU", SpecialtyType::VDU}};
 
 // The service's scenario of each listing.
 const char* ScenarioText(ProjectQueryType type) {
@@ -61,15 +51,6 @@ std::wstring ProjectStatusText(ProjectStatus status) {
     }
 }
 
-int SpecialtyTypeOfCode(const std::wstring& code) {
-    for (const auto& entry : kSpecialtyCodes) {
-        if (code == entry.code) {
-            return static_cast<int>(entry.type);
-        }
-    }
-    return static_cast<int>(SpecialtyType::Unknown);
-}
-
 // The specialty type the service answers for the id; empty when the service did not answer, so
 // that a passing failure is not taken for an Unknown specialty.
 std::optional<int> GetSpecialtyType(const std::wstring& specialtyId, ErrorCode& err) {
@@ -80,7 +61,7 @@ std::optional<int> GetSpecialtyType(const std::wstring& specialtyId, ErrorCode& 
             if (!ZelWebService::GetSpecialty(err, specialtyId, specialty)) {
                 return std::nullopt;
             }
-            return SpecialtyTypeOfCode(specialty.type);
+            return static_cast<int>(SpecialtyTypeOfName(specialty.type));
         });
 }
 
@@ -287,7 +268,7 @@ DatasetInfo ProjectManager::GetDatasetInfo(const std::string& datasetId, ErrorCo
                 err.Assign(
                     ErrorValue::HTTP_ERROR,
                     std::make_shared<HttpError>(
-                        L"generic exception", utils::toWstringTrimTrailingCarriageReturn(e.what()),
+                        L"generic exception", ZelWebService::SanitizedWhat(e),
                         e.error_code().value(), 0));
                 return DatasetInfo();
             }

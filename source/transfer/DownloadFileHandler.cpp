@@ -43,7 +43,7 @@ void DownloadFileHandler::on_complete(int status, const std::wstring& text,
     FinishOnException(context, [&] {
         ILogManager::Get()->Error(L"ZelWebService::GetFileAsync fails" +
                                   utils::toWstring(operation));
-        Finish(context, PromiseData(false, status, text));
+        Finish(context, FailureResult(status, text));
     });
 }
 

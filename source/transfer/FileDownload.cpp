@@ -1,12 +1,20 @@
 // HttpClient::downloadFile, HttpClient::DownloadFileByWisp and HttpClient::downloadModuleFile:
-// a download authority, then the body into memory and onto the local path.
+// a download authority, then the body into memory and onto the local path. And
+// HttpClient::downloadBatchFiles: one authority for many files, each streamed into the file
+// cache.
 
+#include <functional>
 #include <memory>
 #include <utility>
 
+#include "Bedrock/FilePath.h"
 #include "Bedrock/FileUtils.h"
+#include "Bedrock/Utils.h"
 #include "HttpClientTransfer.h"
+#include "ZelLogging/ILogManager.h"
+#include "transfer/DownloadBatchFilesHandler.h"
 #include "transfer/DownloadFileHandler.h"
+#include "transfer/FileCachePath.h"
 #include "transfer/TransferLaunch.h"
 #include "webservice/NetworkProject.h"
 
@@ -67,6 +75,51 @@ void worker_download_module_file(std::wstring requestBody, std::wstring localPat
                 });
 }
 
+// Why a batch's arguments are refused before any request, or empty when they are not. An
+// empty dataset id is left to the authority request, which refuses it.
+std::wstring BatchRefusal(const std::string& localFolder, const std::string& datasetId,
+                          const std::vector<std::string>& seeds) {
+    if (seeds.empty()) {
+        ILogManager::Get()->Error(L"empty seed passed into worker_download_batch_files");
+        return L"no download seed";
+    }
+    if (!datasetId.empty() && !transfer::IsSafeDatasetId(datasetId)) {
+        return L"invalid dataset id";
+    }
+    if (!localFolder.empty() && !transfer::IsSafeRelativePath(utils::toWstring(localFolder))) {
+        return L"invalid local folder";
+    }
+    return std::wstring();
+}
+
+std::string Normalised(std::string path) {
+    utils::NormailizeFilePath(path);
+    return path;
+}
+
+void worker_download_batch_files(std::shared_ptr<ZelCallbackContext> callerContext,
+                                 std::string localFolder, std::string datasetId,
+                                 std::vector<std::string> seeds,
+                                 std::reference_wrapper<ErrorCode> error,
+                                 std::promise<PromiseData> promise) {
+    using transfer::DownloadBatchFilesHandler;
+    transfer::RunWorker<DownloadBatchFilesHandler>(
+        std::move(promise), [&](const std::shared_ptr<DownloadBatchFilesHandler>& handler) {
+            localFolder = Normalised(std::move(localFolder));
+            for (auto& seed : seeds) {
+                seed = Normalised(std::move(seed));
+            }
+            const auto refusal = BatchRefusal(localFolder, datasetId, seeds);
+            if (!refusal.empty()) {
+                handler->Finish(nullptr, PromiseData(false, TransferResultCode::Refused, refusal));
+                return;
+            }
+            handler->Configure(std::move(localFolder), std::move(datasetId),
+                               std::move(callerContext), error.get());
+            handler->Start(std::move(seeds));
+        });
+}
+
 }  // namespace
 
 namespace HttpClient {
@@ -92,6 +145,15 @@ std::future<PromiseData> downloadModuleFile(const std::wstring& requestBody,
     return transfer::LaunchTransfer(ZEL_API_SITE("zel::HttpClient::downloadModuleFile"), error,
                                     worker_download_module_file, requestBody, localPath,
                                     resourceType, spaceType, spaceTypeParameter);
+}
+
+std::future<PromiseData> downloadBatchFiles(ErrorCode& error, const std::string& localFolder,
+                                            const std::string& datasetId,
+                                            const std::vector<std::string>& seeds,
+                                            std::shared_ptr<ZelCallbackContext> callerContext) {
+    return transfer::LaunchTransfer(ZEL_API_SITE("zel::HttpClient::downloadBatchFiles"), error,
+                                    worker_download_batch_files, std::move(callerContext),
+                                    localFolder, datasetId, seeds, std::ref(error));
 }
 
 }  // namespace HttpClient

@@ -2,37 +2,17 @@
 
 #include <utility>
 
-#include "Bedrock/Utils.h"
-#include "ZelLogging/ILogManager.h"
-
 namespace zel::transfer {
-namespace {
-
-std::wstring ExceptionText(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return utils::toWstringTrimTrailingCarriageReturn(e.what());
-    } catch (...) {
-        return L"unknown exception";
-    }
-}
-
-void LogAt(const HandlerSite& site, const std::wstring& message) {
-    ILogManager::Get()->ErrorAt(site.file, site.line, site.operation, message, L"[ZELSDK]");
-}
-
-}  // namespace
 
 template <typename Callback>
-TwoStepHandler<Callback>::TwoStepHandler(HandlerSite site) : m_site(site) {}
+TwoStepHandler<Callback>::TwoStepHandler(HandlerSite site) : m_promise(site) {}
 
 template <typename Callback>
 TwoStepHandler<Callback>::~TwoStepHandler() = default;
 
 template <typename Callback>
 void TwoStepHandler<Callback>::AdoptPromise(std::promise<PromiseData> promise) {
-    m_promise = std::move(promise);
+    m_promise.Adopt(std::move(promise));
 }
 
 template <typename Callback>
@@ -41,20 +21,16 @@ void TwoStepHandler<Callback>::Finish(const std::shared_ptr<ZelCallbackContext>&
     if (context) {
         context->handler.reset();
     }
-    try {
-        m_promise.set_value(std::move(result));
-    } catch (const std::exception& e) {
-        LogAt(m_site,
-              L"[END_SET_FALSE_TO_PROMISE]" + utils::toWstringTrimTrailingCarriageReturn(e.what()));
-    }
+    m_promise.Fulfil(std::move(result));
 }
 
 template <typename Callback>
 void TwoStepHandler<Callback>::FinishWithException(
     const std::shared_ptr<ZelCallbackContext>& context, std::exception_ptr failure) {
-    const auto text = ExceptionText(failure);
-    LogAt(m_site, L"stopped by an exception: " + text);
-    Finish(context, PromiseData(false, TransferResultCode::Default, text));
+    if (context) {
+        context->handler.reset();
+    }
+    m_promise.FulfilWithException(failure);
 }
 
 template <typename Callback>
@@ -66,11 +42,11 @@ void TwoStepHandler<Callback>::Continue(bool propagateOnEntry, int status, const
             StartSecondStep(context);
             return;
         }
-        LogAt(m_site, L"the first step gave no usable storage address; nothing is sent");
-        Finish(context, PromiseData(false, status, text));
+        m_promise.LogAt(L"the first step gave no usable storage address; nothing is sent");
+        Finish(context, FailureResult(status, text));
         return;
     }
-    Finish(context, Succeeded() ? SuccessResult() : PromiseData(false, status, text));
+    Finish(context, Succeeded() ? SuccessResult() : FailureResult(status, text));
 }
 
 template class TwoStepHandler<IZelCallback>;

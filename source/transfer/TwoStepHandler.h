@@ -18,18 +18,12 @@
 #include "Bedrock/ErrorCode.h"
 #include "Bedrock/Utils.h"
 #include "PromiseData.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "ZelSDKExport.h"
 #include "transfer/SendRequestWithGenericRetry.h"
+#include "transfer/TransferPromise.h"
 
 namespace zel::transfer {
-
-// Where a handler logs: the source file, a line in it and its qualified operation name
-// ("UploadFileHandler::on_complete").
-struct HandlerSite {
-    const char* file;
-    int line;
-    const char* operation;
-};
 
 template <typename Callback>
 class ZELSDK_API TwoStepHandler : public Callback {
@@ -86,7 +80,7 @@ protected:
     virtual bool Succeeded() const = 0;
     virtual PromiseData SuccessResult() const = 0;
 
-    const HandlerSite& Site() const { return m_site; }
+    const HandlerSite& Site() const { return m_promise.Site(); }
 
     int m_firstStepDone = 0;   // 1 once the first answer was read
     int m_secondStepDone = 0;  // 1 once the byte step answered 200
@@ -95,8 +89,7 @@ private:
     void FinishWithException(const std::shared_ptr<ZelCallbackContext>& context,
                              std::exception_ptr failure);
 
-    const HandlerSite m_site;
-    std::promise<PromiseData> m_promise;
+    TransferPromise m_promise;
     const std::shared_ptr<ErrorCode> m_chainError = std::make_shared<ErrorCode>();
 };
 
@@ -113,8 +106,8 @@ void RunWorker(std::promise<PromiseData> promise, Body&& body) {
     try {
         handler = std::make_shared<Handler>();
     } catch (const std::exception& e) {
-        promise.set_value(PromiseData(false, TransferResultCode::Default,
-                                      utils::toWstringTrimTrailingCarriageReturn(e.what())));
+        promise.set_value(
+            PromiseData(false, TransferResultCode::Default, ZelWebService::SanitizedWhat(e)));
         return;
     }
     handler->AdoptPromise(std::move(promise));

@@ -1,7 +1,6 @@
 #include "webservice/NetworkAsync.h"
 
 #include <exception>
-#include <string_view>
 #include <utility>
 
 #include "Bedrock/Utils.h"
@@ -9,6 +8,7 @@
 #include "ZelLogging/ILogManager.h"
 #include "ZelLogging/TimeCostingHelper.h"
 #include "ZelNetwork/HttpRetry.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebService.h"
 #include "webservice/NetworkProject.h"
 
@@ -67,17 +67,15 @@ void TellHandlerOnce(const AsyncOperation& operation,
     try {
         CallHandler(operation, context, outcome, err);
     } catch (const std::exception& e) {
-        LogError(L"[ZELSDK]" + operation.logName + L" - handler failed: " +
-                 RedactUrlQueries(utils::toWstringTrimTrailingCarriageReturn(e.what())));
+        LogError(L"[ZELSDK]" + operation.logName + L" - handler failed: " + SanitizedWhat(e));
     } catch (...) {
         LogError(L"[ZELSDK]" + operation.logName + L" - handler failed");
     }
 }
 
 bool ReportSetUpFailure(const AsyncOperation& operation, ErrorCode& err,
-                        const std::shared_ptr<ZelCallbackContext>& context, std::wstring text,
-                        int code) {
-    text = RedactUrlQueries(text);
+                        const std::shared_ptr<ZelCallbackContext>& context,
+                        const std::wstring& text, int code) {
     err.Assign(ErrorValue::HTTP_ERROR, std::make_shared<HttpError>(L"HttpError", text, code, 0));
     LogError(L"[ZELSDK]" + operation.logName + L" - set-up failed: " + text);
     ReportFailedStep(operation, context, code, text, err);
@@ -92,7 +90,7 @@ void FinishCall(const AsyncOperation& operation, const pplx::task<void>& finishe
         return;
     } catch (const std::exception& e) {
         LogError(L"[ZELSDK]" + operation.logName + L" - failure report failed: " +
-                 RedactUrlQueries(utils::toWstringTrimTrailingCarriageReturn(e.what())));
+                 SanitizedWhat(e));
     } catch (...) {
         LogError(L"[ZELSDK]" + operation.logName + L" - failure report failed");
     }
@@ -114,8 +112,9 @@ void AttachContinuations(pplx::task<web::http::http_response> answer,
     answer
         .then([client, request, callErr, reader](pplx::task<web::http::http_response> answered) {
             const auto response = answered.get();
-            ZelWebService::LogResponse(response, request, *callErr);
-            return reader(response, *callErr);
+            // The client stays held until the answer is read.
+            return LogResponseAsync(response, request, callErr)
+                .then([client, response, callErr, reader] { return reader(response, *callErr); });
         })
         .then([operation, context, callErr](const StepResult& outcome) {
             TellHandlerOnce(operation, context, *outcome, *callErr);
@@ -126,10 +125,6 @@ void AttachContinuations(pplx::task<web::http::http_response> answer,
         .then([operation, context, callErr](pplx::task<void> finished) {
             FinishCall(operation, finished, context, *callErr);
         });
-}
-
-bool IsUrlEnd(wchar_t c) {
-    return std::wstring_view(L" \t\r\n\"'<>").find(c) != std::wstring_view::npos;
 }
 
 }  // namespace
@@ -143,9 +138,7 @@ bool RunAsyncCall(const AsyncOperation& operation, ErrorCode& err,
     try {
         return setUp();
     } catch (const std::exception& e) {
-        return ReportSetUpFailure(operation, err, context,
-                                  utils::toWstringTrimTrailingCarriageReturn(e.what()),
-                                  kSetUpExceptionStatus);
+        return ReportSetUpFailure(operation, err, context, SanitizedWhat(e), kSetUpExceptionStatus);
     } catch (...) {
         return ReportSetUpFailure(operation, err, context, L"unknown exception",
                                   kSetUpUnknownStatus);
@@ -195,32 +188,6 @@ StepOutcome FailedStatusOutcome(const AsyncOperation& operation, int status, std
     outcome.text = std::move(text);
     outcome.failed = true;
     return outcome;
-}
-
-std::wstring RedactUrlQueries(const std::wstring& text) {
-    std::wstring redacted;
-    redacted.reserve(text.size());
-    size_t position = 0;
-    for (;;) {
-        const auto scheme = text.find(L"://", position);
-        if (scheme == std::wstring::npos) {
-            break;
-        }
-        size_t end = scheme + 3;
-        while (end < text.size() && !IsUrlEnd(text[end])) {
-            ++end;
-        }
-        const auto query = text.find(L'?', scheme);
-        if (query == std::wstring::npos || query >= end) {
-            redacted.append(text, position, end - position);
-        } else {
-            redacted.append(text, position, query + 1 - position);
-            redacted += L"<" + utils::toWstring(end - query - 1) + L" chars>";
-        }
-        position = end;
-    }
-    redacted.append(text, position, std::wstring::npos);
-    return redacted;
 }
 
 }  // namespace ZelWebService

@@ -99,9 +99,5 @@ ZELSDK_API void ReportFailedStep(const AsyncOperation& operation,
 ZELSDK_API StepOutcome FailedStatusOutcome(const AsyncOperation& operation, int status,
                                            std::wstring text);
 
-// The text with the query of every URL in it replaced by its length, so the signature of a
-// signed URL never shows in a log line or an error message.
-ZELSDK_API std::wstring RedactUrlQueries(const std::wstring& text);
-
 }  // namespace ZelWebService
 }  // namespace zel

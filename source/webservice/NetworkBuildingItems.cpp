@@ -315,7 +315,7 @@ bool AssociateDatasetAndBuildingItem(ErrorCode& err, const std::wstring& project
                     {L"dataId", JsonString(datasetId)},
                     {L"projectId", JsonString(projectId)}});
     const auto response =
-        ServiceRequest(ServiceKey::Project, methods::POST, Endpoint::ConfigDataBind)
+        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(Endpoint::ConfigDataBind))
             .Body(body)
             .Send(err);
     return CheckStatus(response, ConfigLogName(L"AssociateDatasetAndBuildingItem"));

@@ -16,6 +16,7 @@
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
 #include "ZelNetwork/ResponseBody.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebServiceUtils.h"
 #include "webservice/NetworkAsync.h"
 #include "webservice/NetworkEndpoints.h"
@@ -332,12 +333,10 @@ bool ReadDownloadedBody(const web::http::http_response& response, std::vector<un
         body = ReadWholeBody(response).get();
         return true;
     } catch (const web::http::http_exception& e) {
-        AssignHttpError(err, kTransportFailure, kConnectionErrorName,
-                        utils::toWstringTrimTrailingCarriageReturn(e.what()),
+        AssignHttpError(err, kTransportFailure, kConnectionErrorName, SanitizedWhat(e),
                         e.error_code().value(), 0);
     } catch (const std::exception& e) {
-        AssignHttpError(err, kTransportFailure, kConnectionErrorName,
-                        utils::toWstringTrimTrailingCarriageReturn(e.what()), 0, 0);
+        AssignHttpError(err, kTransportFailure, kConnectionErrorName, SanitizedWhat(e), 0, 0);
     }
     return false;
 }

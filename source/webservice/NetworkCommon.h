@@ -24,6 +24,7 @@
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
 #include "ZelNetwork/HttpRetry.h"
+#include "ZelNetwork/Sanitizer.h"
 
 namespace zel {
 
@@ -66,12 +67,13 @@ inline void LogAtSite(const ApiSite& site, const std::wstring& message) {
 // The frame's entry check: an error already held is logged and left in place.
 inline void ReportHeldError(const ApiSite& site, const ErrorCode& err) {
     if (err.HasError()) {
-        LogAtSite(site, L"传入的ErrorCode，已有错误存在:" + err.GetErrorMessage());
+        LogAtSite(site,
+                  L"传入的ErrorCode，已有错误存在:" + ZelWebService::SanitizeText(err.GetErrorMessage()));
     }
 }
 
-inline void ReportFrameException(const ApiSite& site, ErrorCode& err, const char* what) {
-    const auto text = utils::toWstringTrimTrailingCarriageReturn(what);
+inline void ReportFrameException(const ApiSite& site, ErrorCode& err, const std::exception& e) {
+    const auto text = ZelWebService::SanitizedWhat(e);
     err.Assign(ErrorValue::HTTP_ERROR, std::make_shared<HttpError>(L"HttpError", text, 5555, 0));
     LogAtSite(site, L"[END_API_IMPLEMENTATION][A generic exception caught] message[" + text + L"]");
 }
@@ -96,7 +98,7 @@ Result ApiImplementationGuard(const ApiSite& site, ErrorCode& err, Result failur
     try {
         return std::forward<Body>(body)();
     } catch (const std::exception& e) {
-        detail::ReportFrameException(site, err, e.what());
+        detail::ReportFrameException(site, err, e);
     } catch (...) {
         detail::ReportFrameUnknownException(site, err);
     }
@@ -142,11 +144,11 @@ R RunAttempt(const std::function<R()>& attempt, const R& initialResult, ErrorCod
     try {
         return attempt();
     } catch (const web::http::http_exception& e) {
-        const auto text = utils::toWstringTrimTrailingCarriageReturn(e.what());
+        const auto text = ZelWebService::SanitizedWhat(e);
         ReportCaught(err, kHttpExceptionLine, L"generic exception", text, e.error_code().value(),
                      CaughtMessage(text));
     } catch (const std::exception& e) {
-        const auto text = utils::toWstringTrimTrailingCarriageReturn(e.what());
+        const auto text = ZelWebService::SanitizedWhat(e);
         ReportCaught(err, kStdExceptionLine, L"generic exception", text, 5555, CaughtMessage(text));
     } catch (...) {
         ReportCaught(err, kUnknownExceptionLine, L"unknown exception", L"", 5556,

@@ -6,6 +6,7 @@
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebServiceUtils.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkAsync.h"
@@ -79,7 +80,7 @@ std::optional<web::json::value> ReadData(ErrorCode& err, const ServiceRequest& r
     if (data == nullptr || !shape(*data)) {
         // A body may carry signed URLs; their queries never reach the log.
         ILogManager::Get()->Error(logName + L" - response is not normal: " +
-                                  RedactUrlQueries(fromStringT(body.serialize())));
+                                  SanitizeText(fromStringT(body.serialize())));
         LogFailureCode(logName, response.status_code());
         return std::nullopt;
     }
@@ -224,7 +225,8 @@ bool SearchComponents(ErrorCode& err, const std::wstring& projectId, const Searc
                                   {L"projectId", JsonString(projectId)}});
     const auto data = ReadData(
         err,
-        ServiceRequest(ServiceKey::Structure, methods::POST, Endpoint::ComponentSearch).Body(body),
+        ServiceRequest(ServiceKey::Structure, methods::POST, RequestPath(Endpoint::ComponentSearch))
+            .Body(body),
         LogName(L"SearchComponents"), IsObject);
     if (!data) {
         return false;

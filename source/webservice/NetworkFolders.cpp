@@ -35,9 +35,10 @@ bool GetJson(ErrorCode& err, const std::wstring& serviceKey, const std::wstring&
 bool PostModelingIdLookup(ErrorCode& err, const std::string& modelingId, int& status,
                           web::json::value& data) {
     const auto body = web::json::value::array({JsonString(utils::toWstring(modelingId))});
-    const auto response = ServiceRequest(ServiceKey::Project, methods::POST, kDatasetsByModelingId)
-                              .Body(body)
-                              .Send(err);
+    const auto response =
+        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(kDatasetsByModelingId))
+            .Body(body)
+            .Send(err);
     status = response.status_code();
     if (status != web::http::status_codes::OK) {
         return false;
@@ -195,9 +196,10 @@ bool CreateDataset(ErrorCode& err, const http::ZELHTTPPayloadDataSet& request,
         AssignGenericError(err, ErrorValue::FAILED, L"GenericError", L"Invalid name or teamId");
         return false;
     }
-    const auto response = ServiceRequest(ServiceKey::Project, methods::POST, Endpoint::DatasetsV2)
-                              .Body(DatasetCreationBody(request))
-                              .Send(err);
+    const auto response =
+        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(Endpoint::DatasetsV2))
+            .Body(DatasetCreationBody(request))
+            .Send(err);
     web::json::value data;
     if (!ExtractSuccData(response, data)) {
         return false;

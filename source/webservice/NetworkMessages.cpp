@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkProject.h"
@@ -65,7 +66,7 @@ bool MarkMessageByGivenStatus(ErrorCode& err, int messageId, const std::wstring&
         return true;
     }
     ILogManager::Get()->Error(logName + L" - response is not normal: " +
-                              fromStringT(answer.serialize()));
+                              SanitizeText(fromStringT(answer.serialize())));
     return false;
 }
 

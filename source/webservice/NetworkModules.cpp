@@ -5,6 +5,7 @@
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkAsync.h"
 #include "webservice/NetworkEndpoints.h"
@@ -53,7 +54,7 @@ std::optional<web::json::value> ModuleAnswer(const web::http::http_response& res
 void LogAbnormalAnswer(const std::wstring& operation, const web::json::value& body) {
     const auto name = ModuleLogName(operation);
     ILogManager::Get()->Error(name + L" - response is not normal: " +
-                              RedactUrlQueries(fromStringT(body.serialize())));
+                              SanitizeText(fromStringT(body.serialize())));
     LogFailureCode(name, web::http::status_codes::OK);
 }
 

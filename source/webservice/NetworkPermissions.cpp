@@ -4,6 +4,7 @@
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkProject.h"
@@ -180,7 +181,7 @@ bool GetDatasetEditToken(ErrorCode& err, const std::wstring& datasetId,
                          http::ZELHTTPPermissionInfo& info) {
     const std::wstring logName = L"ZelWebService::GetDatasetEditToken";
     const auto answer =
-        ServiceRequest(ServiceKey::Project, methods::POST, Endpoint::DatasetEditTokens)
+        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(Endpoint::DatasetEditTokens))
             .Body(web::json::value::array({JsonString(datasetId)}))
             .Send(err);
     web::json::value data;
@@ -215,7 +216,7 @@ bool ReleaseDatasetPermissionMonitorForce(ErrorCode& err, const std::wstring& to
     const int status = answer.status_code();
     if (status != web::http::status_codes::OK) {
         ILogManager::Get()->Error(logName + L" - code:" + utils::toWstring(status) +
-                                  L"error message is: " + err.GetErrorMessage());
+                                  L"error message is: " + SanitizeText(err.GetErrorMessage()));
         return false;
     }
     const auto body = ReadJson(answer);

@@ -6,6 +6,7 @@
 #include "ErrorValue.h"
 #include "ZelCommon/ZelConfigManager.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "webservice/NetworkEndpoints.h"
 #include "zelcompat/StringT.h"
 
@@ -124,7 +125,10 @@ std::wstring EncodeQueryValue(const std::wstring& value) {
     return utils::toWstring(EncodeQueryUtf8(utils::UnicodeToUtf8(value)));
 }
 
-RequestPath::RequestPath(std::wstring pathTemplate) : m_path(std::move(pathTemplate)) {}
+RequestPath::RequestPath(std::wstring pathTemplate) : m_path(std::move(pathTemplate)) {
+    // The template's own words are the service's routes: log lines may show them.
+    AddKnownPathWords(m_path);
+}
 
 void RequestPath::NoteIfEmpty(const std::wstring& name, bool empty) {
     if (empty && !m_emptyId) {
@@ -151,6 +155,7 @@ RequestPath& RequestPath::Segment(const std::wstring& name, const std::wstring& 
 }
 
 RequestPath& RequestPath::Literal(const std::wstring& text) {
+    AddKnownPathWords(text);
     m_path += text;
     return *this;
 }

@@ -1,6 +1,7 @@
 #include "ErrorValue.h"
 #include "ZelCommon/ZelConfigManager.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkProject.h"
@@ -83,7 +84,7 @@ bool GetSampleProjects(ErrorCode& err, std::vector<http::ZELHTTPPayloadProject>&
     if (!ExtractSuccData(response, data)) {
         ILogManager::Get()->Error(
             L"[ZELSDK]ZelWebService::GetSampleProjects - invalid response data: " +
-            err.GetErrorMessage());
+            ZelWebService::SanitizeText(err.GetErrorMessage()));
         return false;
     }
     ZelPayloadProcessor::CreatePayloadProjectsByJson(data, projects);
@@ -103,10 +104,11 @@ bool CreateProject(ErrorCode& err, const http::ZELHTTPPayloadProject& input,
     }
     // Project creation reads the configured timeout afresh on every call.
     const std::chrono::seconds timeout(ZelConfigManager::Get()->httpTimeout());
-    const auto response = ServiceRequest(ServiceKey::Project, methods::POST, Endpoint::ProjectsV3)
-                              .Body(ProjectCreationBody(input, statusText))
-                              .Timeout(timeout)
-                              .Send(err);
+    const auto response =
+        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(Endpoint::ProjectsV3))
+            .Body(ProjectCreationBody(input, statusText))
+            .Timeout(timeout)
+            .Send(err);
     web::json::value data;
     if (!ExtractSuccData(response, data)) {
         LogFailureCode(L"[ZELSDK]ZelWebService::CreateProjectV2", response.status_code());
@@ -128,7 +130,8 @@ bool DeleteProject(ErrorCode& err, const std::wstring& projectId) {
 
 bool GetResourceLimit(ErrorCode& err, http::ZELHTTPPayloadResourceLimit& limit) {
     const auto response =
-        ServiceRequest(ServiceKey::Project, methods::GET, L"/resource/limit").Send(err);
+        ServiceRequest(ServiceKey::Project, methods::GET, RequestPath(L"/resource/limit"))
+            .Send(err);
     if (!CheckStatus(response, L"[ZELSDK]ZelWebService::GetResourceLimit")) {
         return false;
     }

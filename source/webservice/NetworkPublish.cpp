@@ -3,6 +3,7 @@
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "ZelWebServiceFiles.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkEndpoints.h"
@@ -22,7 +23,7 @@ const std::wstring kTranslationTrigger = L"/v1/upload";
 // The status line followed by what the transport or the refusal left in `err`.
 void LogFailureWithMessage(const std::wstring& logName, int status, const ErrorCode& err) {
     ILogManager::Get()->Error(logName + L" - code:" + utils::toWstring(status) + L" message: " +
-                              err.GetErrorMessage());
+                              SanitizeText(err.GetErrorMessage()));
 }
 
 }  // namespace
@@ -58,9 +59,10 @@ bool TriggerVistexTranslateWorkerByUploadJob(ErrorCode& err, const std::string& 
     const auto body = JsonObject({{L"dataSetId", JsonString(utils::Utf8ToUnicode(dsId))},
                                   {L"versionId", web::json::value::number(dsVersion)},
                                   {L"toType", JsonString(toType)}});
-    const auto response = ServiceRequest(ServiceKey::VxProxy, methods::POST, kTranslationTrigger)
-                              .Body(body)
-                              .Send(err);
+    const auto response =
+        ServiceRequest(ServiceKey::VxProxy, methods::POST, RequestPath(kTranslationTrigger))
+            .Body(body)
+            .Send(err);
     return CheckStatus(response, L"ZelWebService::TriggerVistexTranslateWorkerByUploadJob");
 }
 
@@ -70,10 +72,10 @@ bool CreateFileDatasetRelationship(ErrorCode& err, const std::string& datasetId,
                                   {L"datasetVersion", web::json::value::number(datasetVersion)},
                                   {L"dwgId", JsonString(utils::toWstring(dwgId))},
                                   {L"dwgVersion", web::json::value::number(dwgVersion)}});
-    const auto response =
-        ServiceRequest(ServiceKey::Project, methods::POST, Endpoint::FileDatasetBinding)
-            .Body(body)
-            .Send(err);
+    const auto response = ServiceRequest(ServiceKey::Project, methods::POST,
+                                         RequestPath(Endpoint::FileDatasetBinding))
+                              .Body(body)
+                              .Send(err);
     if (response.status_code() != web::http::status_codes::OK) {
         LogFailureWithMessage(L"ZelWebService::CreateFileDatasetRelationship",
                               response.status_code(), err);
@@ -97,7 +99,7 @@ bool QueryFileRelatedDatasets(ErrorCode& err, const std::string& dwgId, int dwgV
     web::json::value data;
     if (!ExtractSuccData(response, data)) {
         ILogManager::Get()->Error(logName + L" - response is not normal: " +
-                                  fromStringT(data.serialize()));
+                                  SanitizeText(fromStringT(data.serialize())));
         return false;
     }
     // Read apart and appended whole, so that a repeated attempt never appends twice.

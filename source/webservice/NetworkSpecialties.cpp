@@ -102,9 +102,10 @@ std::wstring CreateSpecialty(ErrorCode& err, const std::wstring& projectId,
     const auto body = JsonObject({{L"projectId", JsonString(projectId)},
                                   {L"type", JsonString(specialtyType)},
                                   {L"name", JsonString(specialtyName)}});
-    return CreatedId(ServiceRequest(ServiceKey::Project, methods::POST, Endpoint::Specialties)
-                         .Body(body)
-                         .Send(err));
+    return CreatedId(
+        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(Endpoint::Specialties))
+            .Body(body)
+            .Send(err));
 }
 
 bool AddUserToTeam(ErrorCode& err, const std::wstring& teamId, const std::wstring& userId) {
@@ -131,7 +132,9 @@ std::wstring CreateTeam(ErrorCode& err, const std::wstring& name, const std::wst
     const auto body =
         JsonObject({{L"name", JsonString(name)}, {L"projectId", JsonString(projectId)}});
     const auto response =
-        ServiceRequest(ServiceKey::Project, methods::POST, Endpoint::TeamsV2).Body(body).Send(err);
+        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(Endpoint::TeamsV2))
+            .Body(body)
+            .Send(err);
     CheckStatus(response, kCreateTeamLog);
     return CreatedId(response);
 }

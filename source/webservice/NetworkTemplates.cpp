@@ -4,6 +4,7 @@
 
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebServiceUtils.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkAnswerFields.h"
@@ -95,7 +96,7 @@ bool GetAllTemplatesOfProject(ErrorCode& err, const std::wstring& projectId,
     const auto* data = ZelPayloadProcessor::FindField(body, ZSTR("data"));
     if (data == nullptr || !data->is_array()) {
         ILogManager::Get()->Error(kGetAllTemplatesLog + L" - response is not normal: " +
-                                  fromStringT(body.serialize()));
+                                  SanitizeText(fromStringT(body.serialize())));
         LogFailureCode(kGetAllTemplatesLog, response.status_code());
         return false;
     }
@@ -225,9 +226,10 @@ std::wstring CreateTemplate(ErrorCode& err, const std::wstring& srcProjectId,
         AssignGenericError(err, ErrorValue::FAILED, L"CreateTemplate:参数输入有误");
         return std::wstring();
     }
-    const auto request = ServiceRequest(ServiceKey::Project, methods::POST, kProjectTemplates)
-                             .Body(JsonObject({{L"srcProjectId", JsonString(srcProjectId)},
-                                               {L"templateName", JsonString(templateName)}}));
+    const auto request =
+        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(kProjectTemplates))
+            .Body(JsonObject({{L"srcProjectId", JsonString(srcProjectId)},
+                              {L"templateName", JsonString(templateName)}}));
     web::json::value body;
     int status = 0;
     if (ProjectTemplatesAnswer(err, request, kCreateTemplateLog, body, status)) {
@@ -256,7 +258,7 @@ bool GetProjectTemplatesOfUser(ErrorCode& err,
     web::json::value body;
     int status = 0;
     if (!ProjectTemplatesAnswer(
-            err, ServiceRequest(ServiceKey::Project, methods::GET, kProjectTemplates),
+            err, ServiceRequest(ServiceKey::Project, methods::GET, RequestPath(kProjectTemplates)),
             kProjectTemplatesLog, body, status)) {
         return false;
     }

@@ -43,6 +43,8 @@ const std::string kDataset = "d1";
 const std::string kWriteToken = "EditToken7F3A9C2E41B8D5";
 const std::string kReadToken = "ReadToken9B1C4D7E2A6F03";
 const std::string kOldToken = "EditToken0C5E8A1F7D3B92";
+// A short lower-case token: masked like the long ones, whatever it looks like.
+const std::string kShortToken = "qzvk";
 
 const std::string kWriteRoute = "/project/v3/dataset/d1/xmonitor/apply";
 const std::string kReadRoute = "/project/dataset/d1/smonitor/apply";
@@ -168,7 +170,7 @@ protected:
 
     // No token of the exchange in any log line, the error text or the result text.
     static void ExpectNoTokenShown(const ErrorCode& err, const std::string& resultJson) {
-        for (const std::string& token : {kWriteToken, kReadToken, kOldToken}) {
+        for (const std::string& token : {kWriteToken, kReadToken, kOldToken, kShortToken}) {
             const std::wstring wide = utils::toWstring(token);
             EXPECT_FALSE(test::AnyLogLineHolds(wide)) << token;
             EXPECT_EQ(std::wstring::npos, err.GetErrorMessage().find(wide)) << token;
@@ -650,7 +652,6 @@ TEST_F(DatasetPermissionTest, EditTokenTest) {
 }
 
 TEST_F(DatasetPermissionTest, ReleaseGivesTheRecordedTokenBack) {
-    const std::string route = ReleaseRoute(kWriteToken);
     const std::wstring failed =
         L"[IDataset::ReleaseDatasetPermission] End - release permission failed";
     const struct {
@@ -708,30 +709,33 @@ TEST_F(DatasetPermissionTest, ReleaseGivesTheRecordedTokenBack) {
           L"[IDataset::ReleaseDatasetPermission] End - release permission token "
           L"failed, no record token in local file"}},
     };
-    for (const bool lastArgument : {false, true}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (lastArgument ? " (true)" : " (false)"));
-            Reset();
-            if (c.recorded) {
-                Record(kWriteToken);
+    for (const std::string& token : {kWriteToken, kShortToken}) {
+        const std::string route = ReleaseRoute(token);
+        for (const bool lastArgument : {false, true}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(token + " " + c.name + (lastArgument ? " (true)" : " (false)"));
+                Reset();
+                if (c.recorded) {
+                    Record(token);
+                }
+                if (c.answer) {
+                    Service().Script("PUT", route, *c.answer);
+                }
+                if (c.failDeletion) {
+                    bedrock::FailNextTokenRelease();
+                }
+                ErrorCode err;
+                std::string resultJson = kUntouched;
+                EXPECT_EQ(c.released, IDatasetPermission::ReleaseDatasetPermission(
+                                          kDataset, resultJson, err, lastArgument));
+                EXPECT_EQ(c.resultJson, resultJson);
+                EXPECT_EQ(c.keptRecord ? token : "", Recorded());
+                EXPECT_EQ(c.recorded ? std::vector<std::string>{"PUT " + route + "?force=false"}
+                                     : std::vector<std::string>{},
+                          Sent());
+                EXPECT_TRUE(Logged(c.line.first, c.line.second));
+                ExpectNoTokenShown(err, resultJson);
             }
-            if (c.answer) {
-                Service().Script("PUT", route, *c.answer);
-            }
-            if (c.failDeletion) {
-                bedrock::FailNextTokenRelease();
-            }
-            ErrorCode err;
-            std::string resultJson = kUntouched;
-            EXPECT_EQ(c.released, IDatasetPermission::ReleaseDatasetPermission(kDataset, resultJson,
-                                                                               err, lastArgument));
-            EXPECT_EQ(c.resultJson, resultJson);
-            EXPECT_EQ(c.keptRecord ? kWriteToken : "", Recorded());
-            EXPECT_EQ(c.recorded ? std::vector<std::string>{"PUT " + route + "?force=false"}
-                                 : std::vector<std::string>{},
-                      Sent());
-            EXPECT_TRUE(Logged(c.line.first, c.line.second));
-            ExpectNoTokenShown(err, resultJson);
         }
     }
 }
@@ -747,7 +751,8 @@ TEST_F(DatasetPermissionTest, ForcedReleaseOfTheServicesToken) {
         {"held by another", EditTokenAnswer(kOldToken), kOldToken, Ok(), true},
         {"refused", EditTokenAnswer(kOldToken), kOldToken,
          ScriptedAnswer::Json(200, R"({"code":20005,"msg":"释放失败"})"), false},
-        {"service holds none", EditTokenAnswer(""), "", Ok(), true},
+        // An empty token would address the monitor collection: nothing is sent.
+        {"service holds none", EditTokenAnswer(""), "", std::nullopt, false},
         {"token not known", ScriptedAnswer::Json(200, R"({"code":10000,"data":[]})"), "",
          std::nullopt, false},
     };

@@ -52,11 +52,11 @@ void ExpectSameRecord(const ProjectItemConfig& a, const ProjectItemConfig& b) {
     EXPECT_EQ(a.configValue, b.configValue);
 }
 
-TEST(ProjectItemConfigRecord, StartsAsABuildingItemWithoutVersion) {
+TEST(ProjectItemConfigRecord, StartsAsABuildingItemAtVersionZero) {
     const ProjectItemConfig record;
     EXPECT_EQ(record.configType, ConfigType::SubItem);
     EXPECT_EQ(static_cast<int>(record.configType), 2);
-    EXPECT_EQ(record.version, -1);
+    EXPECT_EQ(record.version, 0);
     EXPECT_TRUE(record.id.empty());
     EXPECT_TRUE(record.birthTime.empty());
     EXPECT_TRUE(record.creationTime.empty());

@@ -145,7 +145,7 @@ TEST_P(TransferFunctionTest, ReportsTheOutcomeOnce) {
             break;
         case Scenario::UnusableAddress:
             // The first step's own status and text, and nothing sent anywhere.
-            EXPECT_EQ(result->message, test::HandedText(Function(), answer));
+            EXPECT_EQ(result->message, test::FailedResultText(Function(), answer));
             break;
         case Scenario::AuthorityDropped:
         case Scenario::ByteStepTimedOut:
@@ -370,6 +370,7 @@ TEST_F(TransferRequestTest, UnusableAddressesAreNeverFetched) {
         "/storage/obj.bin",
         "file:///etc/passwd",
         "ftp://127.0.0.1/storage/obj.bin",
+        "ftp://127.0.0.1/storage/obj.bin?sig=SECRETSIG",
         "http://",
         "http:///storage/obj.bin",
         "not a url",
@@ -385,7 +386,8 @@ TEST_F(TransferRequestTest, UnusableAddressesAreNeverFetched) {
         ASSERT_TRUE(result);
         EXPECT_FALSE(result->success);
         EXPECT_EQ(result->code, 200);
-        EXPECT_EQ(result->message, test::HandedText(function, answer));
+        EXPECT_EQ(result->message, test::FailedResultText(function, answer));
+        EXPECT_EQ(result->message.find(L"SECRETSIG"), std::wstring::npos);
     }
     EXPECT_EQ(StorageRequestCount(), 0u);
 }

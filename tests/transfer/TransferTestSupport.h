@@ -26,6 +26,7 @@
 #include "PromiseData.h"
 #include "TempFolder.h"
 #include "ZelCommon/Control.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "zelcompat/StringT.h"
 
 namespace zel::test {
@@ -147,6 +148,12 @@ inline std::wstring HandedText(const TransferFunction& function, const std::stri
     const auto body = web::json::value::parse(toStringT(answer));
     return fromStringT(function.dataMember ? body.at(toStringT(L"data")).serialize()
                                            : body.serialize());
+}
+
+// The message of a transfer that ends on its first step: the handed text, sanitized as every
+// message is (an authority answer holds signed URLs).
+inline std::wstring FailedResultText(const TransferFunction& function, const std::string& answer) {
+    return ZelWebService::SanitizeText(HandedText(function, answer));
 }
 
 // The scripted service with one attempt per request, the library's local folders under a

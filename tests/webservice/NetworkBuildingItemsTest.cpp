@@ -284,7 +284,7 @@ TEST_F(BuildingItemOps, ListReplacesEveryRecordWithTheAnswer) {
     // Nothing of the earlier contents survives in a record the answer left unfilled.
     EXPECT_EQ(records[1].configType, ConfigType::SubItem);
     EXPECT_EQ(records[1].id, L"");
-    EXPECT_EQ(records[1].version, -1);
+    EXPECT_EQ(records[1].version, 0);
     EXPECT_EQ(records[1].configValue, L"");
     EXPECT_EQ(records[1].birthTime, L"");
     EXPECT_EQ(records[1].creationTime, L"");

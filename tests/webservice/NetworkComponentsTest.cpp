@@ -160,6 +160,7 @@ TEST_F(ComponentOpsTest, SearchTwiceAppendsAfterTheFirstCallsRecords) {
 struct ShapeCase {
     const char* label;
     std::string body;
+    std::string logged;  // the body as the log line shows it: string values masked
 };
 
 class SearchShapeTest : public ComponentOpsTest, public ::testing::WithParamInterface<ShapeCase> {};
@@ -174,7 +175,7 @@ TEST_P(SearchShapeTest, LogsTheBodyThenTheStatusAndLeavesEverything) {
                                                  components, totalCount));
 
     EXPECT_EQ(test::ErrorLines(),
-              (std::vector<std::wstring>{NotNormalLine(L"SearchComponents", GetParam().body),
+              (std::vector<std::wstring>{NotNormalLine(L"SearchComponents", GetParam().logged),
                                          CodeLine(L"SearchComponents", 200)}));
     EXPECT_FALSE(err.HasError());
     EXPECT_FALSE(err.GetCategory());
@@ -183,15 +184,15 @@ TEST_P(SearchShapeTest, LogsTheBodyThenTheStatusAndLeavesEverything) {
     EXPECT_EQ(totalCount, -5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bodies, SearchShapeTest,
-                         ::testing::Values(ShapeCase{"DataIsText", R"({"data":"list"})"},
-                                           ShapeCase{"NoData", R"({"code":10000,"list":[]})"},
-                                           ShapeCase{"DataIsArray", R"({"data":[{"id":"c1"}]})"},
-                                           ShapeCase{"BodyIsArray", R"([{"id":"c1"}])"},
-                                           ShapeCase{"Null", "null"}),
-                         [](const ::testing::TestParamInfo<ShapeCase>& info) {
-                             return info.param.label;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, SearchShapeTest,
+    ::testing::Values(
+        ShapeCase{"DataIsText", R"({"data":"list"})", R"({"data":"<4 chars>"})"},
+        ShapeCase{"NoData", R"({"code":10000,"list":[]})", R"({"code":10000,"list":[]})"},
+        ShapeCase{"DataIsArray", R"({"data":[{"id":"c1"}]})", R"({"data":[{"id":"c1"}]})"},
+        ShapeCase{"BodyIsArray", R"([{"id":"c1"}])", R"([{"id":"c1"}])"},
+        ShapeCase{"Null", "null", "null"}),
+    [](const ::testing::TestParamInfo<ShapeCase>& info) { return info.param.label; });
 
 TEST_F(ComponentOpsTest, SearchRefusedByStatusLogsTheCodeOnly) {
     Service().Script("POST", kSearchPath,
@@ -709,7 +710,8 @@ TEST_F(ComponentOpsTest, DownloadUrlNotNormalKeepsSignaturesOutOfTheLog) {
                              L"not normal: ",
                              0),
               0u);
-    EXPECT_NE(lines[0].find(L"https://files.example/s1.rfa?"), std::wstring::npos);
+    EXPECT_NE(lines[0].find(L"https://files.example/<6 chars>?sig=<16 chars>&se=<4 chars>"),
+              std::wstring::npos);
     EXPECT_FALSE(test::AnyLogLineHolds(L"SECRET-SIGNATURE"));
     EXPECT_EQ(lines[1], CodeLine(L"GetDownloadUrlOfComponent", 200));
 }
@@ -803,8 +805,9 @@ TEST_F(ComponentOpsTest, FamilyTypeInfoNeedsAnObject) {
 
     EXPECT_EQ(info, L"held");
     EXPECT_EQ(test::ErrorLines(),
-              (std::vector<std::wstring>{NotNormalLine(L"GetFamilyTypeInfoOfComponent", body),
-                                         CodeLine(L"GetFamilyTypeInfoOfComponent", 200)}));
+              (std::vector<std::wstring>{
+                  NotNormalLine(L"GetFamilyTypeInfoOfComponent", R"({"data":"<7 chars>"})"),
+                  CodeLine(L"GetFamilyTypeInfoOfComponent", 200)}));
 }
 
 TEST_F(ComponentOpsTest, XmlIsTheWholeBodyWhateverItsType) {
@@ -846,7 +849,7 @@ TEST_F(ComponentOpsTest, ExistenceIsTheBooleanExist) {
     EXPECT_TRUE(exist);
     EXPECT_EQ(test::ErrorLines(),
               (std::vector<std::wstring>{
-                  NotNormalLine(L"IsComponentExist", R"({"data":{"exist":"false"}})"),
+                  NotNormalLine(L"IsComponentExist", R"({"data":{"exist":"<5 chars>"}})"),
                   CodeLine(L"IsComponentExist", 200)}));
 }
 
@@ -929,9 +932,9 @@ TEST_F(ComponentOpsTest, DeleteIsAGetReadingTheBooleanData) {
     deleted = false;
     EXPECT_FALSE(ZelWebService::DeleteComponent(err, L"p1", L"s1", deleted));
     EXPECT_FALSE(deleted);
-    EXPECT_EQ(test::ErrorLines(),
-              (std::vector<std::wstring>{NotNormalLine(L"DeleteComponent", R"({"data":"true"})"),
-                                         CodeLine(L"DeleteComponent", 200)}));
+    EXPECT_EQ(test::ErrorLines(), (std::vector<std::wstring>{
+                                      NotNormalLine(L"DeleteComponent", R"({"data":"<4 chars>"})"),
+                                      CodeLine(L"DeleteComponent", 200)}));
 }
 
 // ===== AddComponentsWithIds ===================================================================

@@ -238,7 +238,7 @@ TEST_F(ItemConfigOps, LatestConfigurationsTakeTheirIdByType) {
         // The second record holds only what its element gave: nothing of the stale record.
         EXPECT_EQ(records[1].configType, c.type);
         EXPECT_EQ(records[1].id, L"");
-        EXPECT_EQ(records[1].version, -1);
+        EXPECT_EQ(records[1].version, 0);
         EXPECT_EQ(records[1].configValue, L"");
         EXPECT_EQ(records[1].birthTime, L"");
     }

@@ -191,9 +191,9 @@ TEST_F(ModuleOps, AnswersWithoutDataLogTwoLines) {
              return ZelWebService::GetModuleCategories(e, root, L"standard", L"family", L"project",
                                                        L"p1");
          },
-         LR"({"msg":"see https://store.example/a?<10 chars>"})"},
+         LR"({"msg":"see https://store.example/<1 chars>?sig=<6 chars>"})"},
         {"IsModuleCanUpload", [](ErrorCode& e) { return CanUpload(e); },
-         LR"({"msg":"see https://store.example/a?<10 chars>"})"},
+         LR"({"msg":"see https://store.example/<1 chars>?sig=<6 chars>"})"},
         {"AddModuleToProject", [&](ErrorCode& e) { return AddModule(e, uid); }, LR"({"data":{}})"},
     };
     for (const auto& c : cases) {

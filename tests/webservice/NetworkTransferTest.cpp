@@ -431,7 +431,7 @@ TEST_F(TransferAuthorityTest, ASetUpThatThrowsIsAFailedStep) {
     };
     const std::vector<Case> cases = {
         {[] { throw std::runtime_error("bad http://h/s?sig=secret1 here"); }, 5555,
-         L"bad http://h/s?<11 chars> here"},
+         L"bad http://h/<1 chars>?sig=<7 chars> here"},
         {[] { throw 42; }, 5556, L"unknown exception"},
     };
     for (const auto& c : cases) {
@@ -457,20 +457,6 @@ TEST_F(TransferAuthorityTest, ASetUpThatThrowsIsAFailedStep) {
         EXPECT_EQ(call.text, c.text);
         EXPECT_FALSE(call.propagate);
         EXPECT_FALSE(logging::ContainsText(L"secret1"));
-    }
-}
-
-TEST(UrlRedaction, QueriesOfUrlsInATextAreReplacedByTheirLength) {
-    const std::vector<std::pair<std::wstring, std::wstring>> cases = {
-        {L"no url", L"no url"},
-        {L"http://h/p", L"http://h/p"},
-        {L"at http://h/p?sig=abc&se=1 end", L"at http://h/p?<12 chars> end"},
-        {L"\"https://a/b?x\" and http://c/d?yy",
-         L"\"https://a/b?<1 chars>\" and http://c/d?<2 chars>"},
-        {L"query? without url", L"query? without url"},
-    };
-    for (const auto& [text, expected] : cases) {
-        EXPECT_EQ(ZelWebService::RedactUrlQueries(text), expected) << utils::toString(text);
     }
 }
 

@@ -159,6 +159,12 @@ ResolvedFolder resolve(LocalFolder folder) {
 std::wstring folderPath(LocalFolder folder) {
     const ResolvedFolder resolved = resolve(folder);
     std::error_code error;
+    if (folder == LocalFolder::Temp) {
+        // Temporary files are private wherever the host puts them: a temp folder made here is
+        // owner-only; one the host made already is kept as found.
+        fs::create_directories(resolved.path.parent_path(), error);
+        ::mkdir(resolved.path.c_str(), 0700);
+    }
     fs::create_directories(resolved.path, error);
     if (resolved.createVendorFolder) {
         fs::create_directories(resolved.path / kVendorFolder, error);

@@ -238,6 +238,30 @@ TEST_F(FileUtilsTest, SingleFolderOverrideWinsOverRoot) {
     EXPECT_EQ(wide(m_root / "Templates"), utils::getTemplatesPath());
 }
 
+TEST_F(FileUtilsTest, AHostSetTempFolderIsMadeOwnerOnly) {
+    const fs::path underRoot = m_root / "Temp";
+    const fs::path single = m_root / "elsewhere" / "tmp";
+    const fs::path existing = m_root / "shared";
+    fs::create_directory(existing);
+    fs::permissions(existing, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    const struct {
+        fs::path set;  // empty: the root's folder
+        fs::path folder;
+        mode_t mode;
+    } cases[] = {
+        {{}, underRoot, 0700},
+        {single, single, 0700},
+        {existing, existing, 0750},
+    };
+    for (const auto& c : cases) {
+        if (!c.set.empty()) {
+            bedrock::SetLocalFolder(bedrock::LocalFolder::Temp, wide(c.set));
+        }
+        EXPECT_EQ(wide(c.folder), utils::getTempPath());
+        EXPECT_EQ(c.mode, modeOf(c.folder)) << c.folder;
+    }
+}
+
 TEST_F(FileUtilsTest, DefaultTempFolderIsPrivate) {
     bedrock::ResetLocalFolders();
     const std::wstring temp = utils::getTempPath();

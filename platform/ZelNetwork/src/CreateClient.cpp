@@ -6,7 +6,7 @@
 #include "ClosedLoopbackPort.h"
 #include "Diagnostics.h"
 #include "NetworkSettings.h"
-#include "UrlShape.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebService.h"
 #include "zelcompat/StringT.h"
 
@@ -46,12 +46,12 @@ web::uri TargetUrl(const std::wstring& baseUrl) {
     }
     web::uri url(text);
     if (!IsHttpUrl(url)) {
-        network::LogDiagnostic(L"base URL is not http or https: " + network::UrlShape(url));
+        network::LogDiagnostic(L"base URL is not http or https: " + SanitizeUrl(url));
         return ClosedLoopbackUrl();
     }
     if (network::NetworkSettings::Get().Snapshot().restrictToLoopback &&
         !IsLoopbackHost(url.host())) {
-        network::LogDiagnostic(L"loopback only: not reaching " + network::UrlShape(url));
+        network::LogDiagnostic(L"loopback only: not reaching " + SanitizeUrl(url));
         return ClosedLoopbackUrl();
     }
     return url;

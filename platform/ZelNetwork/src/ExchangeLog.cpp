@@ -4,7 +4,7 @@
 
 #include "Diagnostics.h"
 #include "StatusError.h"
-#include "UrlShape.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebService.h"
 #include "zelcompat/StringT.h"
 
@@ -22,13 +22,21 @@ std::wstring LengthText(const web::http::http_headers& headers) {
                : L"length unknown";
 }
 
+void LogResponseLine(const http_response& response, const http_request& request) {
+    network::LogDiagnostic(L"response " + std::to_wstring(response.status_code()) + L" to " +
+                           fromStringT(request.method()) + L" " +
+                           SanitizeTarget(request.absolute_uri(), request.relative_uri()) + L" (" +
+                           LengthText(response.headers()) + L")");
+}
+
 }  // namespace
 
 void LogRequest(const http_client& client, const http_request& request) {
     const web::uri full =
         web::uri_builder(client.base_uri()).append(request.relative_uri()).to_uri();
     network::LogDiagnostic(L"request " + fromStringT(request.method()) + L" " +
-                           network::UrlShape(full) + L" (" + LengthText(request.headers()) + L")");
+                           SanitizeTarget(full, request.relative_uri()) + L" (" +
+                           LengthText(request.headers()) + L")");
 }
 
 void LogRequest(const std::shared_ptr<http_client>& client, const http_request& request) {
@@ -45,11 +53,8 @@ void LogRequest(const std::shared_ptr<http_client>& client,
 }
 
 void LogResponse(const http_response& response, const http_request& request, ErrorCode& err) {
-    network::LogDiagnostic(L"response " + std::to_wstring(response.status_code()) + L" to " +
-                           fromStringT(request.method()) + L" " +
-                           network::UrlShape(request.absolute_uri()) + L" (" +
-                           LengthText(response.headers()) + L")");
-    network::CaptureStatusError(response, err);
+    LogResponseLine(response, request);
+    network::CaptureStatusError(response, &request, err);
 }
 
 void LogResponse(const http_response& response, const std::shared_ptr<http_request>& request,
@@ -57,8 +62,17 @@ void LogResponse(const http_response& response, const std::shared_ptr<http_reque
     if (request) {
         LogResponse(response, *request, err);
     } else {
-        network::CaptureStatusError(response, err);
+        network::CaptureStatusError(response, nullptr, err);
     }
+}
+
+pplx::task<void> LogResponseAsync(const http_response& response,
+                                  const std::shared_ptr<http_request>& request,
+                                  std::shared_ptr<ErrorCode> err) {
+    if (request) {
+        LogResponseLine(response, *request);
+    }
+    return network::CaptureStatusErrorAsync(response, request, std::move(err));
 }
 
 }  // namespace zel::ZelWebService

@@ -6,7 +6,7 @@
 #include "Bedrock/Utils.h"
 #include "Diagnostics.h"
 #include "StatusError.h"
-#include "UrlShape.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebService.h"
 #include "zelcompat/StringT.h"
 
@@ -23,7 +23,7 @@ constexpr int kUnknownExceptionCode = 5556;
 std::wstring Target(const http_client& client, const http_request& request) {
     const web::uri full =
         web::uri_builder(client.base_uri()).append(request.relative_uri()).to_uri();
-    return fromStringT(request.method()) + L" " + network::UrlShape(full);
+    return fromStringT(request.method()) + L" " + SanitizeTarget(full, request.relative_uri());
 }
 
 http_response NoAnswer(ErrorCode& err, const std::wstring& name, const std::wstring& reason,
@@ -39,19 +39,19 @@ http_response ExecuteRequest(http_client& client, std::shared_ptr<http_request> 
                              ErrorCode& err) {
     if (!request) {
         return NoAnswer(err, kGenericExceptionName, L"no request", kStdExceptionCode,
-                        fromStringT(client.base_uri().to_string()));
+                        SanitizeUrl(client.base_uri()));
     }
     try {
         http_response response = client.request(*request).get();
-        network::CaptureStatusError(response, err);
+        network::CaptureStatusError(response, request.get(), err);
         return response;
     } catch (const web::http::http_exception& e) {
         return NoAnswer(err, kConnectionErrorName,
-                        utils::toWstringTrimTrailingCarriageReturn(e.what()),
+                        SanitizedWhat(e),
                         e.error_code().value(), Target(client, *request));
     } catch (const std::exception& e) {
         return NoAnswer(err, kGenericExceptionName,
-                        utils::toWstringTrimTrailingCarriageReturn(e.what()), kStdExceptionCode,
+                        SanitizedWhat(e), kStdExceptionCode,
                         Target(client, *request));
     } catch (...) {
         return NoAnswer(err, L"unknown exception", L"", kUnknownExceptionCode,

@@ -4,6 +4,7 @@
 
 #include "Bedrock/Utils.h"
 #include "Diagnostics.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebService.h"
 
 namespace zel::network {
@@ -15,7 +16,7 @@ constexpr int kStdExceptionCode = 5555;
 constexpr int kUnknownExceptionCode = 5556;
 
 std::wstring Reason(const std::exception& e) {
-    return utils::toWstringTrimTrailingCarriageReturn(e.what());
+    return ZelWebService::SanitizedWhat(e);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "NetworkTestFixture.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebService.h"
 
 namespace zel::testing_network {
@@ -70,35 +71,42 @@ TEST_F(ExchangeLogTest, SignedUrlIsLoggedByItsShapeOnly) {
 }
 
 TEST_F(ExchangeLogTest, TokensInPathQueryAndHeaderAreNotLogged) {
+    // The library teaches the log its route words as it builds its paths.
+    ws::AddKnownPathWords(L"/dataset/monitor/{token}/release");
     ASSERT_TRUE(auth::SignIn(L"s1", L"a1", kAccessToken, L"user"));
-    const std::string path =
-        "/project/dataset/monitor/" + utils::toString(kPermissionToken) + "/release";
-    service.Script("PUT", path, ScriptedAnswer::Json(200, R"({"code":10000})"));
-    auto client = ws::CreateClient(BaseUrl());
-    auto request = ws::CreateRequest(
-        web::http::methods::PUT,
-        L"/dataset/monitor/" + kPermissionToken + L"/release?force=false&token=" + kPermissionToken,
-        web::json::value::null());
-    ws::LogRequest(client, request);
-    ErrorCode err;
-    const auto response = ws::ExecuteRequest(*client, request, err);
-    ws::LogResponse(response, request, err);
+    // A long token and a short lower-case one are masked alike.
+    for (const std::wstring& token : {kPermissionToken, std::wstring(L"qzv")}) {
+        logging::ClearCapture();
+        const std::string path = "/project/dataset/monitor/" + utils::toString(token) + "/release";
+        service.Script("PUT", path, ScriptedAnswer::Json(200, R"({"code":10000})"));
+        auto client = ws::CreateClient(BaseUrl());
+        auto request =
+            ws::CreateRequest(web::http::methods::PUT,
+                              L"/dataset/monitor/" + token + L"/release?force=false&token=" + token,
+                              web::json::value::null());
+        ws::LogRequest(client, request);
+        ErrorCode err;
+        const auto response = ws::ExecuteRequest(*client, request, err);
+        ws::LogResponse(response, request, err);
 
-    ASSERT_EQ(response.status_code(), 200);
-    ASSERT_TRUE(service.LastRequest().has_value());
-    // The token did go out, in the header and the path, but no log line shows it.
-    EXPECT_EQ(service.LastRequest()->Header("Authorization"),
-              "Bearer " + utils::toString(kAccessToken));
-    EXPECT_EQ(service.LastRequest()->rawPath, path);
-    const auto lines = NetworkLines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find(
-                  L"/project/dataset/monitor/<32 chars>/release?force=<5 chars>&token=<32 chars>"),
-              std::wstring::npos)
-        << utils::toString(lines[0]);
-    ExpectNoLineContains(kPermissionToken);
-    ExpectNoLineContains(kAccessToken);
-    ExpectNoLineContains(L"Bearer");
+        ASSERT_EQ(response.status_code(), 200);
+        ASSERT_TRUE(service.LastRequest().has_value());
+        // The token did go out, in the header and the path, but no log line shows it.
+        EXPECT_EQ(service.LastRequest()->Header("Authorization"),
+                  "Bearer " + utils::toString(kAccessToken));
+        EXPECT_EQ(service.LastRequest()->rawPath, path);
+        const auto lines = NetworkLines();
+        ASSERT_EQ(lines.size(), 2u);
+        const std::wstring length = std::to_wstring(token.size());
+        const std::wstring shape = L"/project/dataset/monitor/<" + length +
+                                   L" chars>/release?force=<5 chars>&token=<" + length + L" chars>";
+        for (const auto& line : lines) {
+            EXPECT_NE(line.find(shape), std::wstring::npos) << utils::toString(line);
+        }
+        ExpectNoLineContains(token);
+        ExpectNoLineContains(kAccessToken);
+        ExpectNoLineContains(L"Bearer");
+    }
 }
 
 TEST_F(ExchangeLogTest, ErrorStatusLeavesTheAnswerTextForTheHandler) {

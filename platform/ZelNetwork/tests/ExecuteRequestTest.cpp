@@ -97,9 +97,9 @@ TEST_F(ExecuteRequestTest, ALargeErrorBodyIsKeptOnlyUpToItsCap) {
 }
 
 TEST_F(ExecuteRequestTest, ServerErrorStatusIsRetried) {
-    service.Script("GET", "/project/busy", ScriptedAnswer::Text(503, "busy"));
+    service.Script("GET", "/project/load", ScriptedAnswer::Text(503, "busy"));
     ErrorCode err;
-    EXPECT_EQ(Get(BaseUrl(), L"/busy", err).status_code(), 503);
+    EXPECT_EQ(Get(BaseUrl(), L"/load", err).status_code(), 503);
     EXPECT_EQ(err.GetErrorMessage(), L"busy");
     EXPECT_TRUE(http::CalculateIsNeedRetryRequest(HttpErrorOf(err), err));
 }

@@ -75,7 +75,7 @@ ZELNETWORK_API std::shared_ptr<web::http::http_request> CreateRequest(
 // - no answer (refused, reset, timeout, name or TLS failure): err = kTransportFailure with
 //   HttpError("connection error", reason, system error value, 0); the response has status 0;
 // - an answer outside 2xx: err = kStatusFailure with HttpError("http status error", the body
-//   text, status, 0); the body was read (its first kErrorBodyCap bytes, the rest dropped) and
+//   text sanitized (Sanitizer.h), status, 0); the body was read (its first kErrorBodyCap bytes, the rest dropped) and
 //   set back, so it can still be read once;
 // - a 2xx answer: err untouched, body unread.
 // Any other failure (a missing request among them) gives status 0 with kTransportFailure and
@@ -93,9 +93,9 @@ ZELNETWORK_API web::http::http_response ExecuteRequest(
 ZELNETWORK_API bool ExtractSuccData(const web::http::http_response& response,
                                     web::json::value& data);
 
-// One diagnostic line per exchange: method, scheme, host, port and path, with query values and
-// secret-looking path segments replaced by their length; never headers nor bodies.
-// LogResponse also leaves the status error of ExecuteRequest in err for an answer outside 2xx.
+// One diagnostic line per exchange: method and the URL as SanitizeTarget shows it (Sanitizer.h);
+// never headers nor bodies. LogResponse also leaves the status error of ExecuteRequest in err
+// for an answer outside 2xx.
 ZELNETWORK_API void LogRequest(const web::http::client::http_client& client,
                                const web::http::http_request& request);
 ZELNETWORK_API void LogRequest(const std::shared_ptr<web::http::client::http_client>& client,
@@ -107,6 +107,11 @@ ZELNETWORK_API void LogResponse(const web::http::http_response& response,
 ZELNETWORK_API void LogResponse(const web::http::http_response& response,
                                 const std::shared_ptr<web::http::http_request>& request,
                                 ErrorCode& err);
+// LogResponse for a task-pool continuation: the error body is read without blocking the thread;
+// err is written when the task ends.
+ZELNETWORK_API pplx::task<void> LogResponseAsync(
+    const web::http::http_response& response,
+    const std::shared_ptr<web::http::http_request>& request, std::shared_ptr<ErrorCode> err);
 
 // The signed-in user; empty when nobody is signed in.
 ZELNETWORK_API std::shared_ptr<ZelUserInfo> GetCurrentUserInfo();

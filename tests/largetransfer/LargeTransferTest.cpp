@@ -1,5 +1,7 @@
 // Large files through the transfer functions, compared by MD5 with their source: a download
-// served by nginx and an upload to a storage service of its own that takes large bodies.
+// served by nginx and an upload to a storage service of its own that takes large bodies. An
+// executable of their own, so that the generous HTTP timeout they need on a busy machine does
+// not slow the timeout cases of the other transfer tests.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "../transfer/TransferTestSupport.h"
 #include "Bedrock/Md5.h"
 #include "NginxFixture.h"
-#include "TransferTestSupport.h"
+#include "ZelCommon/Control.h"
 
 namespace zel {
 namespace {
@@ -26,6 +29,16 @@ uintmax_t LargeSize() {
     const uintmax_t size = mib ? std::strtoull(mib, nullptr, 10) : 0;
     return (size > 0 ? size : 300) << 20;
 }
+
+// The library reads its HTTP timeout once per process: set before the first request. A storage
+// service that stores 300 MiB before it answers may stay silent for seconds under load.
+constexpr int kLargeHttpTimeoutSeconds = 120;
+
+class LargeTimeout : public ::testing::Environment {
+public:
+    void SetUp() override { ASSERT_TRUE(config::SetHttpTimeout(kLargeHttpTimeoutSeconds)); }
+};
+const auto* const kLargeTimeout = ::testing::AddGlobalTestEnvironment(new LargeTimeout);
 
 class LargeTransferTest : public test::TransferFixture {};
 

@@ -1,0 +1,161 @@
+// The job submissions of ICollaborationFileManager: a private copy of each file, a stored job,
+// the hand-over to the job manager.
+
+#include <memory>
+
+#include "Bedrock/FilePath.h"
+#include "Bedrock/Utils.h"
+#include "ICollaborationFileManager.h"
+#include "ZelJobManager/IJobManager.h"
+#include "transfer/FileJob/FolderDatasets.h"
+#include "transfer/FileJob/JobFileCopy.h"
+#include "transfer/FileJob/UploadFileJobEntity.h"
+#include "webservice/NetworkCommon.h"
+
+namespace zel {
+namespace {
+
+// What a job is made of besides the project, folder and copy.
+struct JobValues {
+    std::wstring fileName;
+    std::string fileId;
+    std::string dsId;
+    int dsVersion = -1;
+};
+
+// Asked before anything is copied or stored: without a manager nothing would run the job, and
+// a record left behind would run at some later start after the caller was told it failed.
+bool HasJobManager(const ApiSite& site) {
+    if (IJobManager::Get() != nullptr) {
+        return true;
+    }
+    detail::LogAtSite(site, L"pMgr is null");
+    return false;
+}
+
+bool HandOver(const ApiSite& site, const std::string& projectId, const std::wstring& folderId,
+              const std::wstring& copy, const JobValues& values) {
+    IJobManager* manager = IJobManager::Get();
+    if (manager == nullptr) {
+        detail::LogAtSite(site, L"pMgr is null");
+        RemoveJobCopy(copy);
+        return false;
+    }
+    const auto job = std::make_shared<UploadFileJobEntity>(
+        projectId, folderId, copy, values.fileName, values.fileId, values.dsId, values.dsVersion);
+    job->save();
+    manager->AddJob(job);
+    return true;
+}
+
+// The framed body of a submission; the frame's own ErrorCode stands in for the caller's.
+template <typename Body>
+bool Framed(const ApiSite& site, Body&& body) {
+    ErrorCode frameError;
+    return ApiImplementationGuard(site, frameError, false, std::forward<Body>(body));
+}
+
+bool SubmitCopy(const ApiSite& site, const std::string& projectId, const std::wstring& folderId,
+                const std::wstring& localPath, const std::wstring& copyName, JobValues values,
+                bool nameFromCopy) {
+    std::wstring copy;
+    if (!CopyFileToTempPath(copy, projectId, localPath, copyName)) {
+        detail::LogAtSite(site, L"copy file failed");
+        return false;
+    }
+    if (nameFromCopy) {
+        values.fileName = FilePath(copy).GetFileName();
+    }
+    return HandOver(site, projectId, folderId, copy, values);
+}
+
+const DatasetInfo* FindByName(const std::vector<DatasetInfo>& records, const std::wstring& name) {
+    for (const DatasetInfo& record : records) {
+        if (record.name == name) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool ICollaborationFileManager::UploadFileByJob(const std::string& projectId,
+                                                const std::wstring& folderId,
+                                                const std::wstring& localPath,
+                                                const std::wstring& fileName) {
+    const ApiSite site = ZEL_API_SITE("zel::ICollaborationFileManager::UploadFileByJob");
+    return Framed(site, [&] {
+        return HasJobManager(site) &&
+               SubmitCopy(site, projectId, folderId, localPath, fileName, JobValues{}, true);
+    });
+}
+
+bool ICollaborationFileManager::UploadFileByJob(const std::string& projectId,
+                                                const std::wstring& folderId,
+                                                const std::wstring& localPath) {
+    return UploadFileByJob(projectId, folderId, localPath, std::wstring());
+}
+
+bool ICollaborationFileManager::UpdateFileByJob(const std::string& projectId,
+                                                const std::wstring& folderId,
+                                                const std::wstring& fileId,
+                                                const std::wstring& localPath) {
+    const ApiSite site = ZEL_API_SITE("zel::ICollaborationFileManager::UpdateFileByJob");
+    return Framed(site, [&] {
+        JobValues values{FilePath(localPath).GetFileName(), utils::toString(fileId), "", -1};
+        return HasJobManager(site) &&
+               SubmitCopy(site, projectId, folderId, localPath, L"", values, false);
+    });
+}
+
+bool ICollaborationFileManager::UploadFilesByJob(const std::string& projectId,
+                                                 const std::wstring& folderId,
+                                                 const std::vector<std::wstring>& localPaths) {
+    return UploadFilesWithDsByJob(projectId, folderId, localPaths, std::string(), -1);
+}
+
+bool ICollaborationFileManager::UploadFilesWithDsByJob(const std::string& projectId,
+                                                       const std::wstring& folderId,
+                                                       const std::vector<std::wstring>& localPaths,
+                                                       const std::string& dsId, int dsVersion) {
+    const ApiSite site = ZEL_API_SITE("zel::ICollaborationFileManager::UploadFilesWithDsByJob");
+    return Framed(site, [&] {
+        if (localPaths.empty()) {
+            detail::LogAtSite(site, L"fileList is empty");
+            return false;
+        }
+        if (!HasJobManager(site)) {
+            return false;
+        }
+        const std::vector<DatasetInfo> records = GetFileInfoInFolder(projectId, folderId);
+        for (const std::wstring& localPath : localPaths) {
+            const std::wstring name = FilePath(localPath).GetFileName();
+            const DatasetInfo* match = FindByName(records, name);
+            const JobValues values{name, match == nullptr ? std::string() : match->id, dsId,
+                                   dsVersion};
+            if (!SubmitCopy(site, projectId, folderId, localPath, L"", values, false)) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+bool ICollaborationFileManager::IsFileExistInProject(const std::string& projectId,
+                                                     const std::wstring& folderId,
+                                                     const std::wstring& pathOrName,
+                                                     std::wstring& dsId) {
+    const ApiSite site = ZEL_API_SITE("zel::ICollaborationFileManager::IsFileExistInProject");
+    return Framed(site, [&] {
+        const std::vector<DatasetInfo> records = GetFileInfoInFolder(projectId, folderId);
+        const DatasetInfo* match = FindByName(records, FilePath(pathOrName).GetFileName());
+        if (match == nullptr) {
+            return false;
+        }
+        dsId = utils::toWstring(match->id);
+        return true;
+    });
+}
+
+}  // namespace zel

@@ -1,0 +1,41 @@
+#pragma once
+
+// What a file job runs: the collaboration file manager's document-store uploads, which make a
+// dataset or a dataset version of the uploaded file, and the file manager's binding of a
+// dataset version to it. The collaboration file manager installs itself here; a job that finds
+// nothing installed fails as one without a collaboration file manager.
+
+#include <memory>
+#include <string>
+
+#include "Bedrock/ErrorCode.h"
+#include "CollaborationFile.h"
+#include "ZelSDKExport.h"
+
+namespace zel {
+
+class ZELSDK_API FileJobUploads {
+public:
+    virtual ~FileJobUploads();
+
+    // A new dataset in the folder; empty on failure.
+    virtual std::shared_ptr<ICollaborationFile> UploadFileByWisp(const std::wstring& folderId,
+                                                                 const std::wstring& localPath,
+                                                                 ErrorCode& err) = 0;
+    // A new version of the dataset `fileId`; empty on failure.
+    virtual std::shared_ptr<ICollaborationFile> UpdateFileByWisp(const std::string& fileId,
+                                                                 const std::wstring& folderId,
+                                                                 const std::wstring& localPath,
+                                                                 ErrorCode& err) = 0;
+    // Binds version `dsVersion` of dataset `dsId` to the uploaded file's dataset version.
+    virtual bool CreateFileDatasetRelationship(const std::string& dsId, int dsVersion,
+                                               const std::string& fileId, int versionIndex,
+                                               ErrorCode& err) = 0;
+
+    // The installed uploads; empty when none is installed.
+    static std::shared_ptr<FileJobUploads> Get();
+    // Empty uninstalls.
+    static void Install(std::shared_ptr<FileJobUploads> uploads);
+};
+
+}  // namespace zel

@@ -1,0 +1,38 @@
+#pragma once
+
+// The job types of this library and the registry that the job manager rebuilds stored jobs
+// through. The registry is shared by every library of the process through
+// GeneralInstanceCreator; each job source registers its type while the library loads.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ZelJobManager/JobTypeFactoryMap.h"
+#include "ZelJobManager/LocalDbJobEntity.h"
+#include "ZelSDKExport.h"
+
+namespace zel {
+
+// File and template upload jobs.
+ZELSDK_API const std::string& UploadFileJobTypeId();
+// Module upload jobs.
+ZELSDK_API const std::string& UploadModuleJobTypeId();
+
+class ZELSDK_API JobTypeRegistry {
+public:
+    using Factory = std::function<std::shared_ptr<LocalDbJobEntity>()>;
+
+    // The process's registry: the one another library already published, else this library's.
+    static JobTypeFactoryMap& Instance();
+    // False, leaving the registry unchanged, when the id is already registered: the first
+    // registration wins.
+    static bool Register(JobTypeFactoryMap& registry, const std::string& typeId, Factory factory);
+};
+
+// A static object of a job source: runs the source's registration while the library loads.
+struct ZELSDK_API JobTypeRegistration {
+    explicit JobTypeRegistration(void (*registerJobType)());
+};
+
+}  // namespace zel

@@ -1,0 +1,289 @@
+#include "transfer/FileJob/UploadFileJobEntity.h"
+
+#include <mutex>
+#include <vector>
+
+#include "Bedrock/Utils.h"
+#include "ZelLogging/ILogManager.h"
+#include "transfer/FileJob/FileJobUploads.h"
+#include "transfer/FileJob/JobTypeRegistry.h"
+#include "webservice/NetworkCommon.h"
+
+namespace zel {
+namespace {
+
+// Template jobs add these two members so that a rebuilt template job stays one; a record
+// without them is a file job's.
+constexpr const char* kIsFileMember = "isFile";
+constexpr const char* kSpecialtyMember = "specialtyName";
+
+ApiSite RecordSite() {
+    return ZEL_API_SITE("zel::UploadFileJobEntity::fromJsonForVuderuda");
+}
+
+void LogRecordFailure(const std::wstring& message) {
+    detail::LogAtSite(RecordSite(), message);
+}
+
+std::mutex& templateStepMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+UploadFileJobEntity::TemplateUploadStep& templateStep() {
+    static UploadFileJobEntity::TemplateUploadStep step;
+    return step;
+}
+
+void LogError(const std::wstring& message) {
+    ILogManager::Get()->Error(L"[ZELSDK]" + message);
+}
+
+}  // namespace
+
+IUploadFileJobEntity::IUploadFileJobEntity() = default;
+IUploadFileJobEntity::IUploadFileJobEntity(const IUploadFileJobEntity&) = default;
+IUploadFileJobEntity& IUploadFileJobEntity::operator=(const IUploadFileJobEntity&) = default;
+IUploadFileJobEntity::~IUploadFileJobEntity() = default;
+
+UploadFileJobEntity::UploadFileJobEntity() {
+    SetType(JobTypeFileUpload);
+}
+
+UploadFileJobEntity::UploadFileJobEntity(const std::string& projectId, const std::wstring& folderId,
+                                         const std::wstring& localFilePath,
+                                         const std::wstring& fileName, const std::string& fileId,
+                                         const std::string& dsId, int dsVersion)
+    : m_projectId(projectId),
+      m_folderId(folderId),
+      m_localFilePath(localFilePath),
+      m_fileName(fileName),
+      m_fileId(fileId),
+      m_dsId(dsId),
+      m_dsVersion(dsVersion) {
+    SetType(JobTypeFileUpload);
+}
+
+UploadFileJobEntity::~UploadFileJobEntity() = default;
+
+ErrorCode UploadFileJobEntity::ErrorInfo() const {
+    return m_result.ErrorFor(GetStatus(), JobEntity::ErrorInfo());
+}
+
+bool UploadFileJobEntity::Run() {
+    const bool succeeded = resumeExcution();
+    // The copy goes with the record: a record left in the store runs again at the next start
+    // and needs its file.
+    if (remove()) {
+        DeleteLocalFile();
+    }
+    return succeeded;
+}
+
+bool UploadFileJobEntity::resumeExcution() {
+    if (!FileJobUploads::Get()) {
+        LogError(L"[UploadFileJobEntity::resumeExcution] ICollaborationFileManager is null");
+        StoreResult(PromiseData(false, TransferResultCode::JobManagerMissing,
+                                L"ICollaborationFileManager is null"));
+        return false;
+    }
+    ErrorCode err;
+    try {
+        const BranchOutcome outcome = m_isFile ? RunFileUpload(err) : RunTemplateUpload(err);
+        if (outcome != BranchOutcome::Failed) {
+            return outcome == BranchOutcome::Succeeded;
+        }
+    } catch (...) {
+        // The returned file, if any, is dropped; the failure below says what the error held.
+    }
+    StoreResult(PromiseData(false, TransferResultCode::JobUploadFailed,
+                            L"上传文件失败：" + err.GetErrorMessage()));
+    return false;
+}
+
+UploadFileJobEntity::BranchOutcome UploadFileJobEntity::RunFileUpload(ErrorCode& err) {
+    const std::shared_ptr<FileJobUploads> uploads = FileJobUploads::Get();
+    if (!uploads) {
+        return BranchOutcome::Failed;
+    }
+    const std::shared_ptr<ICollaborationFile> file =
+        m_fileId.empty() ? uploads->UploadFileByWisp(m_folderId, m_localFilePath, err)
+                         : uploads->UpdateFileByWisp(m_fileId, m_folderId, m_localFilePath, err);
+    if (!file) {
+        return BranchOutcome::Failed;
+    }
+    if (!m_dsId.empty() &&
+        !uploads->CreateFileDatasetRelationship(m_dsId, m_dsVersion, file->GetFileId(),
+                                                file->GetVersionIndex(), err)) {
+        return BranchOutcome::Failed;
+    }
+    StoreResult(PromiseData(true, TransferResultCode::Success, L"upload file success"));
+    return BranchOutcome::Succeeded;
+}
+
+UploadFileJobEntity::BranchOutcome UploadFileJobEntity::RunTemplateUpload(ErrorCode& err) {
+    TemplateUploadStep step;
+    {
+        std::lock_guard<std::mutex> lock(templateStepMutex());
+        step = templateStep();
+    }
+    if (!step) {
+        LogError(L"[UploadFileJobEntity::resumeExcution] pTemplateManager is nullptr");
+        StoreResult(PromiseData(false, TransferResultCode::JobManagerMissing,
+                                L"pTemplateManager is nullptr"));
+        return BranchOutcome::FailureStored;
+    }
+    return step(*this, err) ? BranchOutcome::Succeeded : BranchOutcome::Failed;
+}
+
+const std::string& UploadFileJobEntity::GetTypeGuid() const {
+    return UploadFileJobTypeId();
+}
+
+bool UploadFileJobEntity::fromJson(const std::string& record) {
+    return jobrecord::ReadRecord(
+        record, m_jobId, [this](const JsonWrapper& json) { return fromJsonForVuderuda(json); });
+}
+
+bool UploadFileJobEntity::fromJsonForVuderuda(const JsonWrapper& record) {
+    using namespace jobrecord;
+    JsonWrapper file(record.GetAllocator(), rapidjson::kObjectType);
+    if (!TakeFileMember(record, file, RecordSite())) {
+        return false;
+    }
+    const std::vector<RecordMember> members = {
+        {"createTime", L"parse vuderuda m_jobCreateTime failed.", Whole64(m_jobCreateTime)},
+        {"projectId", L"parse vuderuda m_projectId failed.", Narrow(m_projectId)},
+        {"fileName", L"parse vuderuda m_fileName failed.", Wide(m_fileName)},
+        {"fileId", L"parse vuderuda m_fileId failed.", Narrow(m_fileId)},
+        {"folderId", L"parse vuderuda m_folderId failed.", Wide(m_folderId)},
+        {"localFilePath", L"parse vuderuda m_localFilePath failed.", Wide(m_localFilePath)},
+        {"dsId", L"parse vuderuda m_dsId failed.", Narrow(m_dsId)},
+        {"dsVersion", L"parse vuderuda m_dsVersion failed.", Whole32(m_dsVersion)},
+    };
+    return ReadMembers(file, members, RecordSite()) && ReadTemplateMembers(file);
+}
+
+bool UploadFileJobEntity::ReadTemplateMembers(const JsonWrapper& file) {
+    if (!file.HasMember(kIsFileMember)) {
+        return true;
+    }
+    bool isFile = true;
+    std::string specialty;
+    if (!file.GetBool(kIsFileMember, isFile)) {
+        LogRecordFailure(L"parse vuderuda m_isFile failed.");
+        return false;
+    }
+    if (!isFile && !file.Get(kSpecialtyMember, specialty)) {
+        LogRecordFailure(L"parse vuderuda m_specialtyName failed.");
+        return false;
+    }
+    if (!isFile) {
+        MakeTemplateJob(utils::toWstring(specialty));
+    }
+    return true;
+}
+
+std::string UploadFileJobEntity::toJson() {
+    return jobrecord::WriteRecord(JobId(), [this](JsonWrapper& json) { toJsonForVuderuda(json); });
+}
+
+void UploadFileJobEntity::toJsonForVuderuda(JsonWrapper& record) {
+    JsonWrapper file = jobrecord::AddFileMember(record);
+    file.Add("createTime", static_cast<long long>(GetCreateTime()));
+    file.Add("projectId", m_projectId);
+    file.Add("fileName", utils::toString(m_fileName));
+    file.Add("fileId", m_fileId);
+    file.Add("folderId", utils::toString(m_folderId));
+    file.Add("localFilePath", utils::toString(m_localFilePath));
+    file.Add("dsId", m_dsId);
+    file.Add("dsVersion", m_dsVersion);
+    if (!m_isFile) {
+        file.AddBool(kIsFileMember, false);
+        file.Add(kSpecialtyMember, utils::toString(m_specialtyName));
+    }
+}
+
+bool UploadFileJobEntity::operator<(const LocalDbJobEntity& other) const {
+    return jobrecord::CreatedBefore(*this, other,
+                                    ZEL_API_SITE("zel::UploadFileJobEntity::operator <"),
+                                    L"it is not a UploadFileJobEntity object.");
+}
+
+bool UploadFileJobEntity::DeleteLocalFile() {
+    return jobrecord::DeleteJobCopy(m_localFilePath,
+                                    ZEL_API_SITE("zel::UploadFileJobEntity::DeleteLocalFile"));
+}
+
+const std::wstring& UploadFileJobEntity::GetFileName() const {
+    return m_fileName;
+}
+
+const std::wstring& UploadFileJobEntity::GetFolderId() const {
+    return m_folderId;
+}
+
+const std::string& UploadFileJobEntity::GetProjectId() const {
+    return m_projectId;
+}
+
+void UploadFileJobEntity::MakeTemplateJob(const std::wstring& specialtyName) {
+    m_isFile = false;
+    m_specialtyName = specialtyName;
+    SetType(JobTypeTemplateUpload);
+}
+
+bool UploadFileJobEntity::IsFileJob() const {
+    return m_isFile;
+}
+
+const std::wstring& UploadFileJobEntity::GetSpecialtyName() const {
+    return m_specialtyName;
+}
+
+const std::wstring& UploadFileJobEntity::GetLocalFilePath() const {
+    return m_localFilePath;
+}
+
+const std::string& UploadFileJobEntity::GetFileId() const {
+    return m_fileId;
+}
+
+const std::string& UploadFileJobEntity::GetDatasetId() const {
+    return m_dsId;
+}
+
+int UploadFileJobEntity::GetDatasetVersion() const {
+    return m_dsVersion;
+}
+
+std::optional<PromiseData> UploadFileJobEntity::Result() const {
+    return m_result.Get();
+}
+
+void UploadFileJobEntity::StoreResult(const PromiseData& result) {
+    m_result.Store(result);
+}
+
+void UploadFileJobEntity::SetTemplateUploadStep(TemplateUploadStep step) {
+    std::lock_guard<std::mutex> lock(templateStepMutex());
+    templateStep() = std::move(step);
+}
+
+std::shared_ptr<LocalDbJobEntity> CreateUploadFileJobEntity() {
+    return std::make_shared<UploadFileJobEntity>();
+}
+
+void RegisterUploadFileJobType() {
+    JobTypeRegistry::Register(JobTypeRegistry::Instance(), UploadFileJobTypeId(),
+                              JobTypeRegistry::Factory(&CreateUploadFileJobEntity));
+}
+
+namespace {
+
+// Runs while the library loads, so a job manager started afterwards can rebuild file jobs.
+const JobTypeRegistration kUploadFileJobRegistration(&RegisterUploadFileJobType);
+
+}  // namespace
+
+}  // namespace zel

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Bedrock/ErrorCode.h"
+#include "CollaborationFile.h"
+#include "ITemplateManager.h"
+#include "ZelSDKExport.h"
+
+namespace zel {
+
+class UploadFileJobEntity;
+
+// The single template manager behind ITemplateManager; holds no state. Every operation but the
+// download runs in the API frame on the caller's thread and blocks it.
+class ZELSDK_API TemplateManager : public ITemplateManager {
+public:
+    static TemplateManager* Instance();
+    ~TemplateManager() override;
+
+    bool UploadTemplateByJob(const std::wstring& templateName, const std::wstring& projectId,
+                             const std::wstring& localFilePath, SpecialtyType specialty,
+                             ErrorCode& err) override;
+    bool IsTemplateExistedInProject(const std::wstring& templateName, const std::wstring& projectId,
+                                    ErrorCode& err) override;
+    bool GetAllTemplatesOfProject(const std::wstring& projectId,
+                                  std::vector<TemplateInfo>& templates, ErrorCode& err) override;
+    std::future<PromiseData> DownloadTemplateFile(const std::wstring& datasetId,
+                                                  const std::wstring& projectId,
+                                                  ErrorCode& err) override;
+
+    // Uploads the file to the document store under its own name and waits: the stored file,
+    // empty (and an error line) when the upload failed or its result names no file.
+    std::shared_ptr<ICollaborationFile> UploadTemplateByWisp(const std::wstring& localFilePath,
+                                                             const std::wstring& targetFolderId,
+                                                             ErrorCode& err);
+    // Registers the stored file `uri` as the project's template `name`. Retried.
+    bool AddTemplateToProject(const std::wstring& projectId, const std::wstring& uri,
+                              const std::wstring& name, const std::wstring& specialty,
+                              long long size, ErrorCode& err);
+};
+
+// The template part of an upload job's run: uploads the job's file, registers it as the
+// project's template and stores the success; false on a failure, whose result the job stores.
+ZELSDK_API bool RunTemplateUploadJob(UploadFileJobEntity& job, ErrorCode& err);
+// Makes upload jobs run template jobs through RunTemplateUploadJob; done while the library
+// loads.
+ZELSDK_API void InstallTemplateUploadStep();
+
+// The download of DownloadTemplateFile, on its own thread: fulfils `promise` exactly once with
+// the local path (200) or the reason (400), whatever happens.
+void worker_download_template_file(std::wstring datasetId, std::wstring projectId,
+                                   std::promise<PromiseData> promise);
+
+}  // namespace zel

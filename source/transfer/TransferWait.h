@@ -1,0 +1,18 @@
+#pragma once
+
+// How the managers that block on a transfer take its result.
+
+#include <future>
+
+#include "Bedrock/ErrorCode.h"
+#include "PromiseData.h"
+
+namespace zel::transfer {
+
+// Waits for the transfer's result. A failed transfer whose reason did not reach `err` (the
+// transfer chain writes an error value of its own) leaves it there as HTTP_ERROR with
+// HttpError("httpError", the result's message, its code, 0), so that callers reporting `err`
+// say why.
+PromiseData AwaitTransfer(std::future<PromiseData> future, ErrorCode& err);
+
+}  // namespace zel::transfer

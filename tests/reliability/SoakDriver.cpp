@@ -1,0 +1,364 @@
+#include "SoakDriver.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ScriptedService.h"
+#include "SoakHost.h"
+#include "SoakTally.h"
+#include "TempFolder.h"
+
+namespace zel::soak {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPoll = 10ms;
+// A killed host's last bytes are in once the service has heard nothing for this long.
+constexpr auto kQuiet = 300ms;
+constexpr auto kLongestSettle = 3s;
+// Longest wait for a host's uploads to get under way before it is killed.
+constexpr auto kLongestWaitForUploads = 30s;
+constexpr const char* kStoragePath = "/storage/soak.bin";
+constexpr const char* kDatasetPath = "/project/v2/dataSets";
+
+void ScriptService(test::ScriptedService& service, std::chrono::milliseconds storageDelay) {
+    using test::ScriptedAnswer;
+    service.Script(
+        "GET", "/project/file/doc/upload/url/with/filename",
+        ScriptedAnswer::Json(200, R"({"code":10000,"data":{"fileOSSPath":"remote/soak.bin",)"
+                                  R"("fileUrlWithSAS":")" +
+                                      service.StorageUrl("soak.bin") + "\"}}"));
+    service.Script(
+        "PUT", kStoragePath,
+        ScriptedAnswer::Json(200, R"({"data":{"fileId":"doc-soak","versionIndex":1,"length":12}})")
+            .Delayed(storageDelay));
+    service.Script("POST", kDatasetPath,
+                   ScriptedAnswer::Json(200, R"({"code":10000,"data":{"id":"ds-soak"}})"));
+    service.Script("PUT", "/project/dataset/ds-soak/doc/version",
+                   ScriptedAnswer::Json(200, R"({"data":{"id":12,"version":2}})"));
+}
+
+std::string SelfPath() {
+    char path[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+}
+
+// A host process with its stdout and stderr in files.
+class HostProcess {
+public:
+    static std::optional<HostProcess> Spawn(const std::vector<std::string>& args,
+                                            const std::filesystem::path& out,
+                                            const std::filesystem::path& err) {
+        std::vector<char*> argv;
+        for (const std::string& arg : args) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        const pid_t pid = ::fork();
+        if (pid < 0) {
+            return std::nullopt;
+        }
+        if (pid == 0) {
+            const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0) {
+                ::_exit(126);
+            }
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        return HostProcess(pid);
+    }
+
+    // The exit status once the process has ended, without waiting.
+    std::optional<int> Ended() {
+        int status = 0;
+        if (::waitpid(m_pid, &status, WNOHANG) != m_pid) {
+            return std::nullopt;
+        }
+        m_reaped = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    std::optional<int> WaitEnd(std::chrono::milliseconds timeout) {
+        const auto deadline = Clock::now() + timeout;
+        for (;;) {
+            if (const auto status = Ended()) {
+                return status;
+            }
+            if (Clock::now() >= deadline) {
+                return std::nullopt;
+            }
+            std::this_thread::sleep_for(kPoll);
+        }
+    }
+
+    void Kill() {
+        if (!m_reaped) {
+            ::kill(m_pid, SIGKILL);
+            int status = 0;
+            ::waitpid(m_pid, &status, 0);
+            m_reaped = true;
+        }
+    }
+
+private:
+    explicit HostProcess(pid_t pid) : m_pid(pid) {}
+
+    pid_t m_pid;
+    bool m_reaped = false;
+};
+
+size_t UploadsSince(const test::ScriptedService& service, size_t begin) {
+    size_t uploads = 0;
+    for (const test::RecordedRequest& request : service.RequestsTo("PUT", kStoragePath)) {
+        uploads += request.sequence >= begin ? 1 : 0;
+    }
+    return uploads;
+}
+
+// False when the host ended first or the uploads never came.
+bool WaitForUploads(const test::ScriptedService& service, size_t begin, size_t count,
+                    HostProcess& host) {
+    const auto deadline = Clock::now() + kLongestWaitForUploads;
+    while (UploadsSince(service, begin) < count) {
+        if (host.Ended() || Clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kPoll);
+    }
+    return true;
+}
+
+// The request count once the service has been quiet for a while: everything a dead host sent
+// is counted in its own epoch.
+size_t Settle(const test::ScriptedService& service) {
+    const auto deadline = Clock::now() + kLongestSettle;
+    size_t count = service.RequestCount();
+    auto quietSince = Clock::now();
+    while (Clock::now() - quietSince < kQuiet && Clock::now() < deadline) {
+        std::this_thread::sleep_for(kPoll);
+        const size_t now = service.RequestCount();
+        if (now != count) {
+            count = now;
+            quietSince = Clock::now();
+        }
+    }
+    return count;
+}
+
+struct HostReport {
+    size_t restored = 0;
+    std::vector<std::string> submitted;
+    std::set<std::string> stored;
+    std::set<std::string> left;
+};
+
+HostReport ReadReport(const std::filesystem::path& out) {
+    HostReport report;
+    std::ifstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string what;
+        std::string value;
+        words >> what >> value;
+        if (what == "restored") {
+            report.restored = std::stoul(value);
+        } else if (what == "submitted") {
+            report.submitted.push_back(value);
+        } else if (what == "stored") {
+            report.stored.insert(value);
+        } else if (what == "left") {
+            report.left.insert(value);
+        }
+    }
+    return report;
+}
+
+void CountRequests(const test::ScriptedService& service, size_t begin, size_t end,
+                   EpochRecord& epoch) {
+    for (const test::RecordedRequest& request : service.Requests()) {
+        if (request.sequence < begin || request.sequence >= end) {
+            continue;
+        }
+        const std::string name = JobNameIn(request.Payload());
+        if (request.method == "PUT" && request.rawPath == kStoragePath) {
+            ++epoch.uploads[name];
+        } else if (request.method == "POST" && request.rawPath == kDatasetPath) {
+            ++epoch.completed[name];
+        }
+    }
+}
+
+size_t Total(const std::map<std::string, size_t>& counts) {
+    size_t total = 0;
+    for (const auto& [name, count] : counts) {
+        total += count;
+    }
+    return total;
+}
+
+class Soak {
+public:
+    Soak(const SoakOptions& options, std::filesystem::path folder)
+        : m_options(options), m_folder(std::move(folder)), m_random(options.seed) {
+        test::ScriptedServiceOptions serviceOptions;
+        serviceOptions.maxRecordedRequests = 1000000;
+        m_service = std::make_unique<test::ScriptedService>(serviceOptions);
+        ScriptService(*m_service, options.storageDelay);
+    }
+
+    int Run() {
+        bool sound = true;
+        for (int epoch = 0; epoch <= m_options.kills && sound; ++epoch) {
+            sound = RunEpoch(epoch, epoch < m_options.kills);
+        }
+        m_service->Stop();
+        return Verdict(sound);
+    }
+
+private:
+    std::vector<std::string> HostArgs(int epoch) const {
+        return {SelfPath(),       "host",
+                "--origin",       m_service->Origin(),
+                "--folder",       m_folder.string(),
+                "--submit",       std::to_string(epoch == 0 ? m_options.jobs : 0),
+                "--idle-seconds", std::to_string(m_options.hostWait.count())};
+    }
+
+    // The first kill lands while an upload waits for its answer, at a point the seed picks;
+    // later ones anywhere from there to past the answer.
+    std::chrono::milliseconds KillDelay(int epoch) {
+        const auto delay = m_options.storageDelay.count();
+        if (epoch == 0) {
+            return std::chrono::milliseconds((m_options.seed * 97L) % delay);
+        }
+        std::uniform_int_distribution<long> spread(0, delay + 200);
+        return std::chrono::milliseconds(spread(m_random));
+    }
+
+    // Kills the host mid-upload; false when the host ended before uploads got under way.
+    bool KillMidUpload(int epoch, size_t begin, HostProcess& host) {
+        const size_t target = 1 + static_cast<size_t>(epoch % 2);
+        if (!WaitForUploads(*m_service, begin, target, host)) {
+            host.Kill();
+            std::cout << "epoch " << epoch << ": the host ended or stalled before " << target
+                      << " uploads" << std::endl;
+            return false;
+        }
+        const auto delay = KillDelay(epoch);
+        std::this_thread::sleep_for(delay);
+        host.Kill();
+        m_midUploadKills += delay < m_options.storageDelay ? 1 : 0;
+        return true;
+    }
+
+    bool AwaitLastHost(int epoch, HostProcess& host) {
+        const auto status = host.WaitEnd(m_options.hostWait + 30s);
+        if (!status) {
+            host.Kill();
+        }
+        if (status != 0) {
+            std::cout << "epoch " << epoch << ": the last host "
+                      << (status ? "exited with " + std::to_string(*status) : "did not end")
+                      << std::endl;
+        }
+        return status == 0;
+    }
+
+    bool RunEpoch(int epoch, bool kill) {
+        const size_t begin = Settle(*m_service);
+        const auto out = m_folder / ("host-" + std::to_string(epoch) + ".out");
+        const auto err = m_folder / ("host-" + std::to_string(epoch) + ".err");
+        auto host = HostProcess::Spawn(HostArgs(epoch), out, err);
+        if (!host) {
+            std::cout << "epoch " << epoch << ": cannot start a host" << std::endl;
+            return false;
+        }
+        const bool behaved =
+            kill ? KillMidUpload(epoch, begin, *host) : AwaitLastHost(epoch, *host);
+        const size_t end = Settle(*m_service);
+        Record(epoch, kill, begin, end, ReadReport(out));
+        return behaved;
+    }
+
+    void Record(int epoch, bool killed, size_t begin, size_t end, const HostReport& report) {
+        EpochRecord record;
+        record.killed = killed;
+        record.storedAtStart = report.stored;
+        record.leftAtEnd = report.left;
+        CountRequests(*m_service, begin, end, record);
+        if (epoch == 0) {
+            m_submitted = report.submitted;
+        }
+        m_restored.push_back(report.restored);
+        std::cout << "epoch " << epoch << ": restored " << report.restored << ", uploads "
+                  << Total(record.uploads) << ", datasets " << Total(record.completed)
+                  << (killed ? ", killed" : ", ran to the end") << std::endl;
+        m_epochs.push_back(std::move(record));
+    }
+
+    int Verdict(bool sound) const {
+        const Tally tally = TallyEpochs(m_submitted, m_epochs);
+        for (const auto& [name, verdict] : tally.jobs) {
+            if (verdict.lost || verdict.doubled) {
+                std::cout << name << ": uploads " << verdict.uploads << " (allowed "
+                          << verdict.allowed << ")" << (verdict.lost ? ", lost" : "")
+                          << (verdict.doubled ? ", doubled" : "") << std::endl;
+            }
+        }
+        const bool allSubmitted = m_submitted.size() == static_cast<size_t>(m_options.jobs);
+        // After a kill the next host must have rebuilt the jobs left in the store.
+        const bool rebuilt = m_options.kills == 0 || (m_restored.size() > 1 && m_restored[1] > 0);
+        std::cout << "soak: jobs " << m_submitted.size() << ", kills " << m_options.kills << " ("
+                  << m_midUploadKills << " while an upload awaited its answer)"
+                  << ", interrupted runs " << tally.interrupted << ", lost " << tally.lost
+                  << ", doubled " << tally.doubled << std::endl;
+        const bool ok = sound && allSubmitted && rebuilt && tally.lost == 0 && tally.doubled == 0;
+        if (!ok) {
+            std::cout << "soak failed; host output in " << m_folder.string() << std::endl;
+        }
+        return ok ? 0 : 1;
+    }
+
+    SoakOptions m_options;
+    std::filesystem::path m_folder;
+    std::mt19937 m_random;
+    std::unique_ptr<test::ScriptedService> m_service;
+    std::vector<std::string> m_submitted;
+    std::vector<EpochRecord> m_epochs;
+    std::vector<size_t> m_restored;
+    int m_midUploadKills = 0;
+};
+
+}  // namespace
+
+int RunSoak(const SoakOptions& options) {
+    if (!options.folder.empty()) {
+        std::filesystem::create_directories(options.folder);
+        return Soak(options, options.folder).Run();
+    }
+    test::TempFolder folder("zel-job-soak");
+    const int result = Soak(options, folder.Path()).Run();
+    if (result != 0) {
+        std::cout << "(the temporary folder is removed; pass --folder to keep it)" << std::endl;
+    }
+    return result;
+}
+
+}  // namespace zel::soak
