@@ -8,7 +8,9 @@
 //   freeing what it built; one untimed round first brings the heap to its working size.
 // - one GetProject round trip through the API frame, the retry wrapper, the request core and
 //   the reader against the scripted loopback service, beside a bare cpprestsdk GET (body read)
-//   of the same answer on one reused client, by wall time per iteration.
+//   of the same answer on one reused client with the headers the full stack sends; the two take
+//   turns within each iteration, the order alternating, and the figures are their medians and
+//   the median of the rounds' ratios.
 // The figures and ratios are printed after the report.
 
 #include <benchmark/benchmark.h>
@@ -18,10 +20,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <iostream>
 #include <iterator>
-#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,8 +49,10 @@ using zel::test::ScriptedService;
 constexpr int kProjectCount = 10000;
 constexpr int kListRounds = 30;
 constexpr const char* kProjectList = "BM_ProjectList";
-constexpr const char* kFullStack = "BM_GetProjectFullStack";
-constexpr const char* kBareGet = "BM_BareCpprestGet";
+constexpr const char* kRoundTrip = "BM_GetProjectRoundTrip";
+constexpr const char* kFullStackCounter = "full_stack_us";
+constexpr const char* kBareCounter = "bare_get_us";
+constexpr const char* kRoundTripRatio = "full_stack/bare_get";
 constexpr const char* kProjectRoute = "/project/v2/projects/3f2a9c1e-5b7d-4e21-9a0c-1d2e3f405061";
 
 std::string ProjectJson(int index) {
@@ -196,41 +201,88 @@ ScriptedService& Service() {
     return service;
 }
 
-void BM_GetProjectFullStack(benchmark::State& state) {
-    Service();
+bool FullStackGet() {
     const std::wstring id = L"3f2a9c1e-5b7d-4e21-9a0c-1d2e3f405061";
-    for (auto _ : state) {
-        zel::ErrorCode err;
-        zel::http::ZELHTTPPayloadProject project;
-        const bool loaded =
-            zel::ApiImplementationGuard(ZEL_API_SITE("ProjectStackBench::Load"), err, false, [&] {
-                return zel::http::SendNormalRequestWithRetry(&zel::ZelWebService::GetProject, false,
-                                                             err, id, project);
-            });
-        if (!loaded || project.standardProperties.size() != 9) {
-            state.SkipWithError("GetProject failed");
-            break;
-        }
-        zel::bench::TrimRequestLog(Service());
-    }
+    zel::ErrorCode err;
+    zel::http::ZELHTTPPayloadProject project;
+    const bool loaded =
+        zel::ApiImplementationGuard(ZEL_API_SITE("ProjectStackBench::Load"), err, false, [&] {
+            return zel::http::SendNormalRequestWithRetry(&zel::ZelWebService::GetProject, false,
+                                                         err, id, project);
+        });
+    return loaded && project.standardProperties.size() == 9;
 }
 
-void BM_BareCpprestGet(benchmark::State& state) {
-    web::http::client::http_client client(zel::toStringT(Service().Origin()));
-    for (auto _ : state) {
-        const auto response = client.request(web::http::methods::GET, kProjectRoute).get();
-        const auto body = response.extract_string().get();
-        if (response.status_code() != 200 || body.empty()) {
-            state.SkipWithError("the GET failed");
-            break;
+// The bare GET on one reused client, with the headers the full stack sent (but the ones the
+// REST SDK sets itself), so both ask the service the same.
+class BareGet {
+public:
+    BareGet() : m_client(zel::toStringT(Service().Origin())) {
+        FullStackGet();
+        const auto sent = Service().LastRequest();
+        for (const auto& [name, value] : sent ? sent->headers : zel::test::HeaderMap()) {
+            if (!kSetByTheClient.count(name)) {
+                m_headers.emplace_back(zel::toStringT(name), zel::toStringT(value));
+            }
         }
+    }
+
+    bool operator()() {
+        web::http::http_request request(web::http::methods::GET);
+        request.set_request_uri(zel::toStringT(kProjectRoute));
+        for (const auto& [name, value] : m_headers) {
+            request.headers().add(name, value);
+        }
+        const auto response = m_client.request(request).get();
+        const auto body = response.extract_string().get();
+        return response.status_code() == 200 && !body.empty();
+    }
+
+private:
+    const std::set<std::string, zel::test::CaseInsensitiveLess> kSetByTheClient = {
+        "Host", "Content-Length", "Connection", "User-Agent"};
+    web::http::client::http_client m_client;
+    std::vector<std::pair<utility::string_t, utility::string_t>> m_headers;
+};
+
+// One round trip through the API frame, the retry wrapper, the request core and the reader,
+// and one bare GET, in turns whose order alternates; the medians and the median of the rounds'
+// ratios are the figures.
+void BM_GetProjectRoundTrip(benchmark::State& state) {
+    Service();
+    BareGet bare;
+    const std::function<bool()> calls[] = {FullStackGet, std::ref(bare)};
+    std::vector<double> seconds[2];
+    size_t round = 0;
+    for (auto _ : state) {
+        for (size_t step = 0; step < 2; ++step) {
+            const size_t index = (round + step) % 2;
+            const auto start = std::chrono::steady_clock::now();
+            const bool answered = calls[index]();
+            seconds[index].push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            if (!answered) {
+                state.SkipWithError(index == 0 ? "GetProject failed" : "the bare GET failed");
+                return;
+            }
+        }
+        ++round;
         zel::bench::TrimRequestLog(Service());
     }
+    if (round == 0) {
+        return;
+    }
+    std::vector<double> perRound(round);
+    for (size_t each = 0; each < round; ++each) {
+        perRound[each] = seconds[0][each] / seconds[1][each];
+    }
+    state.counters[kFullStackCounter] = Median(seconds[0]) * 1e6;
+    state.counters[kBareCounter] = Median(seconds[1]) * 1e6;
+    state.counters[kRoundTripRatio] = Median(perRound);
 }
 
 BENCHMARK(BM_ProjectList)->Unit(benchmark::kMillisecond)->Iterations(kListRounds);
-BENCHMARK(BM_GetProjectFullStack)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareCpprestGet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetProjectRoundTrip)->Unit(benchmark::kMicrosecond);
 
 // Prints the console report and keeps what the figures printed after it need: the list's
 // counters and the round trips' wall time per iteration.
@@ -247,9 +299,8 @@ public:
             const auto& name = run.run_name.function_name;
             if (name == kProjectList) {
                 listCounters_ = run.counters;
-            } else {
-                wallPerIteration_[name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
+            } else if (name == kRoundTrip) {
+                roundTripCounters_ = run.counters;
             }
         }
     }
@@ -259,30 +310,30 @@ public:
             std::cout << "project list: " << kProjectCount << " entries, " << ListMegabytes()
                       << " MB (2^20 bytes), median of " << kListRounds << " rounds\n";
             for (const auto& measure : kListMeasures) {
-                std::cout << measure.name << ": " << Counter(PerMegabyteCounter(measure))
-                          << " ms per MB\n";
+                std::cout << measure.name << ": "
+                          << Counter(listCounters_, PerMegabyteCounter(measure)) << " ms per MB\n";
             }
             for (const auto& ratio : kListRatios) {
-                std::cout << RatioCounter(ratio) << ": " << Counter(RatioCounter(ratio)) << "x\n";
+                std::cout << RatioCounter(ratio) << ": "
+                          << Counter(listCounters_, RatioCounter(ratio)) << "x\n";
             }
         }
-        const auto top = wallPerIteration_.find(kFullStack);
-        const auto bottom = wallPerIteration_.find(kBareGet);
-        if (top != wallPerIteration_.end() && bottom != wallPerIteration_.end() &&
-            bottom->second > 0) {
-            std::cout << kFullStack << " / " << kBareGet << ": " << top->second / bottom->second
-                      << "x\n";
+        if (!roundTripCounters_.empty()) {
+            std::cout << "GetProject round trip, full stack and bare GET in turns, medians: "
+                      << Counter(roundTripCounters_, kFullStackCounter) << " us and "
+                      << Counter(roundTripCounters_, kBareCounter) << " us; " << kRoundTripRatio
+                      << ": " << Counter(roundTripCounters_, kRoundTripRatio) << "x\n";
         }
     }
 
 private:
-    double Counter(const std::string& name) const {
-        const auto found = listCounters_.find(name);
-        return found == listCounters_.end() ? 0.0 : found->second.value;
+    static double Counter(const benchmark::UserCounters& counters, const std::string& name) {
+        const auto found = counters.find(name);
+        return found == counters.end() ? 0.0 : found->second.value;
     }
 
     benchmark::UserCounters listCounters_;
-    std::map<std::string, double> wallPerIteration_;
+    benchmark::UserCounters roundTripCounters_;
 };
 
 }  // namespace

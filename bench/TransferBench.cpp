@@ -1,11 +1,14 @@
 // Byte transfers against curl on the same loopback nginx and the same disk: a download of one
-// large file streamed to a path (GetFileByStreamModeAsync) and into memory (GetFileAsync)
-// beside `curl -o`, and its upload (PutFileAsync, plain) beside `curl -T`. Each figure is the
-// median of several runs: MB/s, the ratio to curl, CPU seconds (user + system) and the peak
-// memory the transfer added to its process (not measured for curl: a child's high-water mark
-// starts from its parent's).
+// large file streamed to a path (GetFileByStreamModeAsync) beside `curl -o FILE`, into memory
+// (GetFileAsync) beside `curl -o /dev/null`, and its upload beside `curl -T`, the library's
+// upload counting the read of the file that its caller must do first. curl is timed by its own
+// `time_total`, so its process start is not counted against it. The contenders take turns round
+// by round; each figure is the median with the spread (slowest to fastest run) beside it, the
+// CPU seconds (user + system) and the peak memory the transfer added to this process (not
+// measured for curl: a child's high-water mark starts from its parent's). Then the peak of a
+// row of streamed downloads, which must not grow with their number.
 //
-//   TransferBench [--size-mib N] [--runs N]
+//   TransferBench [--size-mib N] [--runs N] [--repeat N]
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -17,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <future>
 #include <iostream>
@@ -30,10 +32,12 @@
 #include "Bedrock/Control.h"
 #include "Bedrock/Utils.h"
 #include "NginxFixture.h"
+#include "ProcessMeasures.h"
 #include "TempFolder.h"
 #include "ZelCommon/Control.h"
 #include "ZelLogging/Control.h"
 #include "ZelNetwork/Control.h"
+#include "ZelNetwork/ZelWebServiceUtils.h"
 #include "webservice/NetworkProject.h"
 
 extern char** environ;
@@ -41,8 +45,12 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using zel::bench::CpuSeconds;
+using zel::bench::ResetPeak;
+using zel::bench::StatusKiB;
 
 constexpr auto kTransferTimeout = std::chrono::minutes(5);
+constexpr double kMiB = 1024.0 * 1024.0;
 
 struct Sample {
     double seconds = 0;
@@ -50,34 +58,12 @@ struct Sample {
     double peakMiB = 0;
 };
 
-struct Figures {
-    std::string name;
+// The median and the spread of one contender's runs.
+struct Summary {
     Sample median;
+    double fastestSeconds = 0;
+    double slowestSeconds = 0;
 };
-
-double CpuSeconds(int who) {
-    rusage usage{};
-    getrusage(who, &usage);
-    const auto toSeconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
-}
-
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
-long StatusKiB(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
-        }
-    }
-    return 0;
-}
-
-// Starts a new peak: the kernel's high-water mark is set back to the present size.
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 // The completion of one step, for the benchmark to wait on.
 class StepWaiter : public zel::IZelFileCallback {
@@ -124,58 +110,89 @@ Sample MeasureInProcess(const std::function<void()>& transfer) {
     return sample;
 }
 
-// Runs curl with these arguments as a child process.
-Sample MeasureCurl(const std::vector<std::string>& args) {
+// What a child wrote to its standard output, read from a pipe until it closes.
+std::string ReadAll(int fd) {
+    std::string text;
+    char buffer[256];
+    for (ssize_t got = 0; (got = ::read(fd, buffer, sizeof(buffer))) > 0;) {
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    return text;
+}
+
+// Runs curl with these arguments as a child process; its time is the `time_total` it reports.
+Sample MeasureCurl(std::vector<std::string> args) {
+    args.insert(args.begin(), {"curl", "-s", "-f", "-w", "%{time_total}"});
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>("curl"));
-    for (const auto& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
+    for (auto& arg : args) {
+        argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
+    int out[2];
+    if (::pipe(out) != 0) {
+        throw std::runtime_error("no pipe for curl");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
     const double cpuBefore = CpuSeconds(RUSAGE_CHILDREN);
-    const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "curl", nullptr, nullptr, argv.data(), environ) != 0) {
+    const int spawned = posix_spawnp(&pid, "curl", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
         throw std::runtime_error("curl cannot be started");
     }
+    const std::string reported = ReadAll(out[0]);
+    ::close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    Sample sample;
-    sample.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    sample.cpuSeconds = CpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         throw std::runtime_error("curl failed");
+    }
+    Sample sample;
+    sample.seconds = std::strtod(reported.c_str(), nullptr);
+    sample.cpuSeconds = CpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
+    if (sample.seconds <= 0) {
+        throw std::runtime_error("curl reported no time: " + reported);
     }
     return sample;
 }
 
-Sample Median(std::vector<Sample> samples) {
-    const auto middle = [&](auto member) {
+Summary Summarise(const std::vector<Sample>& samples) {
+    const auto sorted = [&](auto member) {
         std::vector<double> values;
         for (const auto& s : samples) {
             values.push_back(s.*member);
         }
         std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
+        return values;
     };
-    return {middle(&Sample::seconds), middle(&Sample::cpuSeconds), middle(&Sample::peakMiB)};
+    const auto seconds = sorted(&Sample::seconds);
+    Summary summary;
+    summary.median = {seconds[seconds.size() / 2], sorted(&Sample::cpuSeconds)[samples.size() / 2],
+                      sorted(&Sample::peakMiB)[samples.size() / 2]};
+    summary.fastestSeconds = seconds.front();
+    summary.slowestSeconds = seconds.back();
+    return summary;
 }
 
-// Runs the contenders in turn, `runs` rounds, and gives each one's median: taking turns keeps
-// page-cache writeback and other load from falling on one contender only.
-std::vector<Sample> Rounds(int runs, const std::vector<std::function<Sample()>>& contenders) {
+// Runs the contenders in turn, `runs` rounds: taking turns keeps page-cache writeback and the
+// load of a busy machine from falling on one contender only.
+std::vector<Summary> Rounds(int runs, const std::vector<std::function<Sample()>>& contenders) {
     std::vector<std::vector<Sample>> samples(contenders.size());
     for (int round = 0; round < runs; ++round) {
         for (size_t i = 0; i < contenders.size(); ++i) {
             samples[i].push_back(contenders[i]());
         }
     }
-    std::vector<Sample> medians;
-    for (auto& each : samples) {
-        medians.push_back(Median(std::move(each)));
+    std::vector<Summary> summaries;
+    for (const auto& each : samples) {
+        summaries.push_back(Summarise(each));
     }
-    return medians;
+    return summaries;
 }
 
 void ExpectSize(const fs::path& path, uintmax_t size) {
@@ -184,28 +201,42 @@ void ExpectSize(const fs::path& path, uintmax_t size) {
     }
 }
 
-std::string ReadWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// One row of the table. `baseline` is curl's row for the ratio; a row without one is curl's.
+struct Row {
+    std::string name;
+    const Summary* figures;
+    const Summary* baseline;
+    double minimumRatio;  // the speed target against curl
+    double peakBoundMiB;  // the memory target; 0 for none
+    std::string target;   // the target as printed
+};
+
+void PrintRow(const Row& row, double mib) {
+    const Summary& f = *row.figures;
+    std::printf("%-36s %8.1f %7.1f-%-7.1f", row.name.c_str(), mib / f.median.seconds,
+                mib / f.slowestSeconds, mib / f.fastestSeconds);
+    if (!row.baseline) {
+        std::printf(" %7s %7.3f %9s\n", "-", f.median.cpuSeconds, "-");
+        return;
+    }
+    const double ratio = row.baseline->median.seconds / f.median.seconds;
+    const bool met = ratio >= row.minimumRatio &&
+                     (row.peakBoundMiB == 0 || f.median.peakMiB <= row.peakBoundMiB);
+    std::printf(" %7.2f %7.3f %9.1f  %-32s %s\n", ratio, f.median.cpuSeconds, f.median.peakMiB,
+                row.target.c_str(), met ? "met" : "NOT MET");
 }
 
-void Print(const std::vector<Figures>& figures, uintmax_t bytes, const Sample& downloadCurl,
-           const Sample& uploadCurl) {
-    const double mib = bytes / (1024.0 * 1024.0);
-    std::printf("%-34s %9s %8s %9s %11s\n", "transfer", "MB/s", "x curl", "CPU s", "peak MiB");
-    for (const auto& f : figures) {
-        const bool upload = f.name.find("upload") != std::string::npos ||
-                            f.name.find("PutFile") != std::string::npos;
-        const auto& curl = upload ? uploadCurl : downloadCurl;
-        char peak[32] = "-";
-        if (f.name.rfind("curl", 0) != 0) {
-            std::snprintf(peak, sizeof(peak), "%.1f", f.median.peakMiB);
-        }
-        std::printf("%-34s %9.1f %8.2f %9.3f %11s\n", f.name.c_str(), mib / f.median.seconds,
-                    curl.seconds / f.median.seconds, f.median.cpuSeconds, peak);
+void PrintTable(const std::vector<Row>& rows, uintmax_t bytes) {
+    std::printf("%-36s %8s %-15s %7s %7s %9s  %s\n", "transfer", "MB/s", " spread MB/s", "x curl",
+                "CPU s", "peak MiB", "target");
+    for (const auto& row : rows) {
+        PrintRow(row, bytes / kMiB);
     }
-    std::printf(
-        "targets: streamed download >= 0.80x curl with peak < 64 MiB; upload >= 0.80x curl\n");
+}
+
+int Usage() {
+    std::cerr << "usage: TransferBench [--size-mib N] [--runs N] [--repeat N]\n";
+    return 2;
 }
 
 }  // namespace
@@ -213,12 +244,20 @@ void Print(const std::vector<Figures>& figures, uintmax_t bytes, const Sample& d
 int main(int argc, char** argv) {
     uintmax_t sizeMiB = 256;
     int runs = 5;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    int repeat = 10;
+    for (int i = 1; i < argc; i += 2) {
         const std::string option = argv[i];
+        if (i + 1 >= argc) {
+            return Usage();
+        }
         if (option == "--size-mib") {
-            sizeMiB = std::strtoull(argv[i + 1], nullptr, 10);
+            sizeMiB = std::max<uintmax_t>(1, std::strtoull(argv[i + 1], nullptr, 10));
         } else if (option == "--runs") {
             runs = std::max(1, std::atoi(argv[i + 1]));
+        } else if (option == "--repeat") {
+            repeat = std::max(1, std::atoi(argv[i + 1]));
+        } else {
+            return Usage();
         }
     }
     const uintmax_t bytes = sizeMiB << 20;
@@ -244,29 +283,44 @@ int main(int argc, char** argv) {
         const std::string uploadUrl = nginx.Url("upload.bin");
         const auto target = work.Path() / "download.bin";
 
-        const std::function<Sample()> curlDownload = [&] {
+        const auto streamOnce = [&] {
+            auto waiter = std::make_shared<StepWaiter>();
+            auto context = std::make_shared<zel::ZelCallbackContext>();
+            context->handler = waiter;
+            context->propagate = true;
+            zel::ErrorCode err;
+            zel::ZelWebService::GetFileByStreamModeAsync(
+                err, zel::utils::toWstring(url), zel::utils::toWstring(target.string()), context);
+            if (waiter->Wait() != 200 || !context->propagate) {
+                throw std::runtime_error("the streamed download failed");
+            }
+        };
+        // First, while nothing has run: a row of streamed downloads, the peak after the first
+        // and after the last. What one leaves held must not add up over many.
+        ResetPeak();
+        const long fresh = StatusKiB("VmRSS");
+        const auto addedMiB = [fresh] { return std::max(0L, StatusKiB("VmHWM") - fresh) / 1024.0; };
+        streamOnce();
+        const double firstPeakMiB = addedMiB();
+        for (int i = 1; i < repeat; ++i) {
+            streamOnce();
+        }
+        const double rowPeakMiB = addedMiB();
+
+        const std::function<Sample()> curlToFile = [&] {
             fs::remove(target);
-            auto sample = MeasureCurl({"-s", "-o", target.string(), url});
+            auto sample = MeasureCurl({"-o", target.string(), url});
             ExpectSize(target, bytes);
             return sample;
         };
         const std::function<Sample()> streamed = [&] {
             fs::remove(target);
-            auto sample = MeasureInProcess([&] {
-                auto waiter = std::make_shared<StepWaiter>();
-                auto context = std::make_shared<zel::ZelCallbackContext>();
-                context->handler = waiter;
-                context->propagate = true;
-                zel::ErrorCode err;
-                zel::ZelWebService::GetFileByStreamModeAsync(err, zel::utils::toWstring(url),
-                                                             zel::utils::toWstring(target.string()),
-                                                             context);
-                if (waiter->Wait() != 200 || !context->propagate) {
-                    throw std::runtime_error("the streamed download failed");
-                }
-            });
+            auto sample = MeasureInProcess(streamOnce);
             ExpectSize(target, bytes);
             return sample;
+        };
+        const std::function<Sample()> curlToNowhere = [&] {
+            return MeasureCurl({"-o", "/dev/null", url});
         };
         const std::function<Sample()> inMemory = [&] {
             return MeasureInProcess([&] {
@@ -281,19 +335,25 @@ int main(int argc, char** argv) {
                 }
             });
         };
-        const auto downloads = Rounds(runs, {curlDownload, streamed, inMemory});
+        const auto downloads = Rounds(runs, {curlToFile, streamed, curlToNowhere, inMemory});
 
-        const std::string data = ReadWhole(source);
         const std::function<Sample()> curlUpload = [&] {
-            return MeasureCurl({"-s", "-f", "-o", "/dev/null", "-T", source.string(), uploadUrl});
+            return MeasureCurl({"-o", "/dev/null", "-T", source.string(), uploadUrl});
         };
+        // The caller reads the file, then hands its bytes over: both are the upload's time.
         const std::function<Sample()> upload = [&] {
             return MeasureInProcess([&] {
+                std::string content;
+                if (!zel::ZelWebServiceUtils::ReadFileContentGeneric(
+                        zel::utils::toWstring(source.string()), content)) {
+                    throw std::runtime_error("the file cannot be read");
+                }
+                auto data = std::make_shared<const std::string>(std::move(content));
                 auto waiter = std::make_shared<StepWaiter>();
                 auto context = std::make_shared<zel::ZelCallbackContext>();
                 context->handler = waiter;
                 zel::ErrorCode err;
-                zel::ZelWebService::PutFileAsync(err, uploadUrl, data, context, false);
+                zel::ZelWebService::PutFileAsync(err, uploadUrl, std::move(data), context, false);
                 // nginx answers a stored PUT with 201 or 204, which the library counts as a
                 // failed step; the bytes are stored all the same.
                 const int status = waiter->Wait();
@@ -305,13 +365,30 @@ int main(int argc, char** argv) {
         const auto uploads = Rounds(runs, {curlUpload, upload});
         ExpectSize(nginx.StorePath("upload.bin"), bytes);
 
-        std::printf("%ju MiB from nginx on 127.0.0.1, median of %d runs\n", sizeMiB, runs);
-        Print({{"curl -o", downloads[0]},
-               {"GetFileByStreamModeAsync", downloads[1]},
-               {"GetFileAsync", downloads[2]},
-               {"curl -T (upload)", uploads[0]},
-               {"PutFileAsync (upload)", uploads[1]}},
-              bytes, downloads[0], uploads[0]);
+        const double mib = bytes / kMiB;
+        // The bytes once and the widened text (one wchar_t per byte) once, plus 10%.
+        const double inMemoryBound = mib * (1 + sizeof(wchar_t)) * 1.1;
+        char inMemoryTarget[64];
+        std::snprintf(inMemoryTarget, sizeof(inMemoryTarget), ">= 0.10x, peak <= %.0f MiB",
+                      inMemoryBound);
+        std::printf(
+            "%ju MiB from nginx on 127.0.0.1, %d interleaved rounds: median and spread (slowest "
+            "to fastest)\n",
+            sizeMiB, runs);
+        PrintTable(
+            {{"curl -o FILE", &downloads[0], nullptr, 0, 0, ""},
+             {"GetFileByStreamModeAsync", &downloads[1], &downloads[0], 0.95, 64,
+              ">= 0.95x, peak < 64 MiB"},
+             {"curl -o /dev/null", &downloads[2], nullptr, 0, 0, ""},
+             {"GetFileAsync (into memory)", &downloads[3], &downloads[2], 0.10, inMemoryBound,
+              inMemoryTarget},
+             {"curl -T (upload)", &uploads[0], nullptr, 0, 0, ""},
+             {"read file + PutFileAsync (upload)", &uploads[1], &uploads[0], 0.90, 0, ">= 0.90x"}},
+            bytes);
+        std::printf(
+            "%d streamed downloads in a row, first in the process: peak %.1f MiB (after "
+            "the first: %.1f MiB); target < 64 MiB: %s\n",
+            repeat, rowPeakMiB, firstPeakMiB, rowPeakMiB < 64 ? "met" : "NOT MET");
     } catch (const std::exception& e) {
         std::cerr << "TransferBench: " << e.what() << "\n";
         return 1;

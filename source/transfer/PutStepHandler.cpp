@@ -32,7 +32,7 @@ void PutStepHandler::StartSecondStep(const std::shared_ptr<ZelCallbackContext>& 
     SendRequestWithGenericRetry(
         [url = m_uploadUrl, bytes = m_fileBytes, compress = m_compress](
             ErrorCode& err, std::shared_ptr<ZelCallbackContext> stepContext) {
-            return ZelWebService::PutFileAsync(err, url, *bytes, std::move(stepContext), compress);
+            return ZelWebService::PutFileAsync(err, url, bytes, std::move(stepContext), compress);
         },
         context, ChainError());
 }

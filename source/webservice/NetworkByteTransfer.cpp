@@ -1,6 +1,7 @@
 #include <cpprest/filestream.h>
 #include <cpprest/http_client.h>
 #include <cpprest/http_compression.h>
+#include <cpprest/rawptrstream.h>
 
 #include <algorithm>
 #include <exception>
@@ -52,29 +53,48 @@ const int kGzipStreamStatus = 500;
 // Bodies move in large chunks: with the REST SDK's default of 64 KiB a large transfer spends
 // most of its time handing chunks between tasks.
 const size_t kTransferChunkSize = 4 << 20;
+// The REST SDK reads each chunk into a buffer of its own on whichever pool thread serves the
+// answer, and the allocator keeps such freed buffers cached per thread (up to twice the largest
+// one). With 4 MiB chunks every pool thread that ever served a streamed download held 8 MiB or
+// more; at 512 KiB the sum over all of them stays small however many downloads ran, at curl's
+// pace still.
+const size_t kStreamedChunkSize = 512 << 10;
 
 // Compressed answers are asked for by header and inflated by the download itself, which checks
 // the stream's end; the REST SDK's own inflating does not.
-web::http::client::http_client_config StorageClientConfig() {
+web::http::client::http_client_config StorageClientConfig(size_t chunkSize = kTransferChunkSize) {
     auto config = ClientConfigWithTimeout(GetHttpTimeout());
-    config.set_chunksize(kTransferChunkSize);
+    config.set_chunksize(chunkSize);
     return config;
 }
 
-// A signed URL fit to be sent; one with a control character is refused before anything goes out.
-const std::wstring& CheckedStorageUrl(const std::wstring& url) {
+// A request of its own for the path and query of a storage address, none of the service's
+// headers on it.
+std::shared_ptr<web::http::http_request> StorageRequest(const web::http::method& method,
+                                                        const web::uri& target) {
+    auto request = std::make_shared<web::http::http_request>(method);
+    request->set_request_uri(target);
+    return request;
+}
+
+// One exchange with a storage host: the host's pooled client (connections are reused across
+// addresses, whatever their path and signature) and a request for the signed URL, with the empty
+// "Content-Type" the storage requests carry. A URL with a control character is refused before
+// anything goes out.
+struct StorageCall {
+    std::shared_ptr<web::http::client::http_client> client;
+    std::shared_ptr<web::http::http_request> request;
+};
+
+StorageCall OpenStorageCall(const std::wstring& url, const web::http::method& method,
+                            size_t chunkSize = kTransferChunkSize) {
     if (HoldsControlCharacter(url)) {
         throw std::invalid_argument("the URL holds a control character");
     }
-    return url;
-}
-
-// A request of its own for a signed URL (the URL is the client's base), with the empty
-// "Content-Type" the storage requests carry and none of the service's headers.
-std::shared_ptr<web::http::http_request> StorageRequest(const web::http::method& method) {
-    auto request = std::make_shared<web::http::http_request>(method);
+    auto endpoint = CreateStorageClient(url, StorageClientConfig(chunkSize));
+    auto request = StorageRequest(method, endpoint.target);
     request->headers().add(toStringT(HeaderName::ContentType), utility::string_t());
-    return request;
+    return {std::move(endpoint.client), std::move(request)};
 }
 
 void LogError(const std::wstring& message) {
@@ -275,16 +295,26 @@ std::optional<std::vector<unsigned char>> Gzip(const std::string& data, std::wst
     }
 }
 
+// The shared bytes as the request's body, read in place: every attempt of an upload sends the
+// one copy the caller holds. The chain keeps the bytes alive until the exchange is over.
+void AttachSharedBody(web::http::http_request& request,
+                      const std::shared_ptr<const std::string>& data) {
+    auto body = concurrency::streams::rawptr_stream<uint8_t>::open_istream(
+        reinterpret_cast<const uint8_t*>(data->data()), data->size());
+    request.set_body(body, data->size(), "text/plain; charset=utf-8");
+}
+
 // Attaches the body; false (the handler told) when compression was asked for and failed.
-bool AttachUploadBody(web::http::http_request& request, const std::string& data, bool compress,
-                      ErrorCode& err, const std::shared_ptr<ZelCallbackContext>& context) {
+bool AttachUploadBody(web::http::http_request& request,
+                      const std::shared_ptr<const std::string>& data, bool compress, ErrorCode& err,
+                      const std::shared_ptr<ZelCallbackContext>& context) {
     if (!compress) {
-        request.set_body(std::string(data), "text/plain; charset=utf-8");
+        AttachSharedBody(request, data);
         return true;
     }
     request.headers().add(toStringT(HeaderName::ContentEncoding), toStringT(HeaderName::Gzip));
     std::wstring failure;
-    auto compressed = Gzip(data, failure);
+    auto compressed = Gzip(*data, failure);
     if (!compressed) {
         LogError(failure);
         ReportFailedStep(kPutFile, context, kCompressionFailedStatus, failure, err);
@@ -326,10 +356,10 @@ size_t GzipBufferSize(uint64_t inputSize) {
 bool GetFileAsync(ErrorCode& err, const std::wstring& url,
                   std::shared_ptr<ZelCallbackContext> context) {
     return RunAsyncCall(kGetFile, err, context, [&] {
-        auto client = CreateClient(CheckedStorageUrl(url), StorageClientConfig());
-        auto request = StorageRequest(web::http::methods::GET);
-        request->headers().add(toStringT(HeaderName::AcceptEncoding), toStringT(HeaderName::Gzip));
-        ScheduleAsyncCall(kGetFile, std::move(client), std::move(request), context,
+        auto call = OpenStorageCall(url, web::http::methods::GET);
+        call.request->headers().add(toStringT(HeaderName::AcceptEncoding),
+                                    toStringT(HeaderName::Gzip));
+        ScheduleAsyncCall(kGetFile, std::move(call.client), std::move(call.request), context,
                           ReadDownloadAnswer);
         return true;
     });
@@ -339,12 +369,11 @@ bool GetFileByStreamModeAsync(ErrorCode& err, const std::wstring& url,
                               const std::wstring& destination,
                               std::shared_ptr<ZelCallbackContext> context) {
     return RunAsyncCall(kGetFileByStreamMode, err, context, [&] {
-        auto client = CreateClient(CheckedStorageUrl(url), StorageClientConfig());
-        auto request = StorageRequest(web::http::methods::GET);
+        auto call = OpenStorageCall(url, web::http::methods::GET, kStreamedChunkSize);
         auto temporary = std::make_shared<TemporaryFile>();
-        auto opened = temporary->OpenFor(request);
-        ScheduleAsyncCallWhen(std::move(opened), kGetFileByStreamMode, std::move(client),
-                              std::move(request), context,
+        auto opened = temporary->OpenFor(call.request);
+        ScheduleAsyncCallWhen(std::move(opened), kGetFileByStreamMode, std::move(call.client),
+                              std::move(call.request), context,
                               StreamedAnswerReader(std::move(temporary), destination));
         return true;
     });
@@ -352,14 +381,25 @@ bool GetFileByStreamModeAsync(ErrorCode& err, const std::wstring& url,
 
 bool PutFileAsync(ErrorCode& err, const std::string& url, const std::string& data,
                   std::shared_ptr<ZelCallbackContext> context, bool compress) {
+    return PutFileAsync(err, url, std::make_shared<const std::string>(data), std::move(context),
+                        compress);
+}
+
+bool PutFileAsync(ErrorCode& err, const std::string& url, std::shared_ptr<const std::string> data,
+                  std::shared_ptr<ZelCallbackContext> context, bool compress) {
     return RunAsyncCall(kPutFile, err, context, [&] {
-        auto client = CreateClient(CheckedStorageUrl(EncodeBlanks(url)), StorageClientConfig());
-        auto request = StorageRequest(web::http::methods::PUT);
-        if (!AttachUploadBody(*request, data, compress, err, context)) {
+        if (!data) {
+            throw std::invalid_argument("no bytes to upload");
+        }
+        auto call = OpenStorageCall(EncodeBlanks(url), web::http::methods::PUT);
+        if (!AttachUploadBody(*call.request, data, compress, err, context)) {
             return false;
         }
-        ScheduleAsyncCall(kPutFile, std::move(client), std::move(request), context,
-                          ReadUploadAnswer);
+        // The reader holds the bytes: the request's body reads them in place until the answer.
+        ScheduleAsyncCall(kPutFile, std::move(call.client), std::move(call.request), context,
+                          [data](const web::http::http_response& response, ErrorCode& callErr) {
+                              return ReadUploadAnswer(response, callErr);
+                          });
         return true;
     });
 }
@@ -373,9 +413,9 @@ bool DownloadFileFromUrl(ErrorCode& err, const std::wstring& url, const std::wst
         AssignGenericError(err, ErrorValue::INVALID_PARAMETER, L"url holds a control character");
         return false;
     }
-    const auto client = CreateClient(url, StorageClientConfig());
+    const auto endpoint = CreateStorageClient(url, StorageClientConfig());
     const auto response = ExecuteRequest(
-        client, std::make_shared<web::http::http_request>(web::http::methods::GET), err);
+        endpoint.client, StorageRequest(web::http::methods::GET, endpoint.target), err);
     if (response.status_code() != web::http::status_codes::OK) {
         return false;
     }

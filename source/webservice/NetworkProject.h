@@ -259,7 +259,8 @@ ZELSDK_API bool SignModuleUploadUrl(ErrorCode& err, const std::wstring& spaceTyp
                                     std::shared_ptr<ZelCallbackContext> context);
 
 // Byte transfers to a signed URL, with a request of their own: none of the service's headers
-// or credentials go to the storage host.
+// or credentials go to the storage host. The storage host's client is pooled by scheme, host and
+// port, so successive transfers reuse its connections; redirects are not followed.
 //
 // GET into memory; the body to the byte overload (the text overload for a handler that is no
 // IZelFileCallback). A body that starts with the gzip magic is a failed step with 500.
@@ -273,6 +274,11 @@ ZELSDK_API bool GetFileByStreamModeAsync(ErrorCode& err, const std::wstring& url
 // PUT of `data`, gzip-compressed when asked; false (the handler told with 5555) when the
 // compression fails. Blanks of the URL go out as "%20".
 ZELSDK_API bool PutFileAsync(ErrorCode& err, const std::string& url, const std::string& data,
+                             std::shared_ptr<ZelCallbackContext> context, bool compress);
+// The same for bytes the caller shares: a plain upload reads them in place, without a copy, and
+// holds them until the exchange is over. Missing bytes are a failed set-up.
+ZELSDK_API bool PutFileAsync(ErrorCode& err, const std::string& url,
+                             std::shared_ptr<const std::string> data,
                              std::shared_ptr<ZelCallbackContext> context, bool compress);
 // Synchronous GET of `url` written to `localPath` (a new temporary file when empty); true when
 // the answer was 200 and the file written. An empty URL is INVALID_PARAMETER.

@@ -130,12 +130,18 @@ void LoopbackServer::CloseAllConnections() {
     }
 }
 
+std::size_t LoopbackServer::AcceptedConnections() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return accepted_;
+}
+
 bool LoopbackServer::Register(socket_t sock) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (closing_) {
         return false;
     }
     open_.insert(sock);
+    ++accepted_;
     return true;
 }
 

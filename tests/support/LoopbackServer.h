@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include <cstddef>
 #include <mutex>
 #include <set>
 
@@ -25,13 +26,17 @@ public:
     // Shuts every open connection and every one accepted from now on. Call after stop().
     void CloseAllConnections();
 
+    // Connections accepted since the start, so a test can tell reused connections from new ones.
+    std::size_t AcceptedConnections() const;
+
 private:
     bool process_and_close_socket(socket_t sock) override;
     bool Register(socket_t sock);
     void Unregister(socket_t sock);
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::set<socket_t> open_;
+    std::size_t accepted_ = 0;
     bool closing_ = false;
 };
 

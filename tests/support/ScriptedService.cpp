@@ -216,6 +216,8 @@ public:
         return changed_.wait_for(lock, timeout, [&] { return seen_ >= count; });
     }
 
+    std::size_t ConnectionCount() const { return server_.AcceptedConnections(); }
+
     void ClearRequests() {
         std::lock_guard<std::mutex> lock(mutex_);
         log_.clear();
@@ -481,6 +483,10 @@ std::optional<RecordedRequest> ScriptedService::LastRequest() const {
 
 std::size_t ScriptedService::RequestCount() const {
     return impl_->RequestCount();
+}
+
+std::size_t ScriptedService::ConnectionCount() const {
+    return impl_->ConnectionCount();
 }
 
 bool ScriptedService::WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {

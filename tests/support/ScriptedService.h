@@ -91,6 +91,9 @@ public:
     // True once RequestCount() >= count; false when the timeout passes first.
     bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
     void ClearRequests();
+    // Connections accepted since start (not set back by ClearRequests): a client that reuses
+    // its keep-alive connections opens few.
+    std::size_t ConnectionCount() const;
 
     // Storage objects, by raw path ("/storage/a%20b.bin").
     std::optional<std::string> StoredObject(const std::string& rawPath) const;

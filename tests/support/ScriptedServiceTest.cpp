@@ -183,6 +183,19 @@ TEST_F(ScriptedServiceTest, DelayedAnswerOutlastsAShortClientTimeout) {
     EXPECT_EQ(fast->status, 200);
 }
 
+TEST_F(ScriptedServiceTest, CountsConnectionsNotRequests) {
+    httplib::Client kept("127.0.0.1", service_.Port());
+    kept.set_keep_alive(true);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(kept.Get("/project/ping"));
+    }
+    EXPECT_EQ(service_.ConnectionCount(), 1u);
+    ASSERT_TRUE(ClientFor(service_).Get("/project/ping"));  // a client of its own, closed after
+    EXPECT_EQ(service_.ConnectionCount(), 2u);
+    service_.ClearRequests();
+    EXPECT_EQ(service_.ConnectionCount(), 2u);
+}
+
 TEST(ScriptedServiceStopTest, StopEndsDelayedAnswersAndIdleConnections) {
     ScriptedService service;
     service.Script("GET", "/project/slow", ScriptedAnswer::Json(200, "{}").Delayed(120s));

@@ -239,6 +239,44 @@ TEST_F(ByteTransferTest, APlainUploadSendsTheBytesAsGiven) {
     ExpectSignatureNotLogged();
 }
 
+// Shared bytes go out as they are, every attempt from the one copy: retried uploads of one
+// buffer all arrive whole, and the caller may drop its reference as soon as the call returns.
+TEST_F(ByteTransferTest, SharedBytesAreUploadedWithoutTheCallerHoldingThem) {
+    const std::string data = RandomBytes(3 << 20, 9);
+    for (const bool compress : {false, true}) {
+        const auto name = std::string(compress ? "shared-gz" : "shared") + ".bin";
+        auto bytes = std::make_shared<const std::string>(data);
+        const std::weak_ptr<const std::string> watched = bytes;
+        auto handler = std::make_shared<RecordingHandler>();
+        ErrorCode err;
+
+        ASSERT_TRUE(ZelWebService::PutFileAsync(err, SignedUrl(name), std::move(bytes),
+                                                ContextFor(handler), compress));
+        ASSERT_TRUE(handler->WaitForCalls(1)) << name;
+
+        EXPECT_EQ(handler->Calls().at(0).status, 200) << name;
+        const auto requests = Service().RequestsTo("PUT", "/storage/" + name);
+        ASSERT_EQ(requests.size(), 1u) << name;
+        EXPECT_TRUE(requests[0].Payload() == data) << name;
+        EXPECT_EQ(requests[0].Header("Content-Type"), "") << name;
+        ASSERT_TRUE(WaitForLineStartingWith(kPutFileEnd)) << name;
+        logging::ClearCapture();
+        // Nothing of the exchange keeps the bytes once it is over.
+        for (int i = 0; i < 250 && !watched.expired(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_TRUE(watched.expired()) << name;
+    }
+    auto handler = std::make_shared<RecordingHandler>();
+    ErrorCode err;
+    EXPECT_FALSE(ZelWebService::PutFileAsync(err, SignedUrl("none.bin"),
+                                             std::shared_ptr<const std::string>(),
+                                             ContextFor(handler), false));
+    ASSERT_TRUE(handler->WaitForCalls(1));
+    EXPECT_FALSE(handler->Calls().at(0).propagate);
+    EXPECT_TRUE(Service().RequestsTo("PUT", "/storage/none.bin").empty());
+}
+
 TEST_F(ByteTransferTest, ACompressedUploadInflatesToTheData) {
     const std::vector<std::string> payloads = {
         "",
@@ -812,6 +850,93 @@ TEST_F(ByteTransferTest, DownloadFromUrlWithoutAPathWritesANewTemporaryFile) {
 
     ASSERT_EQ(FilesIn(Temp()), 1u);
     EXPECT_EQ(ReadFile(fs::directory_iterator(Temp())->path()), "new content");
+}
+
+// ----- Connections to a storage host ---------------------------------------------------------
+
+// One transfer of each kind in turn, each to an address of its own on the one storage host.
+using StorageTransfer = std::function<void(const std::string& name)>;
+
+TEST_F(ByteTransferTest, TransfersToOneStorageHostReuseItsConnections) {
+    constexpr int kTransfers = 100;
+    Service().ScriptPrefix("GET", "/storage/", ScriptedAnswer::Bytes(200, "stored bytes"));
+    const auto projectClient = ZelWebService::CreateClient(WideBaseUrl("project"));
+    const auto signedUrl = [this](const std::string& name) {
+        return Service().StorageUrl(name, "sig=" + name + "&se=2030");
+    };
+    const auto asynchronous =
+        [](const std::function<bool(ErrorCode&, std::shared_ptr<ZelCallbackContext>)>& start) {
+            auto handler = std::make_shared<RecordingFileHandler>();
+            ErrorCode err;
+            ASSERT_TRUE(start(err, ContextFor(handler)));
+            ASSERT_TRUE(handler->WaitForCalls(1));
+            EXPECT_EQ(handler->Calls().at(0).status, 200);
+        };
+    const std::vector<StorageTransfer> kinds = {
+        [&](const std::string& name) {
+            asynchronous([&](ErrorCode& err, std::shared_ptr<ZelCallbackContext> context) {
+                return ZelWebService::GetFileAsync(err, utils::toWstring(signedUrl(name)), context);
+            });
+        },
+        [&](const std::string& name) {
+            asynchronous([&](ErrorCode& err, std::shared_ptr<ZelCallbackContext> context) {
+                return ZelWebService::GetFileByStreamModeAsync(
+                    err, utils::toWstring(signedUrl(name)), Wide(Local(name)), context);
+            });
+        },
+        [&](const std::string& name) {
+            asynchronous([&](ErrorCode& err, std::shared_ptr<ZelCallbackContext> context) {
+                return ZelWebService::PutFileAsync(err, signedUrl(name), "up", context, false);
+            });
+        },
+        [&](const std::string& name) {
+            ErrorCode err;
+            EXPECT_TRUE(ZelWebService::DownloadFileFromUrl(err, utils::toWstring(signedUrl(name)),
+                                                           Wide(Local(name))));
+        },
+    };
+    const size_t connectionsBefore = Service().ConnectionCount();
+
+    for (int i = 0; i < kTransfers; ++i) {
+        kinds[i % kinds.size()]("f" + std::to_string(i) + ".bin");
+    }
+
+    // One after the other, so the kept-alive connection of each client carries them all (the
+    // streamed download's client moves smaller chunks, so it is a client of its own); a few spare
+    // for a connection the server closed meanwhile, far below one per transfer.
+    EXPECT_LE(Service().ConnectionCount() - connectionsBefore, 4u);
+    const auto requests = Service().Requests();
+    ASSERT_EQ(requests.size(), static_cast<size_t>(kTransfers));
+    for (int i = 0; i < kTransfers; ++i) {
+        const auto name = "f" + std::to_string(i) + ".bin";
+        EXPECT_EQ(requests[i].target, "/storage/" + name + "?sig=" + name + "&se=2030");
+        ExpectNoCredentials(requests[i]);
+    }
+    EXPECT_EQ(ZelNetworkControl::StorageClientPoolSize(), 2u);
+    EXPECT_EQ(ZelWebService::CreateClient(WideBaseUrl("project")), projectClient);
+    ExpectSignatureNotLogged();
+}
+
+// The pooled storage client follows no redirect: the answer is the step's failure, and the
+// address it names is never asked for.
+TEST_F(ByteTransferTest, ARedirectOfAStorageAddressIsNotFollowed) {
+    Service().Script(
+        "GET", "/storage/moved.bin",
+        ScriptedAnswer::Empty(302).WithHeader("Location", Service().StorageUrl("other.bin")));
+    Service().Script("GET", "/storage/other.bin", ScriptedAnswer::Bytes(200, "elsewhere"));
+    auto handler = std::make_shared<RecordingFileHandler>();
+    ErrorCode err;
+
+    ASSERT_TRUE(ZelWebService::GetFileAsync(err, WideSignedUrl("moved.bin"), ContextFor(handler)));
+    ASSERT_TRUE(handler->WaitForCalls(1));
+
+    EXPECT_EQ(handler->Calls().at(0).status, 302);
+    EXPECT_FALSE(handler->Calls().at(0).propagate);
+    EXPECT_TRUE(Service().RequestsTo("GET", "/storage/other.bin").empty());
+    err.Clear();
+    EXPECT_FALSE(ZelWebService::DownloadFileFromUrl(err, WideSignedUrl("moved.bin"),
+                                                    Wide(Local("moved.bin"))));
+    EXPECT_TRUE(Service().RequestsTo("GET", "/storage/other.bin").empty());
 }
 
 // ----- Large bodies from nginx ---------------------------------------------------------------

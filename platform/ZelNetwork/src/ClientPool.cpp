@@ -43,8 +43,13 @@ std::optional<std::string> PoolKey(const web::uri& url,
     return key.str();
 }
 
-ClientPool& ClientPool::Get() {
-    // Never destroyed: pooled connections torn down during exit can crash inside the TLS layer.
+// Never destroyed: pooled connections torn down during exit can crash inside the TLS layer.
+ClientPool& ClientPool::Services() {
+    static ClientPool* pool = new ClientPool();
+    return *pool;
+}
+
+ClientPool& ClientPool::Storage() {
     static ClientPool* pool = new ClientPool();
     return *pool;
 }

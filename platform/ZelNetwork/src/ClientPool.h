@@ -2,6 +2,8 @@
 
 // Clients kept for reuse. The REST SDK keeps its idle keep-alive connections per client object,
 // so handing out one client per base URL and configuration lets successive calls share them.
+// Service clients and storage clients are pooled apart, each pool bounded on its own, so that
+// many storage hosts never push the service clients out.
 
 #include <cpprest/http_client.h>
 
@@ -18,7 +20,11 @@ namespace zel::network {
 
 class ClientPool {
 public:
-    static ClientPool& Get();
+    // Clients for the service's base URLs.
+    static ClientPool& Services();
+    // Clients for storage hosts, one per scheme, host and port: the path and query of a storage
+    // address ride in the request.
+    static ClientPool& Storage();
 
     // The pooled client for this URL and configuration, made on first use. A configuration
     // that cannot be compared safely (credentials, OAuth, custom TLS callback) and a URL with a

@@ -68,11 +68,16 @@ bool SetInflateLimits(uint64_t ratio, uint64_t bytes) {
 }
 
 std::size_t ClientPoolSize() {
-    return network::ClientPool::Get().Size();
+    return network::ClientPool::Services().Size();
+}
+
+std::size_t StorageClientPoolSize() {
+    return network::ClientPool::Storage().Size();
 }
 
 void ClearClientPool() {
-    network::ClientPool::Get().Clear();
+    network::ClientPool::Services().Clear();
+    network::ClientPool::Storage().Clear();
 }
 
 void ResetToDefaults() {

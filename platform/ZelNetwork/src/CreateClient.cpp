@@ -57,20 +57,28 @@ web::uri TargetUrl(const std::wstring& baseUrl) {
     return url;
 }
 
-// Certificate checks always on. Redirects are not followed where our bearer token may ride
-// along (the REST SDK re-sends every header, Authorization included, to whatever host the
-// redirect names): on service clients, and on any client while restricted to loopback. Clients
-// for signed addresses (a URL with a query) carry no token of ours and keep following them.
-http_client_config SafeConfig(const web::uri& url, const http_client_config& config) {
+// Certificate checks always on, and redirects never followed: the REST SDK re-sends every header
+// of the request, Authorization included, to whatever host a redirect names, and a pooled
+// storage client serves many addresses. A redirect answer is handed back as it came.
+http_client_config SafeConfig(const http_client_config& config) {
     http_client_config safe = config;
     if (!safe.validate_certificates()) {
         network::LogDiagnostic(L"certificate checks requested off; kept on");
         safe.set_validate_certificates(true);
     }
-    if (url.query().empty() || network::NetworkSettings::Get().Snapshot().restrictToLoopback) {
-        safe.set_max_redirects(0);
-    }
+    safe.set_max_redirects(0);
+    safe.set_https_to_http_redirects(false);
     return safe;
+}
+
+// Scheme, user info, host and port of the URL: what one storage client serves.
+web::uri Origin(const web::uri& url) {
+    web::uri_builder origin;
+    origin.set_scheme(url.scheme()).set_user_info(url.user_info()).set_host(url.host());
+    if (url.port() > 0) {
+        origin.set_port(url.port());
+    }
+    return origin.to_uri();
 }
 
 }  // namespace
@@ -93,7 +101,15 @@ std::shared_ptr<http_client> CreateClient(const std::wstring& baseUrl) {
 std::shared_ptr<http_client> CreateClient(const std::wstring& baseUrl,
                                           const http_client_config& config) {
     const web::uri url = TargetUrl(baseUrl);
-    return network::ClientPool::Get().Acquire(url, SafeConfig(url, config));
+    return network::ClientPool::Services().Acquire(url, SafeConfig(config));
+}
+
+StorageEndpoint CreateStorageClient(const std::wstring& url, const http_client_config& config) {
+    const web::uri target = TargetUrl(url);
+    StorageEndpoint endpoint;
+    endpoint.client = network::ClientPool::Storage().Acquire(Origin(target), SafeConfig(config));
+    endpoint.target = target.resource();
+    return endpoint;
 }
 
 }  // namespace zel::ZelWebService

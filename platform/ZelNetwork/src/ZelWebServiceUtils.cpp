@@ -3,7 +3,9 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <ios>
+#include <limits>
+#include <new>
 #include <random>
 #include <system_error>
 
@@ -75,19 +77,32 @@ bool ReadFileContentGeneric(const std::wstring& path, std::string& content) {
     }
     const fs::path source = ToPath(path);
     std::error_code ec;
-    if (fs::is_directory(source, ec)) {
+    // Only a regular file has a size to read up to; a pipe or device could be read without end.
+    if (!fs::is_regular_file(source, ec)) {
+        return false;
+    }
+    const auto size = fs::file_size(source, ec);
+    if (ec || size > std::numeric_limits<std::streamsize>::max()) {
         return false;
     }
     std::ifstream in(source, std::ios::binary);
     if (!in) {
         return false;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    try {
+        // Sized once and read in one call: large files are read at the disk's pace.
+        std::string bytes(static_cast<size_t>(size), '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(size));
+        if (in.bad()) {
+            return false;
+        }
+        // A file that shrank meanwhile ends early; what it held is what was read.
+        bytes.resize(static_cast<size_t>(in.gcount()));
+        content = std::move(bytes);
+        return true;
+    } catch (const std::bad_alloc&) {
         return false;
     }
-    content = std::move(bytes);
-    return true;
 }
 
 }  // namespace zel::ZelWebServiceUtils

@@ -59,6 +59,85 @@ TEST_F(ClientPoolTest, SignedAddressesAreNotKept) {
     EXPECT_EQ(first->base_uri().query(), "sig=abc");
 }
 
+TEST_F(ClientPoolTest, StorageClientsAreSharedPerHostWhateverThePathAndSignature) {
+    const std::vector<std::pair<std::string, std::string>> addresses = {
+        {service.StorageUrl("a.bin", "sig=1"), "/storage/a.bin?sig=1"},
+        {service.StorageUrl("b/c%20d.bin", "sig=2&se=3"), "/storage/b/c%20d.bin?sig=2&se=3"},
+        {service.StorageUrl("plain.bin"), "/storage/plain.bin"},
+    };
+    const auto config = WithTimeout(std::chrono::seconds(5));
+    const auto first = ws::CreateStorageClient(utils::toWstring(addresses[0].first), config);
+    for (const auto& [url, target] : addresses) {
+        const auto endpoint = ws::CreateStorageClient(utils::toWstring(url), config);
+        EXPECT_EQ(endpoint.client, first.client) << url;
+        EXPECT_EQ(endpoint.target.to_string(), target);
+    }
+    EXPECT_EQ(first.client->base_uri().to_string(), service.Origin() + "/");
+    EXPECT_EQ(ZelNetworkControl::StorageClientPoolSize(), 1u);
+    EXPECT_EQ(ZelNetworkControl::ClientPoolSize(), 0u);
+
+    // Another port or another configuration is another client.
+    EXPECT_NE(ws::CreateStorageClient(L"http://127.0.0.1:1/storage/a.bin?sig=1", config).client,
+              first.client);
+    EXPECT_NE(ws::CreateStorageClient(utils::toWstring(addresses[0].first),
+                                      WithTimeout(std::chrono::seconds(6)))
+                  .client,
+              first.client);
+}
+
+TEST_F(ClientPoolTest, ManyStorageHostsLeaveTheServiceClientsPooled) {
+    const auto project = ws::CreateClient(BaseUrl("project"));
+    const auto structure = ws::CreateClient(BaseUrl("structure"));
+    const auto config = WithTimeout(std::chrono::seconds(5));
+    for (int port = 1; port <= 100; ++port) {
+        ws::CreateStorageClient(L"http://127.0.0.1:" + std::to_wstring(port) + L"/s/" +
+                                    std::to_wstring(port) + L".bin?sig=x",
+                                config);
+    }
+    EXPECT_EQ(ws::CreateClient(BaseUrl("project")), project);
+    EXPECT_EQ(ws::CreateClient(BaseUrl("structure")), structure);
+    EXPECT_EQ(ZelNetworkControl::ClientPoolSize(), 2u);
+    // Bounded on its own.
+    EXPECT_LE(ZelNetworkControl::StorageClientPoolSize(), 64u);
+    EXPECT_GT(ZelNetworkControl::StorageClientPoolSize(), 0u);
+    ZelNetworkControl::ClearClientPool();
+    EXPECT_EQ(ZelNetworkControl::StorageClientPoolSize(), 0u);
+}
+
+// A pooled storage client serves every address of its host: it follows no redirect, so an
+// answer naming another host is handed back, never acted on with the request's headers.
+TEST_F(ClientPoolTest, NoClientFollowsRedirectsAndCertificateChecksStayOn) {
+    http_client_config asked;
+    asked.set_validate_certificates(false);
+    asked.set_max_redirects(5);
+    asked.set_https_to_http_redirects(true);
+    const std::vector<web::http::client::http_client_config> made = {
+        ws::CreateClient(BaseUrl(), asked)->client_config(),
+        ws::CreateClient(utils::toWstring(service.StorageUrl("a.bin", "sig=x")), asked)
+            ->client_config(),
+        ws::CreateStorageClient(utils::toWstring(service.StorageUrl("a.bin", "sig=x")), asked)
+            .client->client_config(),
+    };
+    for (const auto& config : made) {
+        EXPECT_TRUE(config.validate_certificates());
+        EXPECT_EQ(config.max_redirects(), 0u);
+        EXPECT_FALSE(config.https_to_http_redirects());
+    }
+}
+
+TEST_F(ClientPoolTest, AnUnusableStorageAddressGivesAClientThatFailsAtOnce) {
+    for (const std::wstring url : {L"", L"ftp://127.0.0.1/a.bin", L"http://[bad/a?b"}) {
+        const auto endpoint = ws::CreateStorageClient(url, WithTimeout(std::chrono::seconds(5)));
+        ASSERT_TRUE(endpoint.client);
+        auto request = std::make_shared<web::http::http_request>(web::http::methods::GET);
+        request->set_request_uri(endpoint.target);
+        ErrorCode err;
+        EXPECT_EQ(ws::ExecuteRequest(endpoint.client, request, err).status_code(), 0);
+        EXPECT_EQ(err.GetValue(), ws::kTransportFailure);
+    }
+    EXPECT_EQ(service.RequestCount(), 0u);
+}
+
 TEST_F(ClientPoolTest, CertificateChecksStayOn) {
     http_client_config unchecked;
     unchecked.set_validate_certificates(false);

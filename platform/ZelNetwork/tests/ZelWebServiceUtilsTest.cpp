@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -73,6 +75,34 @@ TEST_F(ZelWebServiceUtilsTest, UnwritableAndUnreadablePathsFail) {
     EXPECT_FALSE(ZelWebServiceUtils::ReadFileContentGeneric(PathIn("missing.txt"), content));
     EXPECT_FALSE(ZelWebServiceUtils::ReadFileContentGeneric(folderPath, content));
     EXPECT_FALSE(ZelWebServiceUtils::ReadFileContentGeneric(L"", content));
+    EXPECT_EQ(content, "untouched");
+}
+
+TEST_F(ZelWebServiceUtilsTest, ReadsALargeFileWholeThroughALink) {
+    std::string bytes(9 * 1024 * 1024 + 7, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>((i * 131) ^ (i >> 11));
+    }
+    std::wstring path = PathIn("large.bin");
+    ASSERT_TRUE(ZelWebServiceUtils::WriteDataToFileGeneric(
+        std::vector<unsigned char>(bytes.begin(), bytes.end()), path));
+    const auto link = folder.Path() / "link.bin";
+    fs::create_symlink(folder.Path() / "large.bin", link);
+
+    for (const auto& source : {path, utils::toWstring(link.u8string())}) {
+        std::string content;
+        ASSERT_TRUE(ZelWebServiceUtils::ReadFileContentGeneric(source, content));
+        EXPECT_TRUE(content == bytes) << content.size();
+    }
+}
+
+// A pipe has no end to read up to: refused at once instead of waiting for a writer.
+TEST_F(ZelWebServiceUtilsTest, APipeIsRefusedWithoutWaiting) {
+    const auto pipe = folder.Path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string content = "untouched";
+    EXPECT_FALSE(
+        ZelWebServiceUtils::ReadFileContentGeneric(utils::toWstring(pipe.u8string()), content));
     EXPECT_EQ(content, "untouched");
 }
 

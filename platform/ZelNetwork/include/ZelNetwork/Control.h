@@ -46,8 +46,10 @@ inline constexpr uint64_t kDefaultInflateRatioLimit = 200;
 inline constexpr uint64_t kDefaultInflateSizeLimit = uint64_t{1} << 30;
 ZELNETWORK_API bool SetInflateLimits(uint64_t ratio, uint64_t bytes);
 
-// Pooled clients (one per base URL and configuration).
+// Pooled clients: service clients (one per base URL and configuration) and, pooled apart,
+// storage clients (one per scheme, host, port and configuration). Clearing empties both.
 ZELNETWORK_API std::size_t ClientPoolSize();
+ZELNETWORK_API std::size_t StorageClientPoolSize();
 ZELNETWORK_API void ClearClientPool();
 
 // Every setting above back to its default, the pool emptied, the retry count zeroed.

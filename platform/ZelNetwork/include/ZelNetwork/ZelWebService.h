@@ -31,14 +31,26 @@ inline constexpr int kSuccessMark = 10000;
 // sent: a NUL cuts the request target short and CR or LF would split the request.
 ZELNETWORK_API bool HoldsControlCharacter(const std::wstring& text);
 
-// One pooled client per base URL and configuration, so keep-alive connections are reused.
-// Certificate checks stay on whatever the configuration says. An empty or unusable URL (one with a
+// One pooled client per base URL and configuration, so keep-alive connections are reused; a base
+// URL with a query gets a client of its own, not kept. Certificate checks stay on whatever the
+// configuration says, and redirects are not followed. An empty or unusable URL (one with a
 // control character among them) gives a client whose requests fail at once as a transport
 // failure.
 ZELNETWORK_API std::shared_ptr<web::http::client::http_client> CreateClient(
     const std::wstring& baseUrl);
 ZELNETWORK_API std::shared_ptr<web::http::client::http_client> CreateClient(
     const std::wstring& baseUrl, const web::http::client::http_client_config& config);
+
+// A storage address (a signed URL) split for reuse of connections: the pooled client for its
+// scheme, host and port, pooled apart from the service clients, and the path and query that
+// the request carries as its target. Certificate checks stay on and redirects are not followed,
+// as for every client. An unusable URL gives a client whose requests fail at once.
+struct StorageEndpoint {
+    std::shared_ptr<web::http::client::http_client> client;
+    web::uri target;
+};
+ZELNETWORK_API StorageEndpoint
+CreateStorageClient(const std::wstring& url, const web::http::client::http_client_config& config);
 
 // A request for a path-and-query relative to the client's base URL. A null JSON value and an
 // empty text mean no body. Sets "Accept: application/json" and, when a user is signed in, the
