@@ -28,7 +28,8 @@ std::wstring LogName(const wchar_t* operation) {
     return std::wstring(L"[ZELSDK]ZelWebService::") + operation;
 }
 
-// R1 of the component operations: FAILED with "<operation>：参数输入有误!", logged with the tag.
+// The argument check of the component operations: FAILED with "<operation>：参数输入有误!", logged
+// with the tag.
 bool FailArgument(ErrorCode& err, const wchar_t* operation) {
     const auto message = std::wstring(operation) + L"：参数输入有误!";
     AssignGenericError(err, ErrorValue::FAILED, message);

@@ -29,7 +29,7 @@ std::wstring ModuleLogName(const std::wstring& operation) {
     return L"[ZELSDK]ZelWebService::" + operation;
 }
 
-// R1 of the module operations: any empty required text is INVALID_PARAMETER.
+// The argument check of the module operations: any empty required text is INVALID_PARAMETER.
 bool RequiredTextsGiven(ErrorCode& err, std::initializer_list<const std::wstring*> requiredTexts) {
     for (const auto* text : requiredTexts) {
         if (text->empty()) {

@@ -81,7 +81,7 @@ std::wstring PlaceholderName(const std::wstring& placeholder) {
 
 }  // namespace
 
-// ----- R1 ------------------------------------------------------------------------------------
+// ----- argument check ----------------------------------------------------------------------------
 
 void AssignGenericError(ErrorCode& err, int64_t value, const std::wstring& message) {
     err.Assign(value, std::make_shared<GenericError>(message));
@@ -97,7 +97,7 @@ void AssignHttpError(ErrorCode& err, int64_t value, const std::wstring& name,
     err.Assign(value, std::make_shared<HttpError>(name, message, code, subCode));
 }
 
-// ----- R2, R3 --------------------------------------------------------------------------------
+// ----- base URL, timeout -------------------------------------------------------------------------
 
 std::wstring GetServiceBaseUrl(const std::wstring& serviceKey) {
     return ZelConfigManager::Get()->GetServiceUrl(serviceKey);
@@ -115,7 +115,7 @@ web::http::client::http_client_config ClientConfigWithTimeout(std::chrono::secon
     return config;
 }
 
-// ----- R4 ------------------------------------------------------------------------------------
+// ----- path --------------------------------------------------------------------------------------
 
 std::wstring EncodePathSegment(const std::wstring& value) {
     return utils::toWstring(EncodeSegmentUtf8(utils::UnicodeToUtf8(value)));
@@ -186,7 +186,7 @@ std::wstring RequestPath::Text() const {
     return m_path + separator + utils::toWstring(query);
 }
 
-// ----- R5 ------------------------------------------------------------------------------------
+// ----- body --------------------------------------------------------------------------------------
 
 web::json::value JsonObject(const JsonMembers& members) {
     std::vector<std::pair<utility::string_t, web::json::value>> fields;
@@ -201,7 +201,7 @@ web::json::value JsonString(const std::wstring& text) {
     return web::json::value::string(toStringT(text));
 }
 
-// ----- R6, R7 --------------------------------------------------------------------------------
+// ----- request, send -----------------------------------------------------------------------------
 
 ServiceRequest::ServiceRequest(const std::wstring& serviceKey, web::http::method method,
                                std::wstring pathAndQuery)
@@ -271,7 +271,7 @@ web::http::http_response ServiceRequest::Send(ErrorCode& err) const {
     return ExecuteRequest(client, request, err);
 }
 
-// ----- R8 ------------------------------------------------------------------------------------
+// ----- status test -------------------------------------------------------------------------------
 
 void LogFailureCode(const std::wstring& logName, int status) {
     ILogManager::Get()->Error(logName + L" - code:" + utils::toWstring(status));
@@ -285,7 +285,7 @@ bool CheckStatus(const web::http::http_response& response, const std::wstring& l
     return false;
 }
 
-// ----- R9 ------------------------------------------------------------------------------------
+// ----- answer and envelope -----------------------------------------------------------------------
 
 web::json::value ReadJson(const web::http::http_response& response) {
     return response.extract_json().get();

@@ -3,14 +3,14 @@
 // The web service layer: one free function of ZelWebService per call of the remote service.
 //
 // Every synchronous operation is a few lines over the request core below:
-//   R1 argument check      AssignGenericError / AssignHttpError, return false
-//   R2-R3 base URL, client ServiceRequest(key, method, path) [.Timeout(..) / .CachedTimeout()]
-//   R4 path                RequestPath(template).Fill(..).Segment(..).Query(..).Text()
-//   R5 body                ServiceRequest::Body(JsonObject({...})) or ::TextBody(text)
-//   R6-R7 request, send    ServiceRequest::Send(err)
-//   R8 status test         CheckStatus(response, L"[ZELSDK]ZelWebService::Op")
-//   R9 answer, envelope    ReadJson / ReadJsonAnyContentType, HasSuccessMark, ExtractSuccData
-//   R10 reading            a ZelPayloadProcessor reader
+//   argument check         AssignGenericError / AssignHttpError, return false
+//   base URL, client       ServiceRequest(key, method, path) [.Timeout(..) / .CachedTimeout()]
+//   path                   RequestPath(template).Fill(..).Segment(..).Query(..).Text()
+//   body                   ServiceRequest::Body(JsonObject({...})) or ::TextBody(text)
+//   request, send          ServiceRequest::Send(err)
+//   status test            CheckStatus(response, L"[ZELSDK]ZelWebService::Op")
+//   answer, envelope       ReadJson / ReadJsonAnyContentType, HasSuccessMark, ExtractSuccData
+//   reading                a ZelPayloadProcessor reader
 // Operations follow the section of their family below; each family's definitions live in
 // Network<Family>.cpp, the core's in NetworkProject.cpp.
 
@@ -60,23 +60,23 @@ namespace ZelWebService {
 
 // ===== Request core =========================================================================
 
-// R1: assign a check's error to `err` (FAILED, INVALID_PARAMETER, ... per operation).
+// Argument check: assign a check's error to `err` (FAILED, INVALID_PARAMETER, ... per operation).
 ZELSDK_API void AssignGenericError(ErrorCode& err, int64_t value, const std::wstring& message);
 ZELSDK_API void AssignGenericError(ErrorCode& err, int64_t value, const std::wstring& name,
                                    const std::wstring& message);
 ZELSDK_API void AssignHttpError(ErrorCode& err, int64_t value, const std::wstring& name,
                                 const std::wstring& message, int code, int subCode);
 
-// R2: the base URL configured for a service key.
+// Base URL: the base URL configured for a service key.
 ZELSDK_API std::wstring GetServiceBaseUrl(const std::wstring& serviceKey);
 
-// R3: the configured HTTP timeout, read from the configuration on the first call only.
+// Timeout: the configured HTTP timeout, read from the configuration on the first call only.
 ZELSDK_API std::chrono::seconds GetHttpTimeout();
 // A client configuration whose timeout is `timeout`, held in microseconds.
 ZELSDK_API web::http::client::http_client_config ClientConfigWithTimeout(
     std::chrono::seconds timeout);
 
-// R4: a path-and-query relative to the base URL. Values placed into the path are
+// Path: a path-and-query relative to the base URL. Values placed into the path are
 // percent-encoded as one path segment, query values as query values (UTF-8), so an identifier
 // can never change which endpoint is hit; ordinary identifiers (letters, digits, "-", ".", "_",
 // "~") go out unchanged.
@@ -127,12 +127,12 @@ private:
 ZELSDK_API std::wstring EncodePathSegment(const std::wstring& value);
 ZELSDK_API std::wstring EncodeQueryValue(const std::wstring& value);
 
-// R5: JSON bodies. Objects hold their members sorted by name, as the REST SDK sends them.
+// Body: JSON bodies. Objects hold their members sorted by name, as the REST SDK sends them.
 using JsonMembers = std::vector<std::pair<std::wstring, web::json::value>>;
 ZELSDK_API web::json::value JsonObject(const JsonMembers& members);
 ZELSDK_API web::json::value JsonString(const std::wstring& text);
 
-// R2, R3, R6, R7: one request to a service, sent on the caller's thread.
+// Request: one request to a service, sent on the caller's thread.
 class ZELSDK_API ServiceRequest {
 public:
     // A request under the base URL of `serviceKey`.
@@ -176,19 +176,19 @@ private:
     std::optional<std::wstring> m_emptyId;
 };
 
-// R8: true when the status is 200; otherwise logs at error level `logName` + " - code:" +
+// Status test: true when the status is 200; otherwise logs at error level `logName` + " - code:" +
 // status ("[ZELSDK]ZelWebService::GetAllProjects - code:404") and gives false.
 ZELSDK_API bool CheckStatus(const web::http::http_response& response, const std::wstring& logName);
-// The failure line of R8 alone.
+// The failure line of the status test alone.
 ZELSDK_API void LogFailureCode(const std::wstring& logName, int status);
 
-// R9 (a): the body as JSON (null when empty). The content-type test of the REST SDK stays on
+// Answer (a): the body as JSON (null when empty). The content-type test of the REST SDK stays on
 // in ReadJson, so a non-JSON answer throws its http_exception.
 ZELSDK_API web::json::value ReadJson(const web::http::http_response& response);
 ZELSDK_API web::json::value ReadJsonAnyContentType(const web::http::http_response& response);
-// R9 (b): the body is an object whose "code" is an integer equal to `mark`.
+// Answer (b): the body is an object whose "code" is an integer equal to `mark`.
 ZELSDK_API bool HasSuccessMark(const web::json::value& body, int mark = kSuccessMark);
-// R9 (c) is the network library's ExtractSuccData(response, data).
+// Answer (c) is the network library's ExtractSuccData(response, data).
 
 // ===== Projects (NetworkProjects.cpp) =======================================================
 

@@ -178,7 +178,7 @@ TEST(AxisCurveTest, ReadsTheCommonMembers) {
          R"({"id":"L1","name":"A","startTagVis":true,"startExt":10,"endExt":20,"diameter":5,
              "endElbowLength":7})",
          true, L"L1", L"A", true, 10, 20, 5, 7},
-        {"arc without curveType", CurveType::AxisArc, R"({"id":"R1","name":"A"})", false, L"old",
+        {"arc without curveType", CurveType::AxisArc, R"({"id":"Q1","name":"A"})", false, L"old",
          L"old name", true, 3000, 3000, 3000, 0},
         {"line named as arc", CurveType::AxisLine, R"({"curveType":"axisArc","id":"X","name":""})",
          false, L"old", L"old name", true, 3000, 3000, 3000, 0},
@@ -189,7 +189,7 @@ TEST(AxisCurveTest, ReadsTheCommonMembers) {
         {"id not a string", CurveType::AxisLine, R"({"id":5,"name":"A"})", false, L"old",
          L"old name", true, 3000, 3000, 3000, 0},
         {"ext fills both extensions", CurveType::AxisArc,
-         R"({"curveType":"axisArc","id":"R2","name":"B","ext":500})", true, L"R2", L"B", false, 500,
+         R"({"curveType":"axisArc","id":"Q2","name":"B","ext":500})", true, L"Q2", L"B", false, 500,
          500, 0, 0},
         {"no ext either", CurveType::AxisLine, R"({"curveType":"axisLine","id":"L3","name":"C"})",
          true, L"L3", L"C", false, 3000, 3000, 0, 0},
@@ -315,13 +315,13 @@ TEST(AxisLineTest, CoincidentPointsWriteZeroLengthAndDirection) {
 
 TEST(AxisArcTest, WritesEveryMemberInOrderWithoutLenOrDir) {
     const auto arc = IAxisArc::Create();
-    arc->SetId(L"R1");
+    arc->SetId(L"Q1");
     arc->SetName(L"B");
     arc->SetStartPt(P(1, 0, 0));
     arc->SetEndPt(P(-1, 0, 0));
     arc->SetMiddlePt(P(0, 1, 0));
     EXPECT_EQ(WrittenText(*arc),
-              R"({"curveType":"axisArc","id":"R1","name":"B","startTagVis":true,)"
+              R"({"curveType":"axisArc","id":"Q1","name":"B","startTagVis":true,)"
               R"("endTagVis":true,"startExt":3000.0,"endExt":3000.0,"startElbowLength":0.0,)"
               R"("endElbowLength":0.0,"verticalMin":0.0,"verticalMax":0.0,"diameter":3000.0,)"
               R"("min":0.0,"max":0.0,"curve":{"startPt":{"x":1.0,"y":0.0,"z":0.0},)"

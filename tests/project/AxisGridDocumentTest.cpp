@@ -60,7 +60,7 @@ constexpr const char* kSchema3 =
     R"("verticalMin":0.0,"verticalMax":0.0,"diameter":3000.0,"min":0.0,"max":0.0,"len":10.0,)"
     R"("dir":{"x":1.0,"y":0.0,"z":0.0},"curve":{"startPt":{"x":0.0,"y":5.0,"z":0.0},)"
     R"("endPt":{"x":10.0,"y":5.0,"z":0.0}}}],"arcs":[)"
-    R"({"curveType":"axisArc","id":"R1","name":"弧","startTagVis":true,"endTagVis":true,)"
+    R"({"curveType":"axisArc","id":"Q1","name":"弧","startTagVis":true,"endTagVis":true,)"
     R"("startExt":3000.0,"endExt":3000.0,"startElbowLength":0.0,"endElbowLength":0.0,)"
     R"("verticalMin":0.0,"verticalMax":0.0,"diameter":3000.0,"min":0.0,"max":0.0,)"
     R"("curve":{"startPt":{"x":1.0,"y":0.0,"z":0.0},"endPt":{"x":-1.0,"y":0.0,"z":0.0},)"
@@ -89,9 +89,9 @@ TEST_F(AxisGridDocumentTest, SchemaThreeRecordLoadsAndWritesBackTheSameBytes) {
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->GetVersion(), 7);
     EXPECT_EQ(grid->GetId(), "cfg");
-    EXPECT_EQ(CurveIds(*grid), (std::vector<std::wstring>{L"L1", L"L2", L"R1"}));
+    EXPECT_EQ(CurveIds(*grid), (std::vector<std::wstring>{L"L1", L"L2", L"Q1"}));
     EXPECT_EQ(grid->FindCurve(L"L2")->GetName(), L"Ä-2 😀");
-    EXPECT_EQ(grid->FindCurve(L"R1")->GetCurveType(), CurveType::AxisArc);
+    EXPECT_EQ(grid->FindCurve(L"Q1")->GetCurveType(), CurveType::AxisArc);
     EXPECT_DOUBLE_EQ(grid->GetDistance(L"L1", L"L2"), 5.0);
     EXPECT_EQ(WrittenText(*grid), kSchema3);
     EXPECT_TRUE(ErrorLines().empty());
@@ -148,7 +148,7 @@ TEST_F(AxisGridDocumentTest, EverySchemaReadsAndWritesBackByteStable) {
          R"("startPt":{"x":1,"y":2,"z":3},"endPt":{"x":4,"y":6,"z":3}}},)"
          R"({"curveType":"axisArc","id":"a","name":"轴网"}]}})",
          {L"a", L"b"}},
-        {"schema 3", kSchema3, {L"L1", L"L2", L"R1"}},
+        {"schema 3", kSchema3, {L"L1", L"L2", L"Q1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

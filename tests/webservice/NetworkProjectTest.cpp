@@ -27,7 +27,7 @@ using web::http::methods;
 using ZelWebService::RequestPath;
 using ZelWebService::ServiceRequest;
 
-// ----- R4: paths and queries -----------------------------------------------------------------
+// ----- paths and queries -------------------------------------------------------------------------
 
 struct PathCase {
     const char* label;
@@ -118,7 +118,7 @@ TEST(RequestPathEncodingTest, QueryValuesMatchTheUriBuilder) {
     }
 }
 
-// ----- R5: bodies --------------------------------------------------------------------------------
+// ----- bodies ------------------------------------------------------------------------------------
 
 TEST(JsonBodyTest, ObjectMembersAreSortedByName) {
     const auto body = ZelWebService::JsonObject({{L"name", ZelWebService::JsonString(L"项目")},
@@ -128,7 +128,7 @@ TEST(JsonBodyTest, ObjectMembersAreSortedByName) {
               L"{\"count\":3,\"description\":\"\",\"name\":\"项目\"}");
 }
 
-// ----- R3: timeout -------------------------------------------------------------------------------
+// ----- timeout -----------------------------------------------------------------------------------
 
 TEST(ClientTimeoutTest, SecondsBecomeMicroseconds) {
     const auto config = ZelWebService::ClientConfigWithTimeout(std::chrono::seconds(30));
@@ -146,7 +146,7 @@ TEST(ClientTimeoutTest, ConfiguredTimeoutIsReadOnce) {
     config::ResetConfig();
 }
 
-// ----- R2, R6, R7: the request as sent ---------------------------------------------------------
+// ----- the request as sent -----------------------------------------------------------------------
 
 class RequestCoreTest : public test::SingleAttemptFixture {};
 
@@ -252,7 +252,7 @@ TEST_F(RequestCoreTest, TransportFailureLeavesTheNetworkHttpError) {
     EXPECT_TRUE(test::HeldCategory<HttpError>(err));
 }
 
-// ----- R8: status test -------------------------------------------------------------------------
+// ----- status test -------------------------------------------------------------------------------
 
 class StatusTest : public RequestCoreTest, public ::testing::WithParamInterface<int> {};
 
@@ -277,7 +277,7 @@ TEST_P(StatusTest, OnlyTwoHundredPasses) {
 INSTANTIATE_TEST_SUITE_P(StatusCodes, StatusTest,
                          ::testing::Values(200, 201, 204, 400, 404, 500, 503));
 
-// ----- R9: answers and envelope --------------------------------------------------------------
+// ----- answers and envelope ----------------------------------------------------------------------
 
 TEST_F(RequestCoreTest, ReadJsonChecksTheContentType) {
     Service().Script("GET", "/project/json", ScriptedAnswer::Json(200, R"({"a":[1]})"));
@@ -342,7 +342,7 @@ TEST_F(RequestCoreTest, ExtractSuccDataGivesThePayloadOfAnAcceptedAnswer) {
     }
 }
 
-// ----- R1: check errors ------------------------------------------------------------------------
+// ----- check errors ------------------------------------------------------------------------------
 
 TEST(CheckErrorTest, AssignsValueAndCategory) {
     ErrorCode err;
