@@ -39,6 +39,7 @@ http_response NoAnswer(ErrorCode& err, const CaughtException& caught, const std:
 http_response ExecuteRequest(http_client& client, std::shared_ptr<http_request> request,
                              ErrorCode& err) {
     if (!request) {
+        // Reported as the library reports a standard exception.
         return NoAnswer(err, {CaughtKind::Standard, L"no request", kStdExceptionCode},
                         SanitizeUrl(client.base_uri()));
     }

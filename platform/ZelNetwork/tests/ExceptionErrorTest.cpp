@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "zelcompat/StringT.h"
+
 namespace zel::testing_network {
 namespace {
 
@@ -29,11 +31,12 @@ struct DescribeCase {
 
 TEST(ExceptionErrorTest, EveryKindOfExceptionHasItsCodeTextAndName) {
     const std::vector<DescribeCase> cases = {
-        {"transport failure", std::make_exception_ptr(web::http::http_exception(111, U("refused"))),
+        {"transport failure",
+         std::make_exception_ptr(web::http::http_exception(111, toStringT(L"refused"))),
          ws::HttpExceptionCode::Own, ws::CaughtKind::Http, L"refused", 111, L"http name",
          L"refused"},
         {"transport failure in a frame",
-         std::make_exception_ptr(web::http::http_exception(111, U("refused"))),
+         std::make_exception_ptr(web::http::http_exception(111, toStringT(L"refused"))),
          ws::HttpExceptionCode::Standard, ws::CaughtKind::Standard, L"refused",
          ws::kStdExceptionCode, L"standard name", L"refused"},
         {"refused content type",
