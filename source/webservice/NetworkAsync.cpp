@@ -7,8 +7,8 @@
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
 #include "ZelLogging/TimeCostingHelper.h"
+#include "ZelNetwork/ExceptionError.h"
 #include "ZelNetwork/HttpRetry.h"
-#include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebService.h"
 #include "webservice/NetworkProject.h"
 
@@ -16,9 +16,6 @@ namespace zel {
 namespace ZelWebService {
 
 namespace {
-
-constexpr int kSetUpExceptionStatus = 5555;
-constexpr int kSetUpUnknownStatus = 5556;
 
 void LogError(const std::wstring& message) {
     ILogManager::Get()->Error(message);
@@ -66,19 +63,21 @@ void TellHandlerOnce(const AsyncOperation& operation,
                      ErrorCode& err) {
     try {
         CallHandler(operation, context, outcome, err);
-    } catch (const std::exception& e) {
-        LogError(L"[ZELSDK]" + operation.logName + L" - handler failed: " + SanitizedWhat(e));
     } catch (...) {
-        LogError(L"[ZELSDK]" + operation.logName + L" - handler failed");
+        LogError(CaughtLine(L"[ZELSDK]" + operation.logName + L" - handler failed"));
     }
 }
 
+// Inside the catch clause around the set-up; it fails like the API frame, the code is the
+// handler's status.
 bool ReportSetUpFailure(const AsyncOperation& operation, ErrorCode& err,
-                        const std::shared_ptr<ZelCallbackContext>& context,
-                        const std::wstring& text, int code) {
-    err.Assign(ErrorValue::HTTP_ERROR, std::make_shared<HttpError>(L"HttpError", text, code, 0));
+                        const std::shared_ptr<ZelCallbackContext>& context) {
+    const auto caught = DescribeCurrentException(HttpExceptionCode::Standard);
+    const auto error = MakeExceptionError(caught, kFrameNaming);
+    const std::wstring text = error->GetErrorMessage();
+    err.Assign(ErrorValue::HTTP_ERROR, error);
     LogError(L"[ZELSDK]" + operation.logName + L" - set-up failed: " + text);
-    ReportFailedStep(operation, context, code, text, err);
+    ReportFailedStep(operation, context, caught.code, text, err);
     return false;
 }
 
@@ -88,11 +87,8 @@ void FinishCall(const AsyncOperation& operation, const pplx::task<void>& finishe
     try {
         http::HandleCasablancaException(finished, context, operation.name, err);
         return;
-    } catch (const std::exception& e) {
-        LogError(L"[ZELSDK]" + operation.logName + L" - failure report failed: " +
-                 SanitizedWhat(e));
     } catch (...) {
-        LogError(L"[ZELSDK]" + operation.logName + L" - failure report failed");
+        LogError(CaughtLine(L"[ZELSDK]" + operation.logName + L" - failure report failed"));
     }
     // Observed here in any case: an unobserved task exception ends the process.
     try {
@@ -137,11 +133,8 @@ bool RunAsyncCall(const AsyncOperation& operation, ErrorCode& err,
     }
     try {
         return setUp();
-    } catch (const std::exception& e) {
-        return ReportSetUpFailure(operation, err, context, SanitizedWhat(e), kSetUpExceptionStatus);
     } catch (...) {
-        return ReportSetUpFailure(operation, err, context, L"unknown exception",
-                                  kSetUpUnknownStatus);
+        return ReportSetUpFailure(operation, err, context);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/ExceptionError.h"
 #include "ZelNetwork/ResponseBody.h"
 #include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebServiceUtils.h"
@@ -42,7 +43,8 @@ const AsyncOperation kPutFile{TransferOperationName::PutFile, L"ZelWebService::P
                               TransferTiming{"{70F6DC40-AE5E-4168-AE5C-A6C7B5001777}",
                                              L"BEGIN TO PutFileAsync.", L"L\"END TO PutFile.\""}};
 
-const int kCompressionFailedStatus = 5555;
+// A compression failure is reported like a standard exception caught by the library.
+const int kCompressionFailedStatus = kStdExceptionCode;
 const size_t kMinimumGzipBuffer = 100;
 // zlib's bound covers its own 6-byte wrapper; a gzip header and trailer take 18.
 const uint64_t kGzipWrapperBytes = 18;

@@ -6,14 +6,11 @@
 // - ApiImplementationGuard is the frame of a public operation: it logs an error the caller's
 //   ErrorCode already holds and turns any exception into HTTP_ERROR with an HttpError.
 
-#include <cpprest/http_msg.h>
-
 #include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -23,8 +20,10 @@
 #include "Bedrock/ZelErrorInfoManager.h"
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/ExceptionError.h"
 #include "ZelNetwork/HttpRetry.h"
 #include "ZelNetwork/Sanitizer.h"
+#include "ZelNetwork/ZelWebService.h"
 
 namespace zel {
 
@@ -72,16 +71,21 @@ inline void ReportHeldError(const ApiSite& site, const ErrorCode& err) {
     }
 }
 
-inline void ReportFrameException(const ApiSite& site, ErrorCode& err, const std::exception& e) {
-    const auto text = ZelWebService::SanitizedWhat(e);
-    err.Assign(ErrorValue::HTTP_ERROR, std::make_shared<HttpError>(L"HttpError", text, 5555, 0));
-    LogAtSite(site, L"[END_API_IMPLEMENTATION][A generic exception caught] message[" + text + L"]");
+// What the frame logs for a caught exception.
+inline std::wstring FrameExceptionLine(const ZelWebService::CaughtException& caught) {
+    if (caught.kind == ZelWebService::CaughtKind::Unknown) {
+        return L"[END_API_IMPLEMENTATION]unknown exception occurred";
+    }
+    return L"[END_API_IMPLEMENTATION][A generic exception caught] message[" + caught.text + L"]";
 }
 
-inline void ReportFrameUnknownException(const ApiSite& site, ErrorCode& err) {
+// Inside the frame's catch clause: every exception, a REST SDK one too, counts as a standard one.
+inline void ReportFrameException(const ApiSite& site, ErrorCode& err) {
+    const auto caught =
+        ZelWebService::DescribeCurrentException(ZelWebService::HttpExceptionCode::Standard);
     err.Assign(ErrorValue::HTTP_ERROR,
-               std::make_shared<HttpError>(L"HttpError", L"unknown exception", 5556, 0));
-    LogAtSite(site, L"[END_API_IMPLEMENTATION]unknown exception occurred");
+               ZelWebService::MakeExceptionError(caught, ZelWebService::kFrameNaming));
+    LogAtSite(site, FrameExceptionLine(caught));
 }
 
 }  // namespace detail
@@ -97,10 +101,8 @@ Result ApiImplementationGuard(const ApiSite& site, ErrorCode& err, Result failur
     detail::ReportHeldError(site, err);
     try {
         return std::forward<Body>(body)();
-    } catch (const std::exception& e) {
-        detail::ReportFrameException(site, err, e);
     } catch (...) {
-        detail::ReportFrameUnknownException(site, err);
+        detail::ReportFrameException(site, err);
     }
     return failureValue;
 }
@@ -126,15 +128,29 @@ using BoundArgument =
                            !std::is_const_v<std::remove_reference_t<Param>>,
                        std::reference_wrapper<std::remove_reference_t<Param>>, std::decay_t<Param>>;
 
-inline void ReportCaught(ErrorCode& err, int line, const std::wstring& name,
-                         const std::wstring& text, int code, const std::wstring& message) {
-    err.Assign(ErrorValue::HTTP_ERROR, std::make_shared<HttpError>(name, text, code, 0));
-    ILogManager::Get()->ErrorAt(kRetrySourceFile, line, kRetryFunction, message, L"[ZELSDK]");
+// Names of the HttpError an attempt's exception leaves.
+inline constexpr ZelWebService::ExceptionNaming kAttemptNaming{ZelWebService::kGenericExceptionName,
+                                                               ZelWebService::kGenericExceptionName,
+                                                               L"unknown exception", L""};
+
+// Log line of a caught exception, in the order of ZelWebService::CaughtKind.
+inline constexpr int kCaughtLines[] = {kHttpExceptionLine, kStdExceptionLine,
+                                       kUnknownExceptionLine};
+
+inline std::wstring CaughtMessage(const ZelWebService::CaughtException& caught) {
+    if (caught.kind == ZelWebService::CaughtKind::Unknown) {
+        return L"ZelNetworkRetry::SendNormalRequestWithRetry - unknown exception occurred";
+    }
+    return L"ZelNetworkRetry::SendNormalRequestWithRetry - A generic exception caught: message[" +
+           caught.text + L"]";
 }
 
-inline std::wstring CaughtMessage(const std::wstring& text) {
-    return L"ZelNetworkRetry::SendNormalRequestWithRetry - A generic exception caught: message[" +
-           text + L"]";
+// Inside the catch clause around an attempt.
+inline void ReportCaught(ErrorCode& err) {
+    const auto caught = ZelWebService::DescribeCurrentException();
+    err.Assign(ErrorValue::HTTP_ERROR, ZelWebService::MakeExceptionError(caught, kAttemptNaming));
+    ILogManager::Get()->ErrorAt(kRetrySourceFile, kCaughtLines[static_cast<int>(caught.kind)],
+                                kRetryFunction, CaughtMessage(caught), L"[ZELSDK]");
 }
 
 // One attempt: its result, or the initial result when it threw (the exception then stands in
@@ -143,16 +159,8 @@ template <typename R>
 R RunAttempt(const std::function<R()>& attempt, const R& initialResult, ErrorCode& err) {
     try {
         return attempt();
-    } catch (const web::http::http_exception& e) {
-        const auto text = ZelWebService::SanitizedWhat(e);
-        ReportCaught(err, kHttpExceptionLine, L"generic exception", text, e.error_code().value(),
-                     CaughtMessage(text));
-    } catch (const std::exception& e) {
-        const auto text = ZelWebService::SanitizedWhat(e);
-        ReportCaught(err, kStdExceptionLine, L"generic exception", text, 5555, CaughtMessage(text));
     } catch (...) {
-        ReportCaught(err, kUnknownExceptionLine, L"unknown exception", L"", 5556,
-                     L"ZelNetworkRetry::SendNormalRequestWithRetry - unknown exception occurred");
+        ReportCaught(err);
     }
     return initialResult;
 }
@@ -183,9 +191,7 @@ inline void ReportRetry(unsigned int retriesMade, unsigned int intervalSeconds) 
     ILogManager::Get()->Warn(
         L"[ZELSDK]ZelNetworkRetry::SendNormalRequestWithRetry - retry attempts[" +
         utils::toWstring(retriesMade) + L"]");
-    if (intervalSeconds > 0) {
-        std::this_thread::sleep_for(std::chrono::seconds(intervalSeconds));
-    }
+    WaitBeforeRetry(std::chrono::seconds(intervalSeconds));
 }
 
 inline void ReportExhausted() {

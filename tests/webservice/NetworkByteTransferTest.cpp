@@ -46,12 +46,12 @@ namespace {
 namespace fs = std::filesystem;
 using logging::LogLevel;
 using test::ContextFor;
+using test::ContextRelease;
 using test::HandlerCall;
 using test::RecordingFileHandler;
 using test::RecordingHandler;
 using test::ScriptedAnswer;
 
-constexpr auto kGrace = std::chrono::milliseconds(300);
 const std::wstring kAccessToken = L"access-token-0123456789";
 const std::string kSignature = "sig=signature-abcdef";
 
@@ -490,11 +490,13 @@ TEST_F(ByteTransferTest, ABrokenOrShortDownloadIntoMemoryIsAFailure) {
     for (const auto& c : cases) {
         BodyBreakingServer server(c.answer);
         auto handler = std::make_shared<RecordingFileHandler>();
+        const ContextRelease chain;
         ErrorCode err;
 
-        ASSERT_TRUE(ZelWebService::GetFileAsync(err, server.Url(), ContextFor(handler))) << c.name;
+        ASSERT_TRUE(ZelWebService::GetFileAsync(err, server.Url(), chain.Context(handler)))
+            << c.name;
         ASSERT_TRUE(handler->WaitForCalls(1)) << c.name;
-        std::this_thread::sleep_for(kGrace);
+        ASSERT_TRUE(chain.WaitForRelease()) << c.name;
 
         ASSERT_EQ(handler->CallCount(), 1u) << c.name;
         const auto call = handler->Calls().at(0);
@@ -586,11 +588,12 @@ TEST_F(ByteTransferTest, OnlyTheDownloadIntoMemoryAsksForACompressedAnswer) {
 TEST_F(ByteTransferTest, ADroppedConnectionIsReportedOnce) {
     Service().Script("GET", "/storage/d.bin", ScriptedAnswer::Dropped());
     auto handler = std::make_shared<RecordingFileHandler>();
+    const ContextRelease chain;
     ErrorCode err;
 
-    ASSERT_TRUE(ZelWebService::GetFileAsync(err, WideSignedUrl("d.bin"), ContextFor(handler)));
+    ASSERT_TRUE(ZelWebService::GetFileAsync(err, WideSignedUrl("d.bin"), chain.Context(handler)));
     ASSERT_TRUE(handler->WaitForCalls(1));
-    std::this_thread::sleep_for(kGrace);
+    ASSERT_TRUE(chain.WaitForRelease());
 
     ASSERT_EQ(handler->CallCount(), 1u);
     const auto call = handler->Calls().at(0);
@@ -609,12 +612,13 @@ TEST_F(ByteTransferTest, ATimeoutIsReportedOnce) {
     Service().Script("PUT", "/storage/slow.bin",
                      ScriptedAnswer::Json(200, "{}").Delayed(std::chrono::seconds(4)));
     auto handler = std::make_shared<RecordingHandler>();
+    const ContextRelease chain;
     ErrorCode err;
 
-    ASSERT_TRUE(ZelWebService::PutFileAsync(err, SignedUrl("slow.bin"), "data", ContextFor(handler),
-                                            false));
+    ASSERT_TRUE(ZelWebService::PutFileAsync(err, SignedUrl("slow.bin"), "data",
+                                            chain.Context(handler), false));
     ASSERT_TRUE(handler->WaitForCalls(1));
-    std::this_thread::sleep_for(kGrace);
+    ASSERT_TRUE(chain.WaitForRelease());
 
     ASSERT_EQ(handler->CallCount(), 1u);
     EXPECT_EQ(handler->Calls().at(0).status, 503);
@@ -695,12 +699,13 @@ TEST_F(ByteTransferTest, ABodyBrokenOffLeavesNoTemporaryFile) {
     BodyBreakingServer server;
     const auto destination = Local("broken.bin");
     auto handler = std::make_shared<RecordingHandler>();
+    const ContextRelease chain;
     ErrorCode err;
 
     ASSERT_TRUE(ZelWebService::GetFileByStreamModeAsync(err, server.Url(), Wide(destination),
-                                                        ContextFor(handler)));
+                                                        chain.Context(handler)));
     ASSERT_TRUE(handler->WaitForCalls(1));
-    std::this_thread::sleep_for(kGrace);
+    ASSERT_TRUE(chain.WaitForRelease());
 
     ASSERT_EQ(handler->CallCount(), 1u);
     const auto call = handler->Calls().at(0);
@@ -718,12 +723,13 @@ TEST_F(ByteTransferTest, AnUnwritableTemporaryFolderIsAFailedStep) {
     bedrock::SetLocalFolder(bedrock::LocalFolder::Temp, Wide(blocker / "temp"));
     const auto destination = Local("u.bin");
     auto handler = std::make_shared<RecordingHandler>();
+    const ContextRelease chain;
     ErrorCode err;
 
     ASSERT_TRUE(ZelWebService::GetFileByStreamModeAsync(err, WideSignedUrl("u.bin"),
-                                                        Wide(destination), ContextFor(handler)));
+                                                        Wide(destination), chain.Context(handler)));
     ASSERT_TRUE(handler->WaitForCalls(1));
-    std::this_thread::sleep_for(kGrace);
+    ASSERT_TRUE(chain.WaitForRelease());
 
     ASSERT_EQ(handler->CallCount(), 1u);
     EXPECT_NE(handler->Calls().at(0).status, 200);

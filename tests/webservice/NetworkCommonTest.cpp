@@ -269,19 +269,38 @@ TEST_F(RetryWrapperTest, ErrorCodeIsClearedBeforeTheFirstAttempt) {
     EXPECT_EQ(err.GetValue(), 0);
 }
 
-TEST_F(RetryWrapperTest, IntervalComesFromTheNetworkLibrary) {
-    ZelNetworkControl::SetRetryLimitation(1);
-    ZelNetworkControl::SetRetryInterval(1);
-    g_script.attempts = {FailTransport(), Succeed()};
+// The waits the wrapper asks the network library's sleeper for.
+struct WaitCase {
+    const char* label;
+    unsigned int intervalSeconds;
+    std::vector<std::chrono::milliseconds> waits;
+};
+
+class RetryWaitTest : public RetryWrapperTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(RetryWaitTest, IntervalComesFromTheNetworkLibrary) {
+    const auto& c = GetParam();
+    ZelNetworkControl::SetRetryLimitation(2);
+    ZelNetworkControl::SetRetryInterval(c.intervalSeconds);
+    std::vector<std::chrono::milliseconds> waits;
+    ZelNetworkControl::SetSleeper(
+        [&waits](std::chrono::milliseconds delay) { waits.push_back(delay); });
+    g_script.attempts = {FailTransport(), FailTransport(), Succeed()};
     ErrorCode err;
     int attemptsWritten = 0;
 
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(RunScripted(err, attemptsWritten));
-    // A lower bound only: a busy machine can make it longer, never shorter.
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-    EXPECT_EQ(g_script.calls, 2);
+    EXPECT_EQ(waits, c.waits);
+    EXPECT_EQ(g_script.calls, 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Intervals, RetryWaitTest,
+    ::testing::Values(WaitCase{"OneSecond", 1, {std::chrono::seconds(1), std::chrono::seconds(1)}},
+                      WaitCase{
+                          "ThreeSeconds", 3, {std::chrono::seconds(3), std::chrono::seconds(3)}},
+                      WaitCase{"NoWait", 0, {}}),
+    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.label); });
 
 TEST_F(RetryWrapperTest, TextOperationsReturnTheirText) {
     g_script.attempts = {Succeed()};

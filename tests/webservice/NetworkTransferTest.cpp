@@ -11,7 +11,6 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Bedrock/ErrorCode.h"
@@ -29,13 +28,11 @@ namespace {
 using logging::LogLevel;
 using test::CallRecorder;
 using test::ContextFor;
+using test::ContextRelease;
 using test::HandlerCall;
 using test::RecordingFileHandler;
 using test::RecordingHandler;
 using test::ScriptedAnswer;
-
-// Long enough for a second report to show if one were coming.
-constexpr auto kGrace = std::chrono::milliseconds(300);
 
 web::json::value Json(const std::string& text) {
     return web::json::value::parse(text);
@@ -148,10 +145,10 @@ TEST_P(AuthorityRequestTest, SendsTheRequestAndHandsTheAnswerOn) {
     const auto& c = GetParam();
     Service().Script(c.method, c.rawPath, ScriptedAnswer::Json(200, c.answer));
     auto handler = std::make_shared<RecordingFileHandler>();
-    auto context = ContextFor(handler);
+    const ContextRelease chain;
     ErrorCode err;
 
-    ASSERT_TRUE(c.invoke(err, context));
+    ASSERT_TRUE(c.invoke(err, chain.Context(handler)));
     ASSERT_TRUE(handler->WaitForCalls(1));
 
     const auto request = Service().LastRequest();
@@ -173,7 +170,7 @@ TEST_P(AuthorityRequestTest, SendsTheRequestAndHandsTheAnswerOn) {
     EXPECT_TRUE(call.propagate);
     // The continuations write an error value of their own, never the caller's.
     EXPECT_NE(call.err, &err);
-    std::this_thread::sleep_for(kGrace);
+    ASSERT_TRUE(chain.WaitForRelease());
     EXPECT_EQ(handler->CallCount(), 1u);
     EXPECT_FALSE(err.HasError());
 }
@@ -182,9 +179,10 @@ TEST_P(AuthorityRequestTest, AnErrorStatusIsOneLogLineAndAFailedStep) {
     const auto& c = GetParam();
     Service().Script(c.method, c.rawPath, ScriptedAnswer::Json(404, R"({"msg":"gone"})"));
     auto handler = std::make_shared<RecordingFileHandler>();
+    const ContextRelease chain;
     ErrorCode err;
 
-    ASSERT_TRUE(c.invoke(err, ContextFor(handler)));
+    ASSERT_TRUE(c.invoke(err, chain.Context(handler)));
     ASSERT_TRUE(handler->WaitForCalls(1));
 
     const auto call = handler->Calls().at(0);
@@ -197,7 +195,7 @@ TEST_P(AuthorityRequestTest, AnErrorStatusIsOneLogLineAndAFailedStep) {
     EXPECT_TRUE(std::dynamic_pointer_cast<HttpError>(call.errCategory));
     EXPECT_FALSE(err.HasError());
     EXPECT_EQ(logging::CountLines(LogLevel::Error, c.logName + L" - code:404"), 1u);
-    std::this_thread::sleep_for(kGrace);
+    ASSERT_TRUE(chain.WaitForRelease());
     EXPECT_EQ(handler->CallCount(), 1u);
 }
 
@@ -205,11 +203,12 @@ TEST_P(AuthorityRequestTest, NoAnswerIsReportedOnceThroughTheExceptionReport) {
     const auto& c = GetParam();
     Service().Script(c.method, c.rawPath, ScriptedAnswer::Dropped());
     auto handler = std::make_shared<RecordingFileHandler>();
+    const ContextRelease chain;
     ErrorCode err;
 
-    ASSERT_TRUE(c.invoke(err, ContextFor(handler)));
+    ASSERT_TRUE(c.invoke(err, chain.Context(handler)));
     ASSERT_TRUE(handler->WaitForCalls(1));
-    std::this_thread::sleep_for(kGrace);
+    ASSERT_TRUE(chain.WaitForRelease());
 
     ASSERT_EQ(handler->CallCount(), 1u);
     const auto call = handler->Calls().at(0);
@@ -319,12 +318,13 @@ TEST_F(TransferAuthorityTest, AFileIdAnswerWithoutADataObjectHandsOnAnEmptyText)
 TEST_F(TransferAuthorityTest, AnAnswerThatIsNotJsonIsAFailedStepReportedOnce) {
     Service().Script("PUT", "/project/file/new", ScriptedAnswer::Text(200, "<html>busy</html>"));
     auto handler = std::make_shared<RecordingHandler>();
+    const ContextRelease chain;
     ErrorCode err;
 
-    ASSERT_TRUE(
-        ZelWebService::AcquireUploadAuthorityAsync(err, L"a.rvt", L"p/a.rvt", ContextFor(handler)));
+    ASSERT_TRUE(ZelWebService::AcquireUploadAuthorityAsync(err, L"a.rvt", L"p/a.rvt",
+                                                           chain.Context(handler)));
     ASSERT_TRUE(handler->WaitForCalls(1));
-    std::this_thread::sleep_for(kGrace);
+    ASSERT_TRUE(chain.WaitForRelease());
 
     ASSERT_EQ(handler->CallCount(), 1u);
     const auto call = handler->Calls().at(0);
@@ -338,18 +338,17 @@ TEST_F(TransferAuthorityTest, AnAnswerThatIsNotJsonIsAFailedStepReportedOnce) {
 
 TEST_F(TransferAuthorityTest, AContextWithoutAHandlerKeepsItsFlag) {
     Service().Script("POST", "/project/file/read", ScriptedAnswer::Json(404, "{}"));
-    auto context = std::make_shared<ZelCallbackContext>();
-    context->propagate = true;
+    const ContextRelease chain;
     ErrorCode err;
 
-    EXPECT_TRUE(ZelWebService::AcquireDownloadAuthorityAsync(err, L"{}", context));
+    EXPECT_TRUE(ZelWebService::AcquireDownloadAuthorityAsync(err, L"{}", chain.Context(nullptr)));
     ASSERT_TRUE(logging::WaitForLine(
         [](const logging::LogRecord& line) {
             return line.message == L"ZelWebService::AcquireDownloadAuthorityAsync - code:404";
         },
         std::chrono::seconds(20)));
-    std::this_thread::sleep_for(kGrace);
-    EXPECT_TRUE(context->propagate);
+    ASSERT_TRUE(chain.WaitForRelease());
+    EXPECT_TRUE(chain.PropagateAtRelease());
 }
 
 TEST_F(TransferAuthorityTest, AHandlerThatThrowsIsToldOnceAndTheThrowIsLogged) {
@@ -367,10 +366,11 @@ TEST_F(TransferAuthorityTest, AHandlerThatThrowsIsToldOnceAndTheThrowIsLogged) {
     for (const auto& call : calls) {
         logging::ClearCapture();
         auto handler = std::make_shared<RecordingHandler>();
+        const ContextRelease chain;
         handler->OnCall([] { throw std::runtime_error("handler broke"); });
         ErrorCode err;
 
-        ASSERT_TRUE(call(err, ContextFor(handler)));
+        ASSERT_TRUE(call(err, chain.Context(handler)));
 
         ASSERT_TRUE(handler->WaitForCalls(1));
         ASSERT_TRUE(logging::WaitForLine(
@@ -378,7 +378,7 @@ TEST_F(TransferAuthorityTest, AHandlerThatThrowsIsToldOnceAndTheThrowIsLogged) {
                 return line.message.find(L"handler failed: handler broke") != std::wstring::npos;
             },
             std::chrono::seconds(10)));
-        std::this_thread::sleep_for(kGrace);
+        ASSERT_TRUE(chain.WaitForRelease());
         EXPECT_EQ(handler->CallCount(), 1u);
     }
 }

@@ -128,4 +128,50 @@ inline std::shared_ptr<ZelCallbackContext> ContextFor(std::shared_ptr<IZelCallba
     return context;
 }
 
+// Lets a test wait for the end of a call's chain instead of for a fixed time: a chain holds the
+// context it was given until its last continuation has run, and a context made here tells when
+// its last owner let it go (and what its flag was then). The state outlives the watch, so a
+// chain that ends after a failed test finds it.
+class ContextRelease {
+public:
+    // A context as ContextFor makes it; the test keeps no owner of it.
+    std::shared_ptr<ZelCallbackContext> Context(std::shared_ptr<IZelCallback> handler) const {
+        const auto state = m_state;
+        std::shared_ptr<ZelCallbackContext> context(
+            new ZelCallbackContext(), [state](ZelCallbackContext* released) {
+                const bool propagate = released->propagate;
+                delete released;
+                {
+                    std::lock_guard<std::mutex> lock(state->mutex);
+                    state->released = true;
+                    state->propagateAtRelease = propagate;
+                }
+                state->changed.notify_all();
+            });
+        context->handler = std::move(handler);
+        context->propagate = true;
+        return context;
+    }
+
+    // True once the context was let go; false when `timeout` passes first.
+    bool WaitForRelease(std::chrono::milliseconds timeout = std::chrono::seconds(20)) const {
+        std::unique_lock<std::mutex> lock(m_state->mutex);
+        return m_state->changed.wait_for(lock, timeout, [&] { return m_state->released; });
+    }
+
+    bool PropagateAtRelease() const {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        return m_state->propagateAtRelease;
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool released = false;
+        bool propagateAtRelease = false;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
 }  // namespace zel::test

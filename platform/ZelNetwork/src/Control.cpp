@@ -16,6 +16,14 @@ void SetRetryInterval(unsigned int seconds) {
     NetworkSettings::Get().Update([&](SettingsValues& v) { v.retryIntervalSeconds = seconds; });
 }
 
+void SetSleeper(Sleeper sleeper) {
+    NetworkSettings::Get().Update([&](SettingsValues& v) { v.sleeper = std::move(sleeper); });
+}
+
+void ResetSleeper() {
+    NetworkSettings::Get().Update([](SettingsValues& v) { v.sleeper = nullptr; });
+}
+
 void SetRetryDecision(RetryDecision decision) {
     NetworkSettings::Get().Update(
         [&](SettingsValues& v) { v.retryDecision = std::move(decision); });

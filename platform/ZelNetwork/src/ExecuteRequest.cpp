@@ -6,6 +6,7 @@
 #include "Bedrock/Utils.h"
 #include "Diagnostics.h"
 #include "StatusError.h"
+#include "ZelNetwork/ExceptionError.h"
 #include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebService.h"
 #include "zelcompat/StringT.h"
@@ -17,8 +18,9 @@ using web::http::http_request;
 using web::http::http_response;
 using web::http::client::http_client;
 
-constexpr int kStdExceptionCode = 5555;
-constexpr int kUnknownExceptionCode = 5556;
+// No answer came for a REST SDK exception; the others failed on this side.
+constexpr ExceptionNaming kRequestNaming{kConnectionErrorName, kGenericExceptionName,
+                                         L"unknown exception", L""};
 
 std::wstring Target(const http_client& client, const http_request& request) {
     const web::uri full =
@@ -26,10 +28,9 @@ std::wstring Target(const http_client& client, const http_request& request) {
     return fromStringT(request.method()) + L" " + SanitizeTarget(full, request.relative_uri());
 }
 
-http_response NoAnswer(ErrorCode& err, const std::wstring& name, const std::wstring& reason,
-                       int code, const std::wstring& target) {
-    network::LogDiagnostic(L"no answer for " + target + L": " + reason);
-    err.Assign(kTransportFailure, std::make_shared<HttpError>(name, reason, code, 0));
+http_response NoAnswer(ErrorCode& err, const CaughtException& caught, const std::wstring& target) {
+    network::LogDiagnostic(L"no answer for " + target + L": " + caught.text);
+    err.Assign(kTransportFailure, MakeExceptionError(caught, kRequestNaming));
     return http_response(0);
 }
 
@@ -38,22 +39,16 @@ http_response NoAnswer(ErrorCode& err, const std::wstring& name, const std::wstr
 http_response ExecuteRequest(http_client& client, std::shared_ptr<http_request> request,
                              ErrorCode& err) {
     if (!request) {
-        return NoAnswer(err, kGenericExceptionName, L"no request", kStdExceptionCode,
+        // Reported as the library reports a standard exception.
+        return NoAnswer(err, {CaughtKind::Standard, L"no request", kStdExceptionCode},
                         SanitizeUrl(client.base_uri()));
     }
     try {
         http_response response = client.request(*request).get();
         network::CaptureStatusError(response, request.get(), err);
         return response;
-    } catch (const web::http::http_exception& e) {
-        return NoAnswer(err, kConnectionErrorName, SanitizedWhat(e), e.error_code().value(),
-                        Target(client, *request));
-    } catch (const std::exception& e) {
-        return NoAnswer(err, kGenericExceptionName, SanitizedWhat(e), kStdExceptionCode,
-                        Target(client, *request));
     } catch (...) {
-        return NoAnswer(err, L"unknown exception", L"", kUnknownExceptionCode,
-                        Target(client, *request));
+        return NoAnswer(err, DescribeCurrentException(), Target(client, *request));
     }
 }
 

@@ -15,6 +15,7 @@ namespace zel::network {
 struct SettingsValues {
     unsigned int retryLimitation = 3;
     unsigned int retryIntervalSeconds = 1;
+    ZelNetworkControl::Sleeper sleeper;  // none: retry waits take real time
     ZelNetworkControl::RetryDecision retryDecision;
     std::wstring appVersion = L"1.0.0.0";
     bool restrictToLoopback = false;

@@ -2,16 +2,12 @@
 #include <string>
 
 #include "NetworkSettings.h"
+#include "ZelNetwork/ExceptionError.h"
 #include "ZelNetwork/HttpRetry.h"
 #include "ZelNetwork/ZelWebService.h"
 
 namespace zel::http {
 namespace {
-
-// Codes the library gives exceptions that are not transport failures: a standard exception
-// (for instance an answer that is not JSON) and anything else.
-constexpr int kStdExceptionCode = 5555;
-constexpr int kUnknownExceptionCode = 5556;
 
 bool IsServerStatus(int status) {
     return status >= 500 && status <= 599;
@@ -20,7 +16,8 @@ bool IsServerStatus(int status) {
 // A REST SDK exception caught around an attempt: a transport failure carries the system error
 // behind it; one without (a refused content type, a body read twice) would fail again.
 bool IsTransportException(int code) {
-    return code != 0 && code != kStdExceptionCode && code != kUnknownExceptionCode;
+    return code != 0 && code != ZelWebService::kStdExceptionCode &&
+           code != ZelWebService::kUnknownExceptionCode;
 }
 
 bool DefaultDecision(const HttpError& error) {

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "Diagnostics.h"
+#include "NetworkSettings.h"
+#include "ZelNetwork/HttpRetry.h"
 
 namespace zel::network {
 namespace {
@@ -71,7 +73,32 @@ private:
 }  // namespace
 
 void ScheduleAfter(std::chrono::seconds delay, std::function<void()> job) {
-    RetryTimer::Get().Schedule(Clock::now() + delay, std::move(job));
+    auto sleeper = NetworkSettings::Get().Snapshot().sleeper;
+    if (!sleeper || delay.count() <= 0) {
+        RetryTimer::Get().Schedule(Clock::now() + delay, std::move(job));
+        return;
+    }
+    RetryTimer::Get().Schedule(Clock::now(),
+                               [sleeper = std::move(sleeper), delay, job = std::move(job)] {
+                                   sleeper(delay);
+                                   job();
+                               });
 }
 
 }  // namespace zel::network
+
+namespace zel::http {
+
+void WaitBeforeRetry(std::chrono::milliseconds delay) {
+    if (delay.count() <= 0) {
+        return;
+    }
+    const auto sleeper = network::NetworkSettings::Get().Snapshot().sleeper;
+    if (sleeper) {
+        sleeper(delay);
+        return;
+    }
+    std::this_thread::sleep_for(delay);
+}
+
+}  // namespace zel::http

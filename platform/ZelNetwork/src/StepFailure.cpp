@@ -1,10 +1,8 @@
 #include "StepFailure.h"
 
-#include <cpprest/http_msg.h>
-
 #include "Bedrock/Utils.h"
 #include "Diagnostics.h"
-#include "ZelNetwork/Sanitizer.h"
+#include "ZelNetwork/ExceptionError.h"
 #include "ZelNetwork/ZelWebService.h"
 
 namespace zel::network {
@@ -12,39 +10,33 @@ namespace {
 
 constexpr int kNoAnswerStatus = 503;
 constexpr int kFailedStatus = 500;
-constexpr int kStdExceptionCode = 5555;
-constexpr int kUnknownExceptionCode = 5556;
+using ZelWebService::ExceptionNaming;
 
-std::wstring Reason(const std::exception& e) {
-    return ZelWebService::SanitizedWhat(e);
-}
+// A REST SDK exception with a system error behind it means no answer came; one without (a
+// refused content type) means the answer came but was unusable: asking again would not help.
+constexpr ExceptionNaming kNoAnswerNaming{ZelWebService::kConnectionErrorName,
+                                          ZelWebService::kGenericExceptionName,
+                                          L"unknown exception", L"unknown exception"};
+constexpr ExceptionNaming kAnsweredNaming{ZelWebService::kGenericExceptionName,
+                                          ZelWebService::kGenericExceptionName,
+                                          L"unknown exception", L"unknown exception"};
 
 }  // namespace
 
 StepFailure ClassifyStepFailure(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const web::http::http_exception& e) {
-        // Without a system error behind it (a refused content type) the answer came but was
-        // unusable: asking again would not help.
-        const int code = e.error_code().value();
-        if (code == 0) {
-            return {kFailedStatus, ZelWebService::kGenericExceptionName, Reason(e), code};
-        }
-        return {kNoAnswerStatus, ZelWebService::kConnectionErrorName, Reason(e), code};
-    } catch (const std::exception& e) {
-        return {kFailedStatus, ZelWebService::kGenericExceptionName, Reason(e), kStdExceptionCode};
-    } catch (...) {
-        return {kFailedStatus, L"unknown exception", L"unknown exception", kUnknownExceptionCode};
-    }
+    const auto caught = ZelWebService::DescribeException(failure);
+    const bool noAnswer = caught.kind == ZelWebService::CaughtKind::Http && caught.code != 0;
+    return {
+        noAnswer ? kNoAnswerStatus : kFailedStatus,
+        ZelWebService::MakeExceptionError(caught, noAnswer ? kNoAnswerNaming : kAnsweredNaming)};
 }
 
 void ReportStepFailure(const StepFailure& failure, const std::shared_ptr<ZelCallbackContext>& ctx,
                        const std::string& operation, ErrorCode& err) {
-    err.Assign(ZelWebService::kTransportFailure,
-               std::make_shared<HttpError>(failure.name, failure.text, failure.code, 0));
+    const std::wstring text = failure.error->GetErrorMessage();
+    err.Assign(ZelWebService::kTransportFailure, failure.error);
     LogDiagnostic(L"step " + utils::toWstring(operation) + L" failed (" +
-                  std::to_wstring(failure.status) + L"): " + failure.text);
+                  std::to_wstring(failure.status) + L"): " + text);
     if (!ctx) {
         return;
     }
@@ -54,11 +46,10 @@ void ReportStepFailure(const StepFailure& failure, const std::shared_ptr<ZelCall
         return;
     }
     try {
-        handler->on_complete(failure.status, failure.text, operation, ctx, err);
-    } catch (const std::exception& e) {
-        LogDiagnostic(L"handler of " + utils::toWstring(operation) + L" threw: " + Reason(e));
+        handler->on_complete(failure.status, text, operation, ctx, err);
     } catch (...) {
-        LogDiagnostic(L"handler of " + utils::toWstring(operation) + L" threw");
+        LogDiagnostic(
+            ZelWebService::CaughtLine(L"handler of " + utils::toWstring(operation) + L" threw"));
     }
 }
 

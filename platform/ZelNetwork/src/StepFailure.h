@@ -13,9 +13,7 @@ namespace zel::network {
 // in the caller's ErrorCode.
 struct StepFailure {
     int status;
-    std::wstring name;
-    std::wstring text;
-    int code;
+    std::shared_ptr<HttpError> error;
 };
 
 // Classifies the exception that ended a step: no answer (503) or anything else (500).

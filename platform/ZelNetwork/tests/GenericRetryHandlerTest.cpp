@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -93,6 +94,44 @@ TEST_F(GenericRetryHandlerTest, PassingFailuresAreRetriedWithFlagAndHandlerResto
     EXPECT_EQ(step->Attempts(), 4u);
     EXPECT_EQ(ZelNetworkControl::GenericRetryCount(), 3u);
     EXPECT_EQ(ctx->handler, original);
+}
+
+// Records the delays handed to the sleeper, which runs on ZelNetwork's timer thread and owns
+// the recorder: a retry still due after a failed test finds it alive.
+class DelayRecorder {
+public:
+    static ZelNetworkControl::Sleeper SleeperFor(const std::shared_ptr<DelayRecorder>& recorder) {
+        return [recorder](std::chrono::milliseconds delay) {
+            std::lock_guard<std::mutex> lock(recorder->m_mutex);
+            recorder->m_delays.push_back(delay);
+        };
+    }
+
+    std::vector<std::chrono::milliseconds> Delays() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_delays;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::chrono::milliseconds> m_delays;
+};
+
+TEST_F(GenericRetryHandlerTest, EachRetryWaitsTheRetryInterval) {
+    ZelNetworkControl::SetRetryLimitation(3);
+    ZelNetworkControl::SetRetryInterval(2);
+    const auto recorder = std::make_shared<DelayRecorder>();
+    ZelNetworkControl::SetSleeper(DelayRecorder::SleeperFor(recorder));
+    auto original = std::make_shared<RecordingTextHandler>();
+    auto ctx = ContextFor(original);
+    auto step = std::make_shared<FakeStep>(std::vector<int>{503, 502, 200});
+    RunWrapped(ctx, err, [step, ctx, this] { step->Answer(ctx, err, false); });
+
+    ASSERT_TRUE(original->log.WaitFor(1));
+    EXPECT_EQ(original->log.Calls().at(0).status, 200);
+    EXPECT_EQ(step->Attempts(), 3u);
+    EXPECT_EQ(recorder->Delays(), (std::vector<std::chrono::milliseconds>{
+                                      std::chrono::seconds(2), std::chrono::seconds(2)}));
 }
 
 TEST_F(GenericRetryHandlerTest, ExhaustedRetriesForwardTheLastFailure) {

@@ -19,6 +19,14 @@ ZELNETWORK_API void SetRetryLimitation(unsigned int retries);
 // Seconds between attempts (0: no wait). Default 1.
 ZELNETWORK_API void SetRetryInterval(unsigned int seconds);
 
+// How retry waits pass: the wait of http::SendNormalRequestWithRetry between two attempts and
+// the delay before http::GenericRetryHandler runs a failed step again. By default they take
+// real time; a sleeper set here is handed each delay instead (on ZelNetwork's timer thread for a
+// step, which then runs at once), until ResetSleeper. A test records the delays with it.
+using Sleeper = std::function<void(std::chrono::milliseconds delay)>;
+ZELNETWORK_API void SetSleeper(Sleeper sleeper);
+ZELNETWORK_API void ResetSleeper();
+
 // Replaces the judgement of http::CalculateIsNeedRetryRequest until ResetRetryDecision.
 using RetryDecision = std::function<bool(const HttpError& error, ErrorCode& err)>;
 ZELNETWORK_API void SetRetryDecision(RetryDecision decision);

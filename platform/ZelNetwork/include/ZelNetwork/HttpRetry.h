@@ -5,6 +5,7 @@
 
 #include <pplx/pplxtasks.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,10 @@ namespace zel::http {
 ZELNETWORK_API unsigned int getRetryLimitation();
 // Seconds between two attempts; 0 means no wait.
 ZELNETWORK_API unsigned int getRetryInterval();
+
+// Waits `delay` (nothing when it is not positive) before an attempt is made again: sleeps, or
+// hands the delay to the sleeper set through Control.h.
+ZELNETWORK_API void WaitBeforeRetry(std::chrono::milliseconds delay);
 
 // Whether a synchronous call that failed with this error may run again: transport failures and
 // answers with a 5xx status yes; 4xx answers, local failures (parse errors, refused arguments)
