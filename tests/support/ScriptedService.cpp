@@ -6,6 +6,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -296,8 +297,13 @@ private:
         if (server_.is_running()) {
             return;
         }
-        // The listener may still start late: keep asking it to stop until it has ended.
+        // The listener may still start late: keep asking it to stop until it has ended. A
+        // listener that never ends would leave a thread on this object: end the run instead.
+        const auto stopDeadline = std::chrono::steady_clock::now() + kStartTimeout;
         while (!listenerDone_) {
+            if (std::chrono::steady_clock::now() > stopDeadline) {
+                std::abort();
+            }
             server_.stop();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
