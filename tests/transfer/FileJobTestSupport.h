@@ -55,13 +55,13 @@ public:
     std::shared_ptr<ICollaborationFile> UploadFileByWisp(const std::wstring& folderId,
                                                          const std::wstring& localPath,
                                                          ErrorCode& err) override {
-        return Answer({"upload", folderId, localPath}, "new-dataset", 1, err);
+        return Answer("upload", folderId, localPath, "", "new-dataset", 1, err);
     }
     std::shared_ptr<ICollaborationFile> UpdateFileByWisp(const std::string& fileId,
                                                          const std::wstring& folderId,
                                                          const std::wstring& localPath,
                                                          ErrorCode& err) override {
-        return Answer({"update", folderId, localPath, fileId}, fileId, 2, err);
+        return Answer("update", folderId, localPath, fileId, fileId, 2, err);
     }
     bool CreateFileDatasetRelationship(const std::string& dsId, int dsVersion,
                                        const std::string& fileId, int versionIndex,
@@ -88,8 +88,16 @@ public:
     Failure failure = Failure::None;
 
 private:
-    std::shared_ptr<ICollaborationFile> Answer(UploadCall call, const std::string& id, int version,
-                                               ErrorCode& err) {
+    // Records the call and answers with version `version` of dataset `id`.
+    std::shared_ptr<ICollaborationFile> Answer(const char* kind, const std::wstring& folderId,
+                                               const std::wstring& localPath,
+                                               const std::string& fileId, const std::string& id,
+                                               int version, ErrorCode& err) {
+        UploadCall call;
+        call.kind = kind;
+        call.folderId = folderId;
+        call.localPath = localPath;
+        call.fileId = fileId;
         call.fileExisted = std::filesystem::exists(utils::toString(call.localPath));
         Record(call);
         if (failure == Failure::Throw) {

@@ -71,6 +71,8 @@ private:
     bool m_isFile = true;
 };
 
+extern template class UploadJobEntity<UploadFileJobEntity>;
+
 // The factory registered under UploadFileJobTypeId.
 ZELSDK_API std::shared_ptr<LocalDbJobEntity> CreateUploadFileJobEntity();
 // Registers file jobs in the JobTypeRegistry; done once while the library loads.

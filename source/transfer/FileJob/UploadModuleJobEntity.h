@@ -66,6 +66,8 @@ private:
     std::string m_moduleUid;
 };
 
+extern template class UploadJobEntity<UploadModuleJobEntity>;
+
 // The factory registered under UploadModuleJobTypeId.
 ZELSDK_API std::shared_ptr<LocalDbJobEntity> CreateUploadModuleJobEntity();
 // Registers module jobs in the JobTypeRegistry; done once while the library loads.
