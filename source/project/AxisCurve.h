@@ -62,8 +62,8 @@ struct AxisCurveFields {
     double max = 0.0;
 };
 
-// What lines and arcs share; T is IAxisLine or IAxisArc, whose own operations stay to the
-// derived class.
+// What lines and arcs share, their end points included; T is IAxisLine or IAxisArc, whose own
+// operations stay to the derived class.
 template <typename T>
 class AxisCurve : public T {
 public:
@@ -97,6 +97,14 @@ public:
     void SetMin(double value) override { m_fields.min = value; }
     double GetMax() const override { return m_fields.max; }
     void SetMax(double value) override { m_fields.max = value; }
+    const Point3d& GetStartPt() const override { return m_startPt; }
+    void SetStartPt(const Point3d& point) override { m_startPt = point; }
+    const Point3d& GetEndPt() const override { return m_endPt; }
+    void SetEndPt(const Point3d& point) override { m_endPt = point; }
+
+protected:
+    Point3d m_startPt;
+    Point3d m_endPt;
 
 private:
     AxisCurveFields m_fields;

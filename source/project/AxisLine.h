@@ -12,17 +12,11 @@ public:
     // the points (ignoring any "len" and "dir" of the object).
     bool DeserializeFromJson(const JsonWrapper& json) override;
 
-    const Point3d& GetStartPt() const override { return m_startPt; }
-    void SetStartPt(const Point3d& point) override { m_startPt = point; }
-    const Point3d& GetEndPt() const override { return m_endPt; }
-    void SetEndPt(const Point3d& point) override { m_endPt = point; }
     const Point3d& GetDirection() const override { return m_direction; }
     void SetDirection(const Point3d& direction) override { m_direction = direction; }
     double GetLength() const override { return m_length; }
 
 private:
-    Point3d m_startPt;
-    Point3d m_endPt;
     Point3d m_direction;
     // Both points start at the origin, so a new line has no length.
     double m_length = 0.0;

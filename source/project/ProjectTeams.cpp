@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ZELHTTPPayloadFolder.h"
+#include "project/CollaborationTeam.h"
 #include "project/Project.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
@@ -12,18 +13,6 @@
 namespace zel {
 
 namespace {
-
-// The service's text of a dataset state; empty for a state it does not filter by.
-std::wstring DatasetStatusText(DatasetStatus status) {
-    switch (status) {
-        case DatasetStatus::Draft:
-            return L"draft";
-        case DatasetStatus::Committed:
-            return L"committed";
-        default:
-            return {};
-    }
-}
 
 template <typename T>
 void AppendTo(std::vector<T>& target, std::vector<T>&& found) {
@@ -81,7 +70,7 @@ bool Project::GetDatasetBySatatus(DatasetStatus status, std::vector<DatasetInfo>
                                   ErrorCode& err) {
     return ApiImplementationGuard(
         ZEL_API_SITE("zel::Project::GetDatasetBySatatus"), err, false, [&] {
-            const std::wstring statusText = DatasetStatusText(status);
+            const std::wstring statusText = DatasetStatusToString(status);
             if (statusText.empty()) {
                 return false;
             }

@@ -10,6 +10,7 @@
 #include "../webservice/OperationTestSupport.h"
 #include "ErrorValue.h"
 #include "ICollaborationTeamManager.h"
+#include "SignedInFixture.h"
 #include "ZelAuth/Control.h"
 #include "ZelLogging/Control.h"
 #include "ZelNetwork/Control.h"
@@ -22,15 +23,10 @@ using test::ErrorLines;
 using test::JsonOf;
 using test::ScriptedAnswer;
 
-class TeamManager : public test::SingleAttemptFixture {
+class TeamManager : public test::SignedInFixtureOn<test::SingleAttemptFixture> {
 protected:
-    void SetUp() override {
-        SingleAttemptFixture::SetUp();
-        ASSERT_TRUE(auth::SignIn(L"session1", L"u1", L"token1", L"用户"));
-    }
-    void TearDown() override {
-        auth::SignOut();
-        SingleAttemptFixture::TearDown();
+    test::TestUser SignedInUser() const override {
+        return {L"session1", L"u1", L"token1", L"用户"};
     }
 
     ICollaborationTeamManager& Manager() { return *ICollaborationTeamManager::Get(); }

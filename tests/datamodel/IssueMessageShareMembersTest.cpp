@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "IssuedDataSet.h"
-#include "SpecialMemberChecks.h"
+#include "SpecialMemberSuite.h"
 #include "TeamSharedDatasetInfo.h"
 #include "TeamSharedFolderInfo.h"
 #include "ZELHTTPIssue.h"
@@ -177,35 +177,18 @@ struct Traits<TeamSharedFolderInfo> {
     }
 };
 
+using ExportedStructs =
+    ::testing::Types<IssuedDataSet, ZELHTTPIssueRelationDataset, ZELHTTPIssue, ZELHTTPQueryIssueAck,
+                     ZELHTTPPayloadMessageContent, ZELHTTPPayloadMessage, TeamSharedDatasetInfo,
+                     TeamSharedFolderInfo>;
+INSTANTIATE_TYPED_TEST_SUITE_P(IssueMessageShareMembers, SpecialMemberSuite, ExportedStructs);
+
 }  // namespace members
 
 namespace {
 
 using namespace http;
 using members::Traits;
-
-template <typename T>
-class IssueMessageShareMembers : public ::testing::Test {};
-
-using ExportedStructs =
-    ::testing::Types<IssuedDataSet, ZELHTTPIssueRelationDataset, ZELHTTPIssue, ZELHTTPQueryIssueAck,
-                     ZELHTTPPayloadMessageContent, ZELHTTPPayloadMessage, TeamSharedDatasetInfo,
-                     TeamSharedFolderInfo>;
-TYPED_TEST_SUITE(IssueMessageShareMembers, ExportedStructs);
-
-TYPED_TEST(IssueMessageShareMembers, CopiesKeepEveryField) {
-    members::ExpectCopyConstructionKeepsEveryField<TypeParam>();
-    members::ExpectCopyAssignmentReplacesEveryField<TypeParam>();
-}
-
-TYPED_TEST(IssueMessageShareMembers, MovesTakeTextsAndKeepNumbersInTheSource) {
-    members::ExpectMoveConstructionTakesTextsAndKeepsNumbers<TypeParam>();
-    members::ExpectMoveAssignmentTakesTextsAndKeepsNumbers<TypeParam>();
-}
-
-TYPED_TEST(IssueMessageShareMembers, SelfCopyAssignmentLeavesTheStructUnchanged) {
-    members::ExpectSelfCopyAssignmentLeavesTheStructUnchanged<TypeParam>();
-}
 
 TEST(IssueMessageShareDefaults, NumbersStartAtFixedValues) {
     EXPECT_EQ(Traits<IssuedDataSet>::Numbers(IssuedDataSet()), std::make_tuple(false, -1));

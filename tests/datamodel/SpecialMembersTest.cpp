@@ -6,7 +6,7 @@
 
 #include "ProjectStandardProperty.h"
 #include "ResourceStatus.h"
-#include "SpecialMemberChecks.h"
+#include "SpecialMemberSuite.h"
 #include "ZELHTTPPayloadProject.h"
 
 // Copy, move and assignment of the exported project structs keep every field; a moved-from
@@ -109,39 +109,16 @@ struct Traits<ResourceStatus> {
     static auto Containers(const ResourceStatus&) { return std::make_tuple(); }
 };
 
+using ExportedStructs =
+    ::testing::Types<http::ZELProjectStandardProperty, http::ZELHTTPPayloadProject,
+                     http::ZELHTTPPayloadResourceLimit, ProjectStandardProperty, ResourceStatus>;
+INSTANTIATE_TYPED_TEST_SUITE_P(SpecialMembers, SpecialMemberSuite, ExportedStructs);
+
 }  // namespace members
 
 namespace {
 
 using members::Traits;
-
-template <typename T>
-class SpecialMembers : public ::testing::Test {};
-
-using ExportedStructs =
-    ::testing::Types<http::ZELProjectStandardProperty, http::ZELHTTPPayloadProject,
-                     http::ZELHTTPPayloadResourceLimit, ProjectStandardProperty, ResourceStatus>;
-TYPED_TEST_SUITE(SpecialMembers, ExportedStructs);
-
-TYPED_TEST(SpecialMembers, CopyConstructionKeepsEveryField) {
-    members::ExpectCopyConstructionKeepsEveryField<TypeParam>();
-}
-
-TYPED_TEST(SpecialMembers, CopyAssignmentReplacesEveryField) {
-    members::ExpectCopyAssignmentReplacesEveryField<TypeParam>();
-}
-
-TYPED_TEST(SpecialMembers, MoveConstructionTakesTextsAndKeepsNumbersInTheSource) {
-    members::ExpectMoveConstructionTakesTextsAndKeepsNumbers<TypeParam>();
-}
-
-TYPED_TEST(SpecialMembers, MoveAssignmentTakesTextsAndKeepsNumbersInTheSource) {
-    members::ExpectMoveAssignmentTakesTextsAndKeepsNumbers<TypeParam>();
-}
-
-TYPED_TEST(SpecialMembers, SelfCopyAssignmentLeavesTheStructUnchanged) {
-    members::ExpectSelfCopyAssignmentLeavesTheStructUnchanged<TypeParam>();
-}
 
 // Every number has a fixed initial value, so a default struct is fully defined.
 TEST(SpecialMembersDefaults, NumbersStartAtFixedValues) {

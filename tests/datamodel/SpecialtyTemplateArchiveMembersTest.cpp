@@ -13,7 +13,7 @@
 #include "ArchiveDatasetVersion.h"
 #include "CollaborationTeamInfo.h"
 #include "ProjectTemplate.h"
-#include "SpecialMemberChecks.h"
+#include "SpecialMemberSuite.h"
 #include "TemplateInfo.h"
 #include "ZELHTTPPayloadArchive.h"
 #include "ZELHTTPPayloadSpecialty.h"
@@ -252,37 +252,20 @@ struct Traits<ArchiveDatasetVersion> {
     static auto Containers(const ArchiveDatasetVersion& r) { return std::make_tuple(r.datasetId); }
 };
 
-}  // namespace members
-
-namespace {
-
-using namespace http;
-using members::Traits;
-
-template <typename T>
-class FamilyStructMembers : public ::testing::Test {};
-
 using FamilyStructs =
     ::testing::Types<ZELHTTPPayloadSpecialty, CollaborationTeamInfo, ZELHTTPPayloadFontInfoAck,
                      ZELHTTPPayloadFontUriAck, ZELHTTPPayloadTemplate, ProjectTemplate,
                      TemplateInfo, ZELHTTPPayloadArchivePackageAck,
                      ZELHTTPPayloadArchivePackageVersion, ZELHTTPPayloadArchiveUnitVersion,
                      ZELHTTPPayloadArchiveUnitStandardCodeAck, ArchiveDatasetVersion>;
-TYPED_TEST_SUITE(FamilyStructMembers, FamilyStructs);
+INSTANTIATE_TYPED_TEST_SUITE_P(FamilyStructMembers, SpecialMemberSuite, FamilyStructs);
 
-TYPED_TEST(FamilyStructMembers, CopiesKeepEveryField) {
-    members::ExpectCopyConstructionKeepsEveryField<TypeParam>();
-    members::ExpectCopyAssignmentReplacesEveryField<TypeParam>();
-}
+}  // namespace members
 
-TYPED_TEST(FamilyStructMembers, MovesTakeTextsAndKeepNumbersInTheSource) {
-    members::ExpectMoveConstructionTakesTextsAndKeepsNumbers<TypeParam>();
-    members::ExpectMoveAssignmentTakesTextsAndKeepsNumbers<TypeParam>();
-}
+namespace {
 
-TYPED_TEST(FamilyStructMembers, SelfCopyAssignmentLeavesTheStructUnchanged) {
-    members::ExpectSelfCopyAssignmentLeavesTheStructUnchanged<TypeParam>();
-}
+using namespace http;
+using members::Traits;
 
 TEST(FamilyStructDefaults, NumbersStartAtFixedValues) {
     EXPECT_EQ(CollaborationTeamInfo().status, 0);

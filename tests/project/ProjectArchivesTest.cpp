@@ -89,7 +89,7 @@ std::vector<UnitView> UnitsOf(const IArchivePackage& package) {
 class ProjectArchivesTest : public test::SignedInProjectFixture {
 protected:
     void SetUp() override {
-        SignedInProjectFixture::SetUp();
+        test::SignedInProjectFixture::SetUp();
         ScriptArchive();
     }
 

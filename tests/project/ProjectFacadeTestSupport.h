@@ -14,7 +14,7 @@
 #include "ICollaborationProject.h"
 #include "ProjectTestSupport.h"
 #include "ScriptedAnswer.h"
-#include "ZelAuth/Control.h"
+#include "SignedInFixture.h"
 #include "ZelLogging/Control.h"
 #include "ZelNetwork/ZelWebService.h"
 
@@ -79,17 +79,6 @@ private:
 };
 
 // The same, with user "account-1" signed in.
-class SignedInProjectFixture : public ProjectFacadeFixture {
-protected:
-    void SetUp() override {
-        ProjectFacadeFixture::SetUp();
-        ASSERT_TRUE(auth::SignIn(L"session-1", L"account-1", L"token-1", L"用户甲"));
-    }
-
-    void TearDown() override {
-        auth::SignOut();
-        ProjectFacadeFixture::TearDown();
-    }
-};
+using SignedInProjectFixture = SignedInFixtureOn<ProjectFacadeFixture>;
 
 }  // namespace zel::test

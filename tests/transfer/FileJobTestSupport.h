@@ -26,6 +26,14 @@ namespace zel::test {
 
 constexpr auto kJobWait = std::chrono::seconds(30);
 
+// A job's stored record as the upload jobs write it: the job id, then "vuderudaFile" with the
+// creation time followed by `members` (the object's other members, each after a comma).
+inline std::string JobRecordText(const std::string& jobId, long long createTime,
+                                 const std::string& members) {
+    return "{\"jobId\":\"" + jobId +
+           "\",\"vuderudaFile\":{\"createTime\":" + std::to_string(createTime) + members + "}}";
+}
+
 struct UploadCall {
     std::string kind;  // "upload", "update" or "bind"
     std::wstring folderId;
@@ -47,22 +55,13 @@ public:
     std::shared_ptr<ICollaborationFile> UploadFileByWisp(const std::wstring& folderId,
                                                          const std::wstring& localPath,
                                                          ErrorCode& err) override {
-        UploadCall call;
-        call.kind = "upload";
-        call.folderId = folderId;
-        call.localPath = localPath;
-        return Answer(call, "new-dataset", 1, err);
+        return Answer("upload", folderId, localPath, "", "new-dataset", 1, err);
     }
     std::shared_ptr<ICollaborationFile> UpdateFileByWisp(const std::string& fileId,
                                                          const std::wstring& folderId,
                                                          const std::wstring& localPath,
                                                          ErrorCode& err) override {
-        UploadCall call;
-        call.kind = "update";
-        call.folderId = folderId;
-        call.localPath = localPath;
-        call.fileId = fileId;
-        return Answer(call, fileId, 2, err);
+        return Answer("update", folderId, localPath, fileId, fileId, 2, err);
     }
     bool CreateFileDatasetRelationship(const std::string& dsId, int dsVersion,
                                        const std::string& fileId, int versionIndex,
@@ -89,8 +88,16 @@ public:
     Failure failure = Failure::None;
 
 private:
-    std::shared_ptr<ICollaborationFile> Answer(UploadCall call, const std::string& id, int version,
-                                               ErrorCode& err) {
+    // Records the call and answers with version `version` of dataset `id`.
+    std::shared_ptr<ICollaborationFile> Answer(const char* kind, const std::wstring& folderId,
+                                               const std::wstring& localPath,
+                                               const std::string& fileId, const std::string& id,
+                                               int version, ErrorCode& err) {
+        UploadCall call;
+        call.kind = kind;
+        call.folderId = folderId;
+        call.localPath = localPath;
+        call.fileId = fileId;
         call.fileExisted = std::filesystem::exists(utils::toString(call.localPath));
         Record(call);
         if (failure == Failure::Throw) {

@@ -245,12 +245,11 @@ TEST_F(ModuleJobTest, AStoredModuleJobIsRebuiltAndRunsAfterARestart) {
 std::shared_ptr<UploadModuleJobEntity> ModuleJobAt(const std::string& moduleId,
                                                    long long createTime) {
     auto job = std::make_shared<UploadModuleJobEntity>();
-    const std::string record =
-        R"({"jobId":"job-)" + moduleId + std::to_string(createTime) +
-        R"(","vuderudaFile":{"createTime":)" + std::to_string(createTime) + R"(,"moduleId":")" +
-        moduleId +
-        R"(","spaceType":"sp","spaceTypeParameter":"spp","resourceType":"rt",)"
-        R"("categoryId":"c","fileName":"","folderId":"","localFilePath":"/x","specialty":"vek"}})";
+    const std::string record = JobRecordText(
+        "job-" + moduleId + std::to_string(createTime), createTime,
+        R"(,"moduleId":")" + moduleId +
+            R"(","spaceType":"sp","spaceTypeParameter":"spp","resourceType":"rt",)"
+            R"("categoryId":"c","fileName":"","folderId":"","localFilePath":"/x","specialty":"vek")");
     EXPECT_TRUE(job->fromJson(record));
     return job;
 }
@@ -293,12 +292,11 @@ TEST(UploadModuleJobEntityTest, IsCanRunRefusesARunningTwinAndNamesTheLatestWait
 TEST(UploadModuleJobEntityTest, RecordHoldsTheModuleMembersInTheirOrder) {
     UploadModuleJobEntity job(L"模块-1", L"", L"sp", "spp", L"rt", L"cat", L"vek", L"/c/门.kpf",
                               L"门");
-    const std::string expected =
-        "{\"jobId\":\"" + job.JobId() +
-        "\",\"vuderudaFile\":{\"createTime\":" + std::to_string(job.GetCreateTime()) +
+    const std::string expected = JobRecordText(
+        job.JobId(), job.GetCreateTime(),
         ",\"moduleId\":\"模块-1\",\"spaceType\":\"sp\",\"spaceTypeParameter\":\"spp\","
         "\"resourceType\":\"rt\",\"categoryId\":\"cat\",\"fileName\":\"门\",\"folderId\":\"\","
-        "\"localFilePath\":\"/c/门.kpf\",\"specialty\":\"vek\"}}";
+        "\"localFilePath\":\"/c/门.kpf\",\"specialty\":\"vek\"");
     EXPECT_EQ(job.toJson(), expected);
     UploadModuleJobEntity rebuilt;
     ASSERT_TRUE(rebuilt.fromJson(expected));

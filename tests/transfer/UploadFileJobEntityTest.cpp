@@ -34,11 +34,10 @@ void RunThroughManager(const std::shared_ptr<UploadFileJobEntity>& job) {
 TEST_F(UploadFileJobEntityTest, RecordHoldsTheJobIdAndTheFieldsInTheirOrder) {
     UploadFileJobEntity job("p-1", L"文件夹", L"/x/y/平面.rvt", L"平面.rvt", "f-1", "ds-1", 3);
     const std::string expected =
-        "{\"jobId\":\"" + job.JobId() +
-        "\",\"vuderudaFile\":{\"createTime\":" + std::to_string(job.GetCreateTime()) +
-        ",\"projectId\":\"p-1\",\"fileName\":\"平面.rvt\",\"fileId\":\"f-1\","
-        "\"folderId\":\"文件夹\",\"localFilePath\":\"/x/y/平面.rvt\","
-        "\"dsId\":\"ds-1\",\"dsVersion\":3}}";
+        JobRecordText(job.JobId(), job.GetCreateTime(),
+                      ",\"projectId\":\"p-1\",\"fileName\":\"平面.rvt\",\"fileId\":\"f-1\","
+                      "\"folderId\":\"文件夹\",\"localFilePath\":\"/x/y/平面.rvt\","
+                      "\"dsId\":\"ds-1\",\"dsVersion\":3");
     EXPECT_EQ(job.toJson(), expected);
 
     UploadFileJobEntity rebuilt;

@@ -8,7 +8,7 @@
 #include "ICollaborationFileManager.h"
 #include "ZelJobManager/IJobManager.h"
 #include "transfer/FileJob/FolderDatasets.h"
-#include "transfer/FileJob/JobFileCopy.h"
+#include "transfer/FileJob/JobSubmission.h"
 #include "transfer/FileJob/UploadFileJobEntity.h"
 #include "webservice/NetworkCommon.h"
 
@@ -23,29 +23,13 @@ struct JobValues {
     int dsVersion = -1;
 };
 
-// Asked before anything is copied or stored: without a manager nothing would run the job, and
-// a record left behind would run at some later start after the caller was told it failed.
+// Asked before the folder is listed: without a manager nothing would run the jobs.
 bool HasJobManager(const ApiSite& site) {
     if (IJobManager::Get() != nullptr) {
         return true;
     }
     detail::LogAtSite(site, L"pMgr is null");
     return false;
-}
-
-bool HandOver(const ApiSite& site, const std::string& projectId, const std::wstring& folderId,
-              const std::wstring& copy, const JobValues& values) {
-    IJobManager* manager = IJobManager::Get();
-    if (manager == nullptr) {
-        detail::LogAtSite(site, L"pMgr is null");
-        RemoveJobCopy(copy);
-        return false;
-    }
-    const auto job = std::make_shared<UploadFileJobEntity>(
-        projectId, folderId, copy, values.fileName, values.fileId, values.dsId, values.dsVersion);
-    job->save();
-    manager->AddJob(job);
-    return true;
 }
 
 // The framed body of a submission; the frame's own ErrorCode stands in for the caller's.
@@ -58,15 +42,14 @@ bool Framed(const ApiSite& site, Body&& body) {
 bool SubmitCopy(const ApiSite& site, const std::string& projectId, const std::wstring& folderId,
                 const std::wstring& localPath, const std::wstring& copyName, JobValues values,
                 bool nameFromCopy) {
-    std::wstring copy;
-    if (!CopyFileToTempPath(copy, projectId, localPath, copyName)) {
-        detail::LogAtSite(site, L"copy file failed");
-        return false;
-    }
-    if (nameFromCopy) {
-        values.fileName = FilePath(copy).GetFileName();
-    }
-    return HandOver(site, projectId, folderId, copy, values);
+    const auto makeJob = [&](const std::wstring& copy) {
+        if (nameFromCopy) {
+            values.fileName = FilePath(copy).GetFileName();
+        }
+        return std::make_shared<UploadFileJobEntity>(projectId, folderId, copy, values.fileName,
+                                                     values.fileId, values.dsId, values.dsVersion);
+    };
+    return SubmitUploadJobOnCopy(site, projectId, localPath, makeJob, copyName);
 }
 
 const DatasetInfo* FindByName(const std::vector<DatasetInfo>& records, const std::wstring& name) {
@@ -86,8 +69,7 @@ bool ICollaborationFileManager::UploadFileByJob(const std::string& projectId,
                                                 const std::wstring& fileName) {
     const ApiSite site = ZEL_API_SITE("zel::ICollaborationFileManager::UploadFileByJob");
     return Framed(site, [&] {
-        return HasJobManager(site) &&
-               SubmitCopy(site, projectId, folderId, localPath, fileName, JobValues{}, true);
+        return SubmitCopy(site, projectId, folderId, localPath, fileName, JobValues{}, true);
     });
 }
 
@@ -104,8 +86,7 @@ bool ICollaborationFileManager::UpdateFileByJob(const std::string& projectId,
     const ApiSite site = ZEL_API_SITE("zel::ICollaborationFileManager::UpdateFileByJob");
     return Framed(site, [&] {
         JobValues values{FilePath(localPath).GetFileName(), utils::toString(fileId), "", -1};
-        return HasJobManager(site) &&
-               SubmitCopy(site, projectId, folderId, localPath, L"", values, false);
+        return SubmitCopy(site, projectId, folderId, localPath, L"", values, false);
     });
 }
 

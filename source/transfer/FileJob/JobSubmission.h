@@ -17,9 +17,11 @@ using UploadJobMaker = std::function<std::shared_ptr<LocalDbJobEntity>(const std
 
 // Without a job manager nothing is copied or stored (a stored job would run at some later start
 // after the caller was told it failed): "pMgr is null" is logged and the result is false. Else
-// the file is copied into a new job folder of `copyGroup` (CopyFileToTempPath), the job made on
-// the copy is stored and handed to the manager: true. A failed copy is logged: false.
+// the file is copied into a new job folder of `copyGroup` under `copyName` (CopyFileToTempPath;
+// empty: the file's own name), the job made on the copy is stored and handed to the manager:
+// true. A failed copy is logged: false.
 bool SubmitUploadJobOnCopy(const ApiSite& site, const std::string& copyGroup,
-                           const std::wstring& localFilePath, const UploadJobMaker& makeJob);
+                           const std::wstring& localFilePath, const UploadJobMaker& makeJob,
+                           const std::wstring& copyName = std::wstring());
 
 }  // namespace zel

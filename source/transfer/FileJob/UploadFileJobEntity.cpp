@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "Bedrock/Utils.h"
-#include "ZelLogging/ILogManager.h"
 #include "transfer/FileJob/FileJobUploads.h"
 #include "transfer/FileJob/JobTypeRegistry.h"
 #include "webservice/NetworkCommon.h"
@@ -17,14 +16,6 @@ namespace {
 constexpr const char* kIsFileMember = "isFile";
 constexpr const char* kSpecialtyMember = "specialtyName";
 
-ApiSite RecordSite() {
-    return ZEL_API_SITE("zel::UploadFileJobEntity::fromJsonForVuderuda");
-}
-
-void LogRecordFailure(const std::wstring& message) {
-    detail::LogAtSite(RecordSite(), message);
-}
-
 std::mutex& templateStepMutex() {
     static std::mutex mutex;
     return mutex;
@@ -35,10 +26,6 @@ UploadFileJobEntity::TemplateUploadStep& templateStep() {
     return step;
 }
 
-void LogError(const std::wstring& message) {
-    ILogManager::Get()->Error(L"[ZELSDK]" + message);
-}
-
 }  // namespace
 
 IUploadFileJobEntity::IUploadFileJobEntity() = default;
@@ -46,103 +33,69 @@ IUploadFileJobEntity::IUploadFileJobEntity(const IUploadFileJobEntity&) = defaul
 IUploadFileJobEntity& IUploadFileJobEntity::operator=(const IUploadFileJobEntity&) = default;
 IUploadFileJobEntity::~IUploadFileJobEntity() = default;
 
-UploadFileJobEntity::UploadFileJobEntity() {
-    SetType(JobTypeFileUpload);
-}
+UploadFileJobEntity::UploadFileJobEntity() : UploadJobEntity(JobTypeFileUpload) {}
 
 UploadFileJobEntity::UploadFileJobEntity(const std::string& projectId, const std::wstring& folderId,
                                          const std::wstring& localFilePath,
                                          const std::wstring& fileName, const std::string& fileId,
                                          const std::string& dsId, int dsVersion)
-    : m_projectId(projectId),
+    : UploadJobEntity(JobTypeFileUpload, localFilePath, fileName),
+      m_projectId(projectId),
       m_folderId(folderId),
-      m_localFilePath(localFilePath),
-      m_fileName(fileName),
       m_fileId(fileId),
       m_dsId(dsId),
-      m_dsVersion(dsVersion) {
-    SetType(JobTypeFileUpload);
-}
+      m_dsVersion(dsVersion) {}
 
 UploadFileJobEntity::~UploadFileJobEntity() = default;
 
-ErrorCode UploadFileJobEntity::ErrorInfo() const {
-    return m_result.ErrorFor(GetStatus(), JobEntity::ErrorInfo());
-}
-
 bool UploadFileJobEntity::Run() {
     const bool succeeded = resumeExcution();
-    // The copy goes with the record: a record left in the store runs again at the next start
-    // and needs its file.
-    if (remove()) {
-        DeleteLocalFile();
-    }
+    LeaveStore();
     return succeeded;
 }
 
 bool UploadFileJobEntity::resumeExcution() {
     if (!FileJobUploads::Get()) {
-        LogError(L"[UploadFileJobEntity::resumeExcution] ICollaborationFileManager is null");
-        StoreResult(PromiseData(false, TransferResultCode::JobManagerMissing,
-                                L"ICollaborationFileManager is null"));
-        return false;
+        return FailWithoutManager(L"ICollaborationFileManager is null");
     }
-    ErrorCode err;
-    try {
-        const BranchOutcome outcome = m_isFile ? RunFileUpload(err) : RunTemplateUpload(err);
-        if (outcome != BranchOutcome::Failed) {
-            return outcome == BranchOutcome::Succeeded;
-        }
-    } catch (...) {
-        // The returned file, if any, is dropped; the failure below says what the error held.
-    }
-    StoreResult(PromiseData(false, TransferResultCode::JobUploadFailed,
-                            L"上传文件失败：" + err.GetErrorMessage()));
-    return false;
+    return RunGuarded(
+        [this](ErrorCode& err) { return m_isFile ? RunFileUpload(err) : RunTemplateUpload(err); });
 }
 
-UploadFileJobEntity::BranchOutcome UploadFileJobEntity::RunFileUpload(ErrorCode& err) {
+UploadFileJobEntity::UploadOutcome UploadFileJobEntity::RunFileUpload(ErrorCode& err) {
     const std::shared_ptr<FileJobUploads> uploads = FileJobUploads::Get();
     if (!uploads) {
-        return BranchOutcome::Failed;
+        return UploadOutcome::Failed;
     }
     const std::shared_ptr<ICollaborationFile> file =
         m_fileId.empty() ? uploads->UploadFileByWisp(m_folderId, m_localFilePath, err)
                          : uploads->UpdateFileByWisp(m_fileId, m_folderId, m_localFilePath, err);
     if (!file) {
-        return BranchOutcome::Failed;
+        return UploadOutcome::Failed;
     }
     if (!m_dsId.empty() &&
         !uploads->CreateFileDatasetRelationship(m_dsId, m_dsVersion, file->GetFileId(),
                                                 file->GetVersionIndex(), err)) {
-        return BranchOutcome::Failed;
+        return UploadOutcome::Failed;
     }
-    StoreResult(PromiseData(true, TransferResultCode::Success, L"upload file success"));
-    return BranchOutcome::Succeeded;
+    return StoreSuccess(L"upload file success");
 }
 
-UploadFileJobEntity::BranchOutcome UploadFileJobEntity::RunTemplateUpload(ErrorCode& err) {
+UploadFileJobEntity::UploadOutcome UploadFileJobEntity::RunTemplateUpload(ErrorCode& err) {
     TemplateUploadStep step;
     {
         std::lock_guard<std::mutex> lock(templateStepMutex());
         step = templateStep();
     }
     if (!step) {
-        LogError(L"[UploadFileJobEntity::resumeExcution] pTemplateManager is nullptr");
-        StoreResult(PromiseData(false, TransferResultCode::JobManagerMissing,
-                                L"pTemplateManager is nullptr"));
-        return BranchOutcome::FailureStored;
+        FailWithoutManager(L"pTemplateManager is nullptr");
+        return UploadOutcome::FailureStored;
     }
-    return step(*this, err) ? BranchOutcome::Succeeded : BranchOutcome::Failed;
+    return step(*this, err) ? UploadOutcome::Succeeded : UploadOutcome::Failed;
 }
 
 const std::string& UploadFileJobEntity::GetTypeGuid() const {
     return UploadFileJobTypeId();
-}
-
-bool UploadFileJobEntity::fromJson(const std::string& record) {
-    return jobrecord::ReadRecord(
-        record, m_jobId, [this](const JsonWrapper& json) { return fromJsonForVuderuda(json); });
 }
 
 bool UploadFileJobEntity::fromJsonForVuderuda(const JsonWrapper& record) {
@@ -171,21 +124,17 @@ bool UploadFileJobEntity::ReadTemplateMembers(const JsonWrapper& file) {
     bool isFile = true;
     std::string specialty;
     if (!file.GetBool(kIsFileMember, isFile)) {
-        LogRecordFailure(L"parse vuderuda m_isFile failed.");
+        detail::LogAtSite(RecordSite(), L"parse vuderuda m_isFile failed.");
         return false;
     }
     if (!isFile && !file.Get(kSpecialtyMember, specialty)) {
-        LogRecordFailure(L"parse vuderuda m_specialtyName failed.");
+        detail::LogAtSite(RecordSite(), L"parse vuderuda m_specialtyName failed.");
         return false;
     }
     if (!isFile) {
         MakeTemplateJob(utils::toWstring(specialty));
     }
     return true;
-}
-
-std::string UploadFileJobEntity::toJson() {
-    return jobrecord::WriteRecord(JobId(), [this](JsonWrapper& json) { toJsonForVuderuda(json); });
 }
 
 void UploadFileJobEntity::toJsonForVuderuda(JsonWrapper& record) {
@@ -202,21 +151,6 @@ void UploadFileJobEntity::toJsonForVuderuda(JsonWrapper& record) {
         file.AddBool(kIsFileMember, false);
         file.Add(kSpecialtyMember, utils::toString(m_specialtyName));
     }
-}
-
-bool UploadFileJobEntity::operator<(const LocalDbJobEntity& other) const {
-    return jobrecord::CreatedBefore(*this, other,
-                                    ZEL_API_SITE("zel::UploadFileJobEntity::operator <"),
-                                    L"it is not a UploadFileJobEntity object.");
-}
-
-bool UploadFileJobEntity::DeleteLocalFile() {
-    return jobrecord::DeleteJobCopy(m_localFilePath,
-                                    ZEL_API_SITE("zel::UploadFileJobEntity::DeleteLocalFile"));
-}
-
-const std::wstring& UploadFileJobEntity::GetFileName() const {
-    return m_fileName;
 }
 
 const std::wstring& UploadFileJobEntity::GetFolderId() const {
@@ -241,10 +175,6 @@ const std::wstring& UploadFileJobEntity::GetSpecialtyName() const {
     return m_specialtyName;
 }
 
-const std::wstring& UploadFileJobEntity::GetLocalFilePath() const {
-    return m_localFilePath;
-}
-
 const std::string& UploadFileJobEntity::GetFileId() const {
     return m_fileId;
 }
@@ -255,14 +185,6 @@ const std::string& UploadFileJobEntity::GetDatasetId() const {
 
 int UploadFileJobEntity::GetDatasetVersion() const {
     return m_dsVersion;
-}
-
-std::optional<PromiseData> UploadFileJobEntity::Result() const {
-    return m_result.Get();
-}
-
-void UploadFileJobEntity::StoreResult(const PromiseData& result) {
-    m_result.Store(result);
 }
 
 void UploadFileJobEntity::SetTemplateUploadStep(TemplateUploadStep step) {

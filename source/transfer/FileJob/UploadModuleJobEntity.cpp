@@ -5,7 +5,6 @@
 #include "Bedrock/Md5.h"
 #include "Bedrock/Utils.h"
 #include "IModuleManager.h"
-#include "ZelLogging/ILogManager.h"
 #include "transfer/FileJob/JobTypeRegistry.h"
 #include "transfer/ModuleManager.h"
 #include "webservice/NetworkCommon.h"
@@ -16,38 +15,25 @@ namespace {
 // The kind of the event that tells the host a module is in its space.
 constexpr int kModuleEventKind = 4;
 
-ApiSite RecordSite() {
-    return ZEL_API_SITE("zel::UploadModuleJobEntity::fromJsonForVuderuda");
-}
-
 }  // namespace
 
-UploadModuleJobEntity::UploadModuleJobEntity() {
-    SetType(JobTypeModuleUpload);
-}
+UploadModuleJobEntity::UploadModuleJobEntity() : UploadJobEntity(JobTypeModuleUpload) {}
 
 UploadModuleJobEntity::UploadModuleJobEntity(
     const std::wstring& moduleId, const std::wstring& folderId, const std::wstring& spaceType,
     const std::string& spaceTypeParameter, const std::wstring& resourceType,
     const std::wstring& categoryId, const std::wstring& specialty,
     const std::wstring& localFilePath, const std::wstring& fileName)
-    : m_moduleId(moduleId),
+    : UploadJobEntity(JobTypeModuleUpload, localFilePath, fileName),
+      m_moduleId(moduleId),
       m_folderId(folderId),
       m_spaceType(spaceType),
       m_spaceTypeParameter(spaceTypeParameter),
       m_resourceType(resourceType),
       m_categoryId(categoryId),
-      m_specialty(specialty),
-      m_localFilePath(localFilePath),
-      m_fileName(fileName) {
-    SetType(JobTypeModuleUpload);
-}
+      m_specialty(specialty) {}
 
 UploadModuleJobEntity::~UploadModuleJobEntity() = default;
-
-ErrorCode UploadModuleJobEntity::ErrorInfo() const {
-    return m_result.ErrorFor(GetStatus(), JobEntity::ErrorInfo());
-}
 
 bool UploadModuleJobEntity::Run() {
     const bool succeeded = resumeExcution();
@@ -57,25 +43,12 @@ bool UploadModuleJobEntity::Run() {
 
 bool UploadModuleJobEntity::resumeExcution() {
     if (dynamic_cast<ModuleManager*>(IModuleManager::Get()) == nullptr) {
-        ILogManager::Get()->Error(
-            L"[ZELSDK][UploadModuleJobEntity::resumeExcution] IModuleManager is null");
-        m_result.Store(
-            PromiseData(false, TransferResultCode::JobManagerMissing, L"IModuleManager is null"));
-        return false;
+        return FailWithoutManager(L"IModuleManager is null");
     }
-    ErrorCode err;
-    try {
-        if (UploadAndRegister(err)) {
-            m_result.Store(
-                PromiseData(true, TransferResultCode::Success, L"Upload Module success"));
-            return true;
-        }
-    } catch (...) {
-        // The module, if any, is dropped; the failure below says what the error held.
-    }
-    m_result.Store(PromiseData(false, TransferResultCode::JobUploadFailed,
-                               L"上传文件失败：" + err.GetErrorMessage()));
-    return false;
+    return RunGuarded([this](ErrorCode& err) {
+        return UploadAndRegister(err) ? StoreSuccess(L"Upload Module success")
+                                      : UploadOutcome::Failed;
+    });
 }
 
 bool UploadModuleJobEntity::UploadAndRegister(ErrorCode& err) {
@@ -103,10 +76,7 @@ void UploadModuleJobEntity::PublishModuleEvent(bool succeeded) {
                                  "module_" + utils::toString(m_moduleId) + "_" + m_moduleUid);
         }
     }
-    // The copy goes with the record, as for file jobs.
-    if (remove()) {
-        DeleteLocalFile();
-    }
+    LeaveStore();
 }
 
 bool UploadModuleJobEntity::IsCanRun(const std::vector<std::shared_ptr<IJobEntity>>& running,
@@ -132,11 +102,6 @@ const std::string& UploadModuleJobEntity::GetTypeGuid() const {
     return UploadModuleJobTypeId();
 }
 
-bool UploadModuleJobEntity::fromJson(const std::string& record) {
-    return jobrecord::ReadRecord(
-        record, m_jobId, [this](const JsonWrapper& json) { return fromJsonForVuderuda(json); });
-}
-
 bool UploadModuleJobEntity::fromJsonForVuderuda(const JsonWrapper& record) {
     using namespace jobrecord;
     JsonWrapper file(record.GetAllocator(), rapidjson::kObjectType);
@@ -159,10 +124,6 @@ bool UploadModuleJobEntity::fromJsonForVuderuda(const JsonWrapper& record) {
     return ReadMembers(file, members, RecordSite());
 }
 
-std::string UploadModuleJobEntity::toJson() {
-    return jobrecord::WriteRecord(JobId(), [this](JsonWrapper& json) { toJsonForVuderuda(json); });
-}
-
 void UploadModuleJobEntity::toJsonForVuderuda(JsonWrapper& record) {
     JsonWrapper file = jobrecord::AddFileMember(record);
     file.Add("createTime", static_cast<long long>(GetCreateTime()));
@@ -177,21 +138,6 @@ void UploadModuleJobEntity::toJsonForVuderuda(JsonWrapper& record) {
     file.Add("specialty", utils::toString(m_specialty));
 }
 
-bool UploadModuleJobEntity::operator<(const LocalDbJobEntity& other) const {
-    return jobrecord::CreatedBefore(*this, other,
-                                    ZEL_API_SITE("zel::UploadModuleJobEntity::operator <"),
-                                    L"it is not a UploadModuleJobEntity object.");
-}
-
-bool UploadModuleJobEntity::DeleteLocalFile() {
-    return jobrecord::DeleteJobCopy(m_localFilePath,
-                                    ZEL_API_SITE("zel::UploadModuleJobEntity::DeleteLocalFile"));
-}
-
-const std::wstring& UploadModuleJobEntity::GetFileName() const {
-    return m_fileName;
-}
-
 const std::wstring& UploadModuleJobEntity::GetFolderId() const {
     return m_moduleId;
 }
@@ -204,16 +150,8 @@ const std::wstring& UploadModuleJobEntity::GetModuleId() const {
     return m_moduleId;
 }
 
-const std::wstring& UploadModuleJobEntity::GetLocalFilePath() const {
-    return m_localFilePath;
-}
-
 const std::string& UploadModuleJobEntity::GetModuleUid() const {
     return m_moduleUid;
-}
-
-std::optional<PromiseData> UploadModuleJobEntity::Result() const {
-    return m_result.Get();
 }
 
 std::shared_ptr<LocalDbJobEntity> CreateUploadModuleJobEntity() {

@@ -11,16 +11,16 @@
 
 #include "Bedrock/ErrorCode.h"
 #include "Bedrock/JsonWrapper.h"
-#include "IUploadFileJobEntity.h"
-#include "PromiseData.h"
 #include "ZelJobManager/LocalDbJobEntity.h"
 #include "ZelSDKExport.h"
-#include "transfer/FileJob/JobRecord.h"
+#include "transfer/FileJob/UploadJobEntity.h"
 
 namespace zel {
 
-class ZELSDK_API UploadModuleJobEntity : public LocalDbJobEntity, public IUploadFileJobEntity {
+class ZELSDK_API UploadModuleJobEntity : public UploadJobEntity<UploadModuleJobEntity> {
 public:
+    static constexpr const char* kClassName = "UploadModuleJobEntity";
+
     // For the factory: the values come from fromJson.
     UploadModuleJobEntity();
     // `specialty` is the application type (the specialty's name in lower case).
@@ -31,9 +31,6 @@ public:
                           const std::wstring& fileName);
     ~UploadModuleJobEntity() override;
 
-    // As the file job's: no error after success, the stored result of a failed run, the base's
-    // answer otherwise. Never waits.
-    ErrorCode ErrorInfo() const override;
     // Uploads and registers, publishes the event after success, then leaves the store and
     // deletes its local copy, whatever the outcome.
     bool Run() override;
@@ -42,12 +39,7 @@ public:
     bool IsCanRun(const std::vector<std::shared_ptr<IJobEntity>>& running,
                   const std::vector<std::shared_ptr<IJobEntity>>& waiting) override;
     const std::string& GetTypeGuid() const override;
-    bool fromJson(const std::string& record) override;
-    std::string toJson() override;
-    // By creation time; false (and an error line) for a job of another class.
-    bool operator<(const LocalDbJobEntity& other) const override;
 
-    const std::wstring& GetFileName() const override;
     // The module id.
     const std::wstring& GetFolderId() const override;
     // The space type parameter.
@@ -57,15 +49,9 @@ public:
     void PublishModuleEvent(bool succeeded);
     bool fromJsonForVuderuda(const JsonWrapper& record);
     void toJsonForVuderuda(JsonWrapper& record);
-    // Deletes the job's copy and then its job folder when empty; a path that is not a job copy
-    // under the local-db cache folder is left alone. Always true.
-    bool DeleteLocalFile();
 
     const std::wstring& GetModuleId() const;
-    const std::wstring& GetLocalFilePath() const;
     const std::string& GetModuleUid() const;
-    // The run's result; readable any number of times.
-    std::optional<PromiseData> Result() const;
 
 private:
     bool UploadAndRegister(ErrorCode& err);
@@ -77,12 +63,10 @@ private:
     std::wstring m_resourceType;
     std::wstring m_categoryId;
     std::wstring m_specialty;
-    std::wstring m_localFilePath;
-    std::wstring m_fileName;
     std::string m_moduleUid;
-
-    jobrecord::JobResult m_result;
 };
+
+extern template class UploadJobEntity<UploadModuleJobEntity>;
 
 // The factory registered under UploadModuleJobTypeId.
 ZELSDK_API std::shared_ptr<LocalDbJobEntity> CreateUploadModuleJobEntity();
