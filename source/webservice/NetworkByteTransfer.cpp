@@ -105,6 +105,12 @@ bool StartsWithGzipMagic(const std::vector<unsigned char>& body) {
     return body.size() >= 3 && body[0] == 0x1F && body[1] == 0x8B;
 }
 
+// Each byte becomes the character of the same value; nothing is decoded. Built in one pass into
+// a text allocated to size: assigning a range to an existing text builds a temporary first.
+std::wstring WidenedText(const std::vector<unsigned char>& body) {
+    return std::wstring(body.begin(), body.end());
+}
+
 StepOutcome DownloadedBody(std::vector<unsigned char> body) {
     StepOutcome outcome;
     if (StartsWithGzipMagic(body)) {
@@ -118,8 +124,7 @@ StepOutcome DownloadedBody(std::vector<unsigned char> body) {
         return outcome;
     }
     outcome.status = web::http::status_codes::OK;
-    // Each byte becomes the character of the same value; nothing is decoded.
-    outcome.text.assign(body.begin(), body.end());
+    outcome.text = WidenedText(body);
     outcome.bytes = std::move(body);
     return outcome;
 }
@@ -147,11 +152,11 @@ pplx::task<StepResult> ReadDownloadAnswer(const web::http::http_response& respon
         return ReadyOutcome(FailedStatusOutcome(kGetFile, status, err.GetErrorMessage()));
     }
     const bool gzipped = IsGzipCoded(response);
-    return ReadWholeBody(response).then([gzipped](std::vector<unsigned char> body) {
+    return ReadWholeBody(response).then([gzipped](const WholeBody& body) {
         if (gzipped) {
-            body = InflateGzip(body);
+            *body = InflateGzip(*body);
         }
-        return StepResult(std::make_shared<const StepOutcome>(DownloadedBody(std::move(body))));
+        return StepResult(std::make_shared<const StepOutcome>(DownloadedBody(std::move(*body))));
     });
 }
 
@@ -330,7 +335,7 @@ bool AttachUploadBody(web::http::http_request& request,
 bool ReadDownloadedBody(const web::http::http_response& response, std::vector<unsigned char>& body,
                         ErrorCode& err) {
     try {
-        body = ReadWholeBody(response).get();
+        body = std::move(*ReadWholeBody(response).get());
         return true;
     } catch (const web::http::http_exception& e) {
         AssignHttpError(err, kTransportFailure, kConnectionErrorName, SanitizedWhat(e),

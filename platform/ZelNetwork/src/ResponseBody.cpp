@@ -137,13 +137,13 @@ std::size_t InflateStep(web::http::compression::decompress_provider& inflater,
 
 }  // namespace
 
-pplx::task<std::vector<unsigned char>> ReadWholeBody(const web::http::http_response& response) {
+pplx::task<WholeBody> ReadWholeBody(const web::http::http_response& response) {
     auto read = StartRead(response, std::numeric_limits<std::size_t>::max());
     return ReadSteps(read)
         .then([response] { return response.content_ready(); })
         .then([read](const web::http::http_response&) {
             CheckComplete(*read);
-            return TakeBytes(*read);
+            return std::make_shared<std::vector<unsigned char>>(TakeBytes(*read));
         });
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ZelNetwork/ZelNetworkExport.h"
@@ -17,11 +18,14 @@ namespace zel::ZelWebService {
 // How much of an error answer's body is kept for the log and the error message.
 inline constexpr std::size_t kErrorBodyCap = 64 * 1024;
 
+// A whole body, handed from task to task by pointer: a task copies a result it holds by value,
+// once when it is set and once for each continuation.
+using WholeBody = std::shared_ptr<std::vector<unsigned char>>;
+
 // The whole body as it arrives, into one buffer sized from Content-Length when the answer gives
 // one. Fails (std::runtime_error, or the transport's exception) when the body breaks off or ends
 // before its Content-Length.
-ZELNETWORK_API pplx::task<std::vector<unsigned char>> ReadWholeBody(
-    const web::http::http_response& response);
+ZELNETWORK_API pplx::task<WholeBody> ReadWholeBody(const web::http::http_response& response);
 
 // The first `cap` bytes of the body; the rest is read and dropped, so memory stays bounded
 // whatever the answer sends. A body that breaks off gives what arrived.
