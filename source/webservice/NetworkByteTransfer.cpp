@@ -105,12 +105,6 @@ bool StartsWithGzipMagic(const std::vector<unsigned char>& body) {
     return body.size() >= 3 && body[0] == 0x1F && body[1] == 0x8B;
 }
 
-// Each byte becomes the character of the same value; nothing is decoded. Built in one pass into
-// a text allocated to size: assigning a range to an existing text builds a temporary first.
-std::wstring WidenedText(const std::vector<unsigned char>& body) {
-    return std::wstring(body.begin(), body.end());
-}
-
 StepOutcome DownloadedBody(std::vector<unsigned char> body) {
     StepOutcome outcome;
     if (StartsWithGzipMagic(body)) {
@@ -124,7 +118,7 @@ StepOutcome DownloadedBody(std::vector<unsigned char> body) {
         return outcome;
     }
     outcome.status = web::http::status_codes::OK;
-    outcome.text = WidenedText(body);
+    outcome.text = WidenBody(body);
     outcome.bytes = std::move(body);
     return outcome;
 }
@@ -364,6 +358,7 @@ bool GetFileAsync(ErrorCode& err, const std::wstring& url,
         auto call = OpenStorageCall(url, web::http::methods::GET);
         call.request->headers().add(toStringT(HeaderName::AcceptEncoding),
                                     toStringT(HeaderName::Gzip));
+        call.request->set_response_stream(InPlaceBodyStream());
         ScheduleAsyncCall(kGetFile, std::move(call.client), std::move(call.request), context,
                           ReadDownloadAnswer);
         return true;
