@@ -358,6 +358,7 @@ bool GetFileAsync(ErrorCode& err, const std::wstring& url,
         auto call = OpenStorageCall(url, web::http::methods::GET);
         call.request->headers().add(toStringT(HeaderName::AcceptEncoding),
                                     toStringT(HeaderName::Gzip));
+        // The body goes straight into one buffer sized from its Content-Length.
         call.request->set_response_stream(InPlaceBodyStream());
         ScheduleAsyncCall(kGetFile, std::move(call.client), std::move(call.request), context,
                           ReadDownloadAnswer);
@@ -414,8 +415,9 @@ bool DownloadFileFromUrl(ErrorCode& err, const std::wstring& url, const std::wst
         return false;
     }
     const auto endpoint = CreateStorageClient(url, StorageClientConfig());
-    const auto response = ExecuteRequest(
-        endpoint.client, StorageRequest(web::http::methods::GET, endpoint.target), err);
+    auto request = StorageRequest(web::http::methods::GET, endpoint.target);
+    request->set_response_stream(InPlaceBodyStream());
+    const auto response = ExecuteRequest(endpoint.client, std::move(request), err);
     if (response.status_code() != web::http::status_codes::OK) {
         return false;
     }
