@@ -120,8 +120,7 @@ StepOutcome DownloadedBody(std::vector<unsigned char> body) {
         return outcome;
     }
     outcome.status = web::http::status_codes::OK;
-    // Each byte becomes the character of the same value; nothing is decoded.
-    outcome.text.assign(body.begin(), body.end());
+    outcome.text = WidenBody(body);
     outcome.bytes = std::move(body);
     return outcome;
 }
@@ -149,11 +148,11 @@ pplx::task<StepResult> ReadDownloadAnswer(const web::http::http_response& respon
         return ReadyOutcome(FailedStatusOutcome(kGetFile, status, err.GetErrorMessage()));
     }
     const bool gzipped = IsGzipCoded(response);
-    return ReadWholeBody(response).then([gzipped](std::vector<unsigned char> body) {
+    return ReadWholeBody(response).then([gzipped](const WholeBody& body) {
         if (gzipped) {
-            body = InflateGzip(body);
+            *body = InflateGzip(*body);
         }
-        return StepResult(std::make_shared<const StepOutcome>(DownloadedBody(std::move(body))));
+        return StepResult(std::make_shared<const StepOutcome>(DownloadedBody(std::move(*body))));
     });
 }
 
@@ -332,7 +331,7 @@ bool AttachUploadBody(web::http::http_request& request,
 bool ReadDownloadedBody(const web::http::http_response& response, std::vector<unsigned char>& body,
                         ErrorCode& err) {
     try {
-        body = ReadWholeBody(response).get();
+        body = std::move(*ReadWholeBody(response).get());
         return true;
     } catch (const web::http::http_exception& e) {
         AssignHttpError(err, kTransportFailure, kConnectionErrorName, SanitizedWhat(e),
@@ -361,6 +360,8 @@ bool GetFileAsync(ErrorCode& err, const std::wstring& url,
         auto call = OpenStorageCall(url, web::http::methods::GET);
         call.request->headers().add(toStringT(HeaderName::AcceptEncoding),
                                     toStringT(HeaderName::Gzip));
+        // The body goes straight into one buffer sized from its Content-Length.
+        call.request->set_response_stream(InPlaceBodyStream());
         ScheduleAsyncCall(kGetFile, std::move(call.client), std::move(call.request), context,
                           ReadDownloadAnswer);
         return true;
@@ -416,8 +417,9 @@ bool DownloadFileFromUrl(ErrorCode& err, const std::wstring& url, const std::wst
         return false;
     }
     const auto endpoint = CreateStorageClient(url, StorageClientConfig());
-    const auto response = ExecuteRequest(
-        endpoint.client, StorageRequest(web::http::methods::GET, endpoint.target), err);
+    auto request = StorageRequest(web::http::methods::GET, endpoint.target);
+    request->set_response_stream(InPlaceBodyStream());
+    const auto response = ExecuteRequest(endpoint.client, std::move(request), err);
     if (response.status_code() != web::http::status_codes::OK) {
         return false;
     }

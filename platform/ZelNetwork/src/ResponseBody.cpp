@@ -2,9 +2,16 @@
 
 #include <cpprest/http_compression.h>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,6 +27,128 @@ constexpr std::size_t kReadStep = 1 << 20;
 constexpr std::size_t kDropStep = 64 * 1024;
 // Room for the end of a gzip stream beyond the size its trailer announces.
 constexpr std::size_t kInflateSlack = 64;
+// Bytes are widened through a small buffer of this many characters, then appended in one copy.
+constexpr std::size_t kWidenStep = 4096;
+// Buffers from this size on are large enough for huge pages to pay.
+constexpr std::size_t kLargeBuffer = 8 << 20;
+
+// Asks the system to back a large buffer that is about to be filled with huge pages: faulting in
+// and releasing hundreds of megabytes page by page costs more than the copies into them.
+// Only an advice; where it is not given or not followed the buffer works the same.
+void AdviseLargeBuffer(const void* data, std::size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (size < kLargeBuffer) {
+        return;
+    }
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + page - 1) / page * page;
+    const std::uintptr_t last = (start + size) / page * page;
+    if (last > first) {
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
+template <typename Buffer>
+void ReserveLarge(Buffer& buffer, std::size_t count) {
+    buffer.reserve(count);
+    AdviseLargeBuffer(buffer.data(), buffer.capacity() * sizeof(buffer[0]));
+}
+
+// The destination of a body read in place. The connection hands it each chunk and waits until
+// the chunk is copied, so nothing piles up between the two; until a reader says how much to
+// keep, what arrives is kept as it comes.
+class InPlaceBody : public concurrency::streams::details::streambuf_state_manager<uint8_t> {
+public:
+    using Base = concurrency::streams::details::streambuf_state_manager<uint8_t>;
+    using typename Base::int_type;
+    using typename Base::off_type;
+    using typename Base::pos_type;
+    using typename Base::traits;
+
+    InPlaceBody() : Base(std::ios_base::out) {}
+
+    // From now on at most `cap` bytes are kept, in a buffer sized from the declared length; the
+    // rest is dropped as it arrives.
+    void Keep(std::size_t cap, std::optional<uint64_t> declared) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_cap = cap;
+        if (m_bytes.size() > cap) {
+            m_bytes.resize(cap);
+        }
+        if (declared) {
+            ReserveLarge(m_bytes, static_cast<std::size_t>(std::min<uint64_t>(*declared, cap)));
+        }
+    }
+
+    std::vector<unsigned char> Take() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::move(m_bytes);
+    }
+
+    bool can_seek() const override { return false; }
+    bool has_size() const override { return false; }
+    std::size_t buffer_size(std::ios_base::openmode) const override { return 0; }
+    void set_buffer_size(std::size_t, std::ios_base::openmode) override {}
+    std::size_t in_avail() const override { return 0; }
+    pos_type getpos(std::ios_base::openmode) const override { return pos_type(-1); }
+    pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(-1); }
+    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
+        return pos_type(-1);
+    }
+    bool acquire(uint8_t*& ptr, std::size_t& count) override {
+        ptr = nullptr;
+        count = 0;
+        return false;
+    }
+    void release(uint8_t*, std::size_t) override {}
+
+protected:
+    pplx::task<std::size_t> _putn(const uint8_t* ptr, std::size_t count) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const std::size_t kept = std::min(count, m_cap - std::min(m_cap, m_bytes.size()));
+        m_bytes.insert(m_bytes.end(), ptr, ptr + kept);
+        return pplx::task_from_result(count);
+    }
+    pplx::task<int_type> _putc(uint8_t ch) override {
+        return _putn(&ch, 1).then([ch](std::size_t) { return static_cast<int_type>(ch); });
+    }
+    // Write only: the body is taken whole by its reader.
+    pplx::task<int_type> _bumpc() override { return pplx::task_from_result(traits::eof()); }
+    int_type _sbumpc() override { return traits::eof(); }
+    pplx::task<int_type> _getc() override { return pplx::task_from_result(traits::eof()); }
+    int_type _sgetc() override { return traits::eof(); }
+    pplx::task<int_type> _nextc() override { return pplx::task_from_result(traits::eof()); }
+    pplx::task<int_type> _ungetc() override { return pplx::task_from_result(traits::eof()); }
+    pplx::task<std::size_t> _getn(uint8_t*, std::size_t) override {
+        return pplx::task_from_result<std::size_t>(0);
+    }
+    std::size_t _scopy(uint8_t*, std::size_t) override { return 0; }
+    pplx::task<bool> _sync() override { return pplx::task_from_result(true); }
+    uint8_t* _alloc(std::size_t) override { return nullptr; }
+    void _commit(std::size_t) override {}
+
+private:
+    std::mutex m_mutex;
+    std::size_t m_cap = std::numeric_limits<std::size_t>::max();
+    std::vector<unsigned char> m_bytes;
+};
+
+// The in-place destination the answer's body goes to, if the request was given one.
+std::shared_ptr<InPlaceBody> InPlaceDestination(const web::http::http_response& response) {
+    if (response.body().is_valid()) {
+        return nullptr;
+    }
+    const auto out = response._get_impl()->outstream();
+    if (!out.is_valid()) {
+        return nullptr;
+    }
+    return std::dynamic_pointer_cast<InPlaceBody>(out.streambuf().get_base());
+}
 
 std::optional<uint64_t> DeclaredLength(const web::http::http_response& response) {
     utility::size64_t length = 0;
@@ -78,7 +207,8 @@ std::shared_ptr<BodyRead> StartRead(const web::http::http_response& response, st
     read->declared = DeclaredLength(response);
     read->cap = cap;
     if (read->declared) {
-        read->bytes.reserve(static_cast<std::size_t>(std::min<uint64_t>(*read->declared, cap)));
+        ReserveLarge(read->bytes,
+                     static_cast<std::size_t>(std::min<uint64_t>(*read->declared, cap)));
     }
     return read;
 }
@@ -88,11 +218,21 @@ std::vector<unsigned char> TakeBytes(BodyRead& read) {
     return std::move(read.bytes);
 }
 
-void CheckComplete(const BodyRead& read) {
-    if (read.declared && read.filled < *read.declared) {
-        throw std::runtime_error("the answer was cut short: " + std::to_string(read.filled) +
-                                 " of " + std::to_string(*read.declared) + " bytes arrived");
+void CheckComplete(std::size_t filled, std::optional<uint64_t> declared) {
+    if (declared && filled < *declared) {
+        throw std::runtime_error("the answer was cut short: " + std::to_string(filled) + " of " +
+                                 std::to_string(*declared) + " bytes arrived");
     }
+}
+
+// The body read in place: kept up to `cap` as it arrives, taken once the answer is complete.
+// Fails with the transport's exception when the body breaks off.
+pplx::task<WholeBody> ReadInPlace(const web::http::http_response& response,
+                                  std::shared_ptr<InPlaceBody> destination, std::size_t cap) {
+    destination->Keep(cap, DeclaredLength(response));
+    return response.content_ready().then([destination](const web::http::http_response&) {
+        return std::make_shared<std::vector<unsigned char>>(destination->Take());
+    });
 }
 
 uint64_t InflateBound(std::size_t compressedSize) {
@@ -137,18 +277,38 @@ std::size_t InflateStep(web::http::compression::decompress_provider& inflater,
 
 }  // namespace
 
-pplx::task<std::vector<unsigned char>> ReadWholeBody(const web::http::http_response& response) {
+pplx::task<WholeBody> ReadWholeBody(const web::http::http_response& response) {
+    if (auto destination = InPlaceDestination(response)) {
+        const auto declared = DeclaredLength(response);
+        return ReadInPlace(response, std::move(destination),
+                           std::numeric_limits<std::size_t>::max())
+            .then([declared](const WholeBody& body) {
+                CheckComplete(body->size(), declared);
+                return body;
+            });
+    }
     auto read = StartRead(response, std::numeric_limits<std::size_t>::max());
     return ReadSteps(read)
         .then([response] { return response.content_ready(); })
         .then([read](const web::http::http_response&) {
-            CheckComplete(*read);
-            return TakeBytes(*read);
+            CheckComplete(read->filled, read->declared);
+            return std::make_shared<std::vector<unsigned char>>(TakeBytes(*read));
         });
 }
 
 pplx::task<std::vector<unsigned char>> ReadBodyPrefix(const web::http::http_response& response,
                                                       std::size_t cap) {
+    if (auto destination = InPlaceDestination(response)) {
+        return ReadInPlace(response, destination, cap)
+            .then([destination](pplx::task<WholeBody> finished) {
+                try {
+                    return std::move(*finished.get());
+                } catch (const std::exception&) {
+                    // What arrived before the break is still worth reporting.
+                    return destination->Take();
+                }
+            });
+    }
     auto read = StartRead(response, cap);
     return ReadSteps(read).then([read](pplx::task<void> finished) {
         try {
@@ -171,8 +331,8 @@ std::vector<unsigned char> InflateGzip(const std::vector<unsigned char>& gzipped
     const std::size_t limit = static_cast<std::size_t>(
         std::min<uint64_t>(bound, std::numeric_limits<std::size_t>::max() - 1) + 1);
     std::vector<unsigned char> out;
-    out.reserve(static_cast<std::size_t>(
-        std::min<uint64_t>(AnnouncedSize(gzipped) + kInflateSlack, limit)));
+    ReserveLarge(out, static_cast<std::size_t>(
+                          std::min<uint64_t>(AnnouncedSize(gzipped) + kInflateSlack, limit)));
     std::size_t consumed = 0;
     bool done = false;
     while (!done) {
@@ -189,6 +349,23 @@ std::vector<unsigned char> InflateGzip(const std::vector<unsigned char>& gzipped
         throw std::runtime_error("the compressed answer carries bytes after its end");
     }
     return out;
+}
+
+concurrency::streams::ostream InPlaceBodyStream() {
+    return concurrency::streams::streambuf<uint8_t>(std::make_shared<InPlaceBody>())
+        .create_ostream();
+}
+
+std::wstring WidenBody(const std::vector<unsigned char>& body) {
+    std::wstring text;
+    ReserveLarge(text, body.size());
+    wchar_t step[kWidenStep];
+    for (std::size_t offset = 0; offset < body.size(); offset += kWidenStep) {
+        const std::size_t count = std::min(kWidenStep, body.size() - offset);
+        std::copy_n(body.data() + offset, count, step);
+        text.append(step, count);
+    }
+    return text;
 }
 
 }  // namespace zel::ZelWebService

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "ZelNetwork/ZelNetworkExport.h"
@@ -17,11 +19,20 @@ namespace zel::ZelWebService {
 // How much of an error answer's body is kept for the log and the error message.
 inline constexpr std::size_t kErrorBodyCap = 64 * 1024;
 
+// A whole body, handed from task to task by pointer: a task copies a result it holds by value,
+// once when it is set and once for each continuation.
+using WholeBody = std::shared_ptr<std::vector<unsigned char>>;
+
+// A destination for an answer's body, set as the request's response stream before it is sent,
+// that the answer's ReadWholeBody or ReadBodyPrefix then fills in place: the connection's chunks
+// are copied once, straight into one buffer sized from Content-Length, and the connection waits
+// for each copy, so no buffer grows between the two.
+ZELNETWORK_API concurrency::streams::ostream InPlaceBodyStream();
+
 // The whole body as it arrives, into one buffer sized from Content-Length when the answer gives
 // one. Fails (std::runtime_error, or the transport's exception) when the body breaks off or ends
 // before its Content-Length.
-ZELNETWORK_API pplx::task<std::vector<unsigned char>> ReadWholeBody(
-    const web::http::http_response& response);
+ZELNETWORK_API pplx::task<WholeBody> ReadWholeBody(const web::http::http_response& response);
 
 // The first `cap` bytes of the body; the rest is read and dropped, so memory stays bounded
 // whatever the answer sends. A body that breaks off gives what arrived.
@@ -32,5 +43,9 @@ ZELNETWORK_API pplx::task<std::vector<unsigned char>> ReadBodyPrefix(
 // before its trailer, carries bytes after it, or would inflate past the host's bounds (a ratio to
 // the compressed size and an absolute size, ZelNetworkControl::SetInflateLimits).
 ZELNETWORK_API std::vector<unsigned char> InflateGzip(const std::vector<unsigned char>& gzipped);
+
+// The body as wide text, each byte the character of the same value (nothing is decoded), built
+// in one pass into a text allocated to size.
+ZELNETWORK_API std::wstring WidenBody(const std::vector<unsigned char>& body);
 
 }  // namespace zel::ZelWebService
