@@ -14,12 +14,11 @@
 #include "IUploadFileJobEntity.h"
 #include "PromiseData.h"
 #include "ZelJobManager/LocalDbJobEntity.h"
-#include "ZelSDKExport.h"
 #include "transfer/FileJob/JobRecord.h"
 
 namespace zel {
 
-class ZELSDK_API UploadFileJobEntity : public LocalDbJobEntity, public IUploadFileJobEntity {
+class UploadFileJobEntity : public LocalDbJobEntity, public IUploadFileJobEntity {
 public:
     // The template manager's part of a template job's run: uploads, stores the job's result for
     // its own outcomes and returns whether it succeeded.
@@ -92,8 +91,8 @@ private:
 };
 
 // The factory registered under UploadFileJobTypeId.
-ZELSDK_API std::shared_ptr<LocalDbJobEntity> CreateUploadFileJobEntity();
+std::shared_ptr<LocalDbJobEntity> CreateUploadFileJobEntity();
 // Registers file jobs in the JobTypeRegistry; done once while the library loads.
-ZELSDK_API void RegisterUploadFileJobType();
+void RegisterUploadFileJobType();
 
 }  // namespace zel

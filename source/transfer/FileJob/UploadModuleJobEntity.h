@@ -14,12 +14,11 @@
 #include "IUploadFileJobEntity.h"
 #include "PromiseData.h"
 #include "ZelJobManager/LocalDbJobEntity.h"
-#include "ZelSDKExport.h"
 #include "transfer/FileJob/JobRecord.h"
 
 namespace zel {
 
-class ZELSDK_API UploadModuleJobEntity : public LocalDbJobEntity, public IUploadFileJobEntity {
+class UploadModuleJobEntity : public LocalDbJobEntity, public IUploadFileJobEntity {
 public:
     // For the factory: the values come from fromJson.
     UploadModuleJobEntity();
@@ -85,8 +84,8 @@ private:
 };
 
 // The factory registered under UploadModuleJobTypeId.
-ZELSDK_API std::shared_ptr<LocalDbJobEntity> CreateUploadModuleJobEntity();
+std::shared_ptr<LocalDbJobEntity> CreateUploadModuleJobEntity();
 // Registers module jobs in the JobTypeRegistry; done once while the library loads.
-ZELSDK_API void RegisterUploadModuleJobType();
+void RegisterUploadModuleJobType();
 
 }  // namespace zel
