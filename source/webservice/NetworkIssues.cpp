@@ -9,6 +9,7 @@
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkIssues.h"
+#include "webservice/NetworkVersions.h"
 #include "webservice/RequestCore.h"
 #include "zelcompat/StringT.h"
 

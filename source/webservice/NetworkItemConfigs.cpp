@@ -5,6 +5,7 @@
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
 #include "datamodel/ZelPayloadProcessor.h"
+#include "webservice/NetworkBuildingItems.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkItemConfigs.h"
 #include "webservice/RequestCore.h"

@@ -3,6 +3,7 @@
 
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkEndpoints.h"
+#include "webservice/NetworkIssues.h"
 #include "webservice/NetworkShares.h"
 #include "webservice/RequestCore.h"
 
