@@ -53,10 +53,43 @@ function(zel_shared_library target building_define)
     cmake_parse_arguments(ARG "" "" "GLOBS;INCLUDES" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_GLOBS})
     add_library(${target} SHARED ${sources})
-    zel_public_includes(${target} PUBLIC ${ARG_INCLUDES})
     target_compile_definitions(${target} PRIVATE ${building_define})
+    zel_installed_library(${target} ${ARG_INCLUDES})
+endfunction()
+
+# zel_installed_library(TARGET INCLUDE_DIR...)
+# The shared settings of an installed library: its public headers, build defaults and export.
+function(zel_installed_library target)
+    zel_public_includes(${target} PUBLIC ${ARGN})
     zel_target_defaults(${target})
     zel_export_library(${target})
+endfunction()
+
+# zel_library_with_internal(NAME BUILDING_DEFINE GLOBS glob... INCLUDES dir...
+#                           INTERNAL_INCLUDES dir... PUBLIC lib... PRIVATE lib...)
+# The globbed sources compiled once (NAME_objects) into two libraries:
+# - NAME, the shared library of zel_shared_library, which exports only what its public headers
+#   mark (hidden visibility is the default);
+# - NAME_internal, which links the same objects straight into an executable, with the
+#   INTERNAL_INCLUDES folders: tests, fuzz targets and benchmarks call what NAME does not export.
+# Each object file is linked whole, so objects that only register themselves at load stay in.
+function(zel_library_with_internal target building_define)
+    cmake_parse_arguments(ARG "" "" "GLOBS;INCLUDES;INTERNAL_INCLUDES;PUBLIC;PRIVATE" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_GLOBS})
+    set(objects ${target}_objects)
+    add_library(${objects} OBJECT ${sources})
+    target_include_directories(${objects} PUBLIC ${ARG_INCLUDES} ${ARG_INTERNAL_INCLUDES})
+    target_compile_definitions(${objects} PRIVATE ${building_define})
+    target_link_libraries(${objects} PUBLIC ${ARG_PUBLIC} ${ARG_PRIVATE})
+    zel_target_defaults(${objects})
+
+    add_library(${target} SHARED $<TARGET_OBJECTS:${objects}>)
+    set_target_properties(${target} PROPERTIES LINKER_LANGUAGE CXX)
+    target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    zel_installed_library(${target} ${ARG_INCLUDES})
+
+    add_library(${target}_internal INTERFACE)
+    target_link_libraries(${target}_internal INTERFACE ${objects} $<TARGET_OBJECTS:${objects}>)
 endfunction()
 
 # zel_header_library(NAME INCLUDES dir...)

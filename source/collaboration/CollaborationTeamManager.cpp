@@ -98,20 +98,20 @@ Teams CollaborationTeamManager::GetMyTeamsByProject(const std::wstring& projectI
             if (!user) {
                 const std::wstring message = L"nobody is signed in";
                 ILogManager::Get()->Error(kMyTeamsLog + L" - " + message);
-                ZelWebService::AssignGenericError(err, ErrorValue::FAILED, message);
+                ZelWebService::core::AssignGenericError(err, ErrorValue::FAILED, message);
                 return Teams();
             }
-            const auto path = ZelWebService::RequestPath(kMyTeamsPath)
+            const auto path = ZelWebService::core::RequestPath(kMyTeamsPath)
                                   .Fill(L"{userId}", user->getAccountId())
                                   .Fill(L"{projectId}", projectId)
                                   .Text();
-            const auto response =
-                ZelWebService::ServiceRequest(ServiceKey::Project, web::http::methods::GET, path)
-                    .Send(err);
-            if (!ZelWebService::CheckStatus(response, kMyTeamsLog)) {
+            const auto response = ZelWebService::core::ServiceRequest(ServiceKey::Project,
+                                                                      web::http::methods::GET, path)
+                                      .Send(err);
+            if (!ZelWebService::core::CheckStatus(response, kMyTeamsLog)) {
                 return Teams();
             }
-            return TeamsOfAnswer(ZelWebService::ReadJson(response));
+            return TeamsOfAnswer(ZelWebService::core::ReadJson(response));
         });
 }
 
@@ -123,7 +123,7 @@ Teams CollaborationTeamManager::GetMyTeamsByProject(const std::wstring& projectI
 Teams CollaborationTeamManager::TeamsOfAnswer(const web::json::value& body) {
     Teams teams;
     const auto* data = ZelPayloadProcessor::FindField(body, ZSTR("data"));
-    if (!ZelWebService::HasSuccessMark(body) || data == nullptr || !data->is_array()) {
+    if (!ZelWebService::core::HasSuccessMark(body) || data == nullptr || !data->is_array()) {
         return teams;
     }
     for (const auto& element : data->as_array()) {

@@ -25,8 +25,8 @@ namespace HttpClient {
 namespace {
 
 using SpaceList = std::vector<std::shared_ptr<ISpaceConfigItem>>;
-using ZelWebService::JsonObject;
-using ZelWebService::JsonString;
+using ZelWebService::core::JsonObject;
+using ZelWebService::core::JsonString;
 
 // Runs body(err) in the API frame on a fresh ErrorCode that is dropped afterwards.
 template <typename Result, typename Body>
@@ -68,7 +68,7 @@ std::optional<web::json::value> SpaceNodeToJson(const ISpaceConfigItem& space, i
     if (!written) {
         return std::nullopt;
     }
-    ZelWebService::JsonMembers members = {
+    ZelWebService::core::JsonMembers members = {
         {L"id", JsonString(space.GetId())},
         {L"spaceName", JsonString(space.GetSpaceName())},
         {L"spaceType", JsonString(GetSpaceTypeName(space.GetSpaceType()))},

@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "IIssue.h"
-#include "ZelSDKExport.h"
 
 namespace zel {
 
 // An issue as a plain value: made by IIssue::Create for posting, or from a listed issue. Not
 // synchronised: concurrent setters need the caller's own locking.
-class ZELSDK_API Issue : public IIssue {
+class Issue : public IIssue {
 public:
     // A new issue: id 0, every other text empty.
     Issue(const std::wstring& teamId, const std::wstring& userId, const std::wstring& title,

@@ -64,7 +64,8 @@ bool AppendListedIssues(const web::json::value& answer,
 bool RefuseDatasetWithoutId(const IIssue& issue, ErrorCode& err) {
     for (const auto& dataset : issue.GetIssuedDataSets()) {
         if (dataset.datasetId.empty()) {
-            ZelWebService::AssignGenericError(err, ErrorValue::FAILED, L"PostIssue：参数输入有误!");
+            ZelWebService::core::AssignGenericError(err, ErrorValue::FAILED,
+                                                    L"PostIssue：参数输入有误!");
             return true;
         }
     }

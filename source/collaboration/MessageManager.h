@@ -5,12 +5,11 @@
 
 #include "IMessageManager.h"
 #include "ZELHTTPPayloadMessage.h"
-#include "ZelSDKExport.h"
 
 namespace zel {
 
 // The message manager: no state; every listing and mark is one retried service call.
-class ZELSDK_API MessageManager : public IMessageManager {
+class MessageManager : public IMessageManager {
 public:
     bool GetMessages(EMessageStatus status, MessagesByType& messages, ErrorCode& err) override;
     bool GetMessages(EMessageStatus status, MessagesByType& messages) override;

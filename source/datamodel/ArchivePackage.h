@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "IArchivePackage.h"
-#include "ZelSDKExport.h"
 
 namespace zel {
 
 // An archive package as the project model builds it: a property and the units added.
-class ZELSDK_API ArchivePackage : public IArchivePackage {
+class ArchivePackage : public IArchivePackage {
 public:
     ArchivePackage();
 

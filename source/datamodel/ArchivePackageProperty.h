@@ -3,12 +3,11 @@
 #include <string>
 
 #include "IArchivePackageProperty.h"
-#include "ZelSDKExport.h"
 
 namespace zel {
 
 // The property of an archive package, fixed at construction.
-class ZELSDK_API ArchivePackageProperty : public IArchivePackageProperty {
+class ArchivePackageProperty : public IArchivePackageProperty {
 public:
     // The arguments stand in getter order (sharer before projectId), which differs from the
     // payload's member order: pass the payload's members by name.

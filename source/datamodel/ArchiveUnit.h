@@ -4,12 +4,11 @@
 #include <vector>
 
 #include "IArchiveUnit.h"
-#include "ZelSDKExport.h"
 
 namespace zel {
 
 // An archive unit as the project model builds it.
-class ZELSDK_API ArchiveUnit : public IArchiveUnit {
+class ArchiveUnit : public IArchiveUnit {
 public:
     ArchiveUnit();
 

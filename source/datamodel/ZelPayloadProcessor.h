@@ -38,7 +38,6 @@
 #include "ZELHTTPPayloadTemplate.h"
 #include "ZELHTTPPayloadVersionMVD.h"
 #include "ZELHTTPPermissionInfo.h"
-#include "ZelSDKExport.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
@@ -50,21 +49,21 @@ namespace ZelPayloadProcessor {
 using FieldName = std::basic_string_view<utility::char_t>;
 
 // The member's value when it is an integral number that fits 32 bits; otherwise -1.
-ZELSDK_API int GetIntegerField(const web::json::value& object, FieldName name);
+int GetIntegerField(const web::json::value& object, FieldName name);
 
 // The member's text when it is a string; otherwise empty.
-ZELSDK_API std::wstring GetStringField(const web::json::value& object, FieldName name);
+std::wstring GetStringField(const web::json::value& object, FieldName name);
 
 // The member's value when it is a boolean; otherwise false.
-ZELSDK_API bool GetBoolField(const web::json::value& object, FieldName name);
+bool GetBoolField(const web::json::value& object, FieldName name);
 
 // A copy of the member, of whatever type, when the object has it; otherwise null.
-ZELSDK_API web::json::value GetFieldOrNull(const web::json::value& object, FieldName name);
+web::json::value GetFieldOrNull(const web::json::value& object, FieldName name);
 
 // A string member as UTF-8; an array or object member under one of the names that carry
 // embedded JSON ("Properties", "Representations", "Shapes", "mesh", "geometry",
 // "standardCodeIndex", "Matrix") as its serialised text; anything else empty.
-ZELSDK_API std::string GetFieldAsUtf8(const web::json::value& object, FieldName name);
+std::string GetFieldAsUtf8(const web::json::value& object, FieldName name);
 
 // The member of that name when `object` is an object that has it; otherwise null. Used by the
 // readers to test a member's type before taking it, with one lookup. With duplicate names it is
@@ -147,16 +146,16 @@ inline constexpr const utility::char_t* GridTypeNames[] = {_XPLATSTR("TYPE_ONE")
 
 // One project object; missing or mistyped members give empty texts, status and gridType -1,
 // size 0 and no standard properties.
-ZELSDK_API http::ZELHTTPPayloadProject CreatePayloadProjectByJson(const web::json::value& project);
+http::ZELHTTPPayloadProject CreatePayloadProjectByJson(const web::json::value& project);
 
 // Replaces `projects` when `value` is a non-empty array of projects; otherwise leaves it.
-ZELSDK_API void CreatePayloadProjectsByJson(const web::json::value& value,
-                                            std::vector<http::ZELHTTPPayloadProject>& projects);
+void CreatePayloadProjectsByJson(const web::json::value& value,
+                                 std::vector<http::ZELHTTPPayloadProject>& projects);
 
 // The resource limit from the whole answer body {"data": {"projectNumber", "spaceSize"}};
 // false (with a log line where the body lacks a member) when it cannot be read.
-ZELSDK_API bool CreateResourceLimitByJson(const web::json::value& body,
-                                          http::ZELHTTPPayloadResourceLimit& limit);
+bool CreateResourceLimitByJson(const web::json::value& body,
+                               http::ZELHTTPPayloadResourceLimit& limit);
 
 // ===== Folders, datasets, versions and permissions ==========================================
 // (ZelPayloadProcessorFolder.cpp, ZelPayloadProcessorVersion.cpp,
@@ -179,49 +178,47 @@ inline int GetIntegerFieldOr(const web::json::value& object, const utility::stri
 }
 
 // One folder object; members missing or not strings give empty texts.
-ZELSDK_API http::ZELHTTPPayloadFolder CreatePayloadFolderByJson(const web::json::value& folder);
+http::ZELHTTPPayloadFolder CreatePayloadFolderByJson(const web::json::value& folder);
 
 // Replaces `result` when `folders` is a non-empty array of folders; otherwise leaves it.
-ZELSDK_API void CreatePayloadFoldersByJson(const web::json::value& folders,
-                                           std::vector<http::ZELHTTPPayloadFolder>& result);
+void CreatePayloadFoldersByJson(const web::json::value& folders,
+                                std::vector<http::ZELHTTPPayloadFolder>& result);
 
 // One dataset object; tipVersion 0 and codeVersion -1 unless sent as integers.
-ZELSDK_API http::ZELHTTPPayloadDataSet CreatePayloadDataSetByJson(const web::json::value& dataset);
+http::ZELHTTPPayloadDataSet CreatePayloadDataSetByJson(const web::json::value& dataset);
 
 // Replaces `result` when `datasets` is a non-empty array of datasets; otherwise leaves it.
-ZELSDK_API void CreatePayloadDataSetsByJson(const web::json::value& datasets,
-                                            std::vector<http::ZELHTTPPayloadDataSet>& result);
+void CreatePayloadDataSetsByJson(const web::json::value& datasets,
+                                 std::vector<http::ZELHTTPPayloadDataSet>& result);
 
 // One dataset record object, its resource type turned into a category.
-ZELSDK_API DatasetInfo CreateDatasetInfosByJson(const web::json::value& dataset);
+DatasetInfo CreateDatasetInfosByJson(const web::json::value& dataset);
 
 // Appends one record per element of the answer's "data" array (modelling ids not read); false,
 // with a log line, when "data" is missing or not an array.
-ZELSDK_API bool CreateDatasetInfoByloadJson(const web::json::value& answer,
-                                            std::vector<DatasetInfo>& result);
+bool CreateDatasetInfoByloadJson(const web::json::value& answer, std::vector<DatasetInfo>& result);
 
 // 2 for the standard resource types, 1 for the non-standard ones, 0 for any other text.
-ZELSDK_API int GetResourceCategory(const std::string& resourceType);
+int GetResourceCategory(const std::string& resourceType);
 
 // One dataset version from an envelope whose "data" is an object, or from a bare version object.
-ZELSDK_API http::ZELHTTPPayloadVersionMVD CreatePayloadVersionMVDByJson(
-    const web::json::value& body);
+http::ZELHTTPPayloadVersionMVD CreatePayloadVersionMVDByJson(const web::json::value& body);
 
 // Appends one entry per element when `data` is an array; false otherwise.
-ZELSDK_API bool CreateDatasetBaseInfosByJson(const web::json::value& data,
-                                             std::vector<http::ZELHTTPDatasetBaseInfo>& result);
+bool CreateDatasetBaseInfosByJson(const web::json::value& data,
+                                  std::vector<http::ZELHTTPDatasetBaseInfo>& result);
 
 // Appends the linked datasets, then the main dataset; always true.
-ZELSDK_API bool CreateRelatedDatasetsByJson(const web::json::value& data,
-                                            std::vector<http::ZELHTTPRelatedDatasetInfo>& result);
+bool CreateRelatedDatasetsByJson(const web::json::value& data,
+                                 std::vector<http::ZELHTTPRelatedDatasetInfo>& result);
 
 // The code and message of a permission answer text; code -1 with the whole text as message when
 // the text is not JSON or carries no integer "code".
-ZELSDK_API http::ZELHTTPAcquireDataSetUploadIdResponse CreateDatasetPermissionByString(
+http::ZELHTTPAcquireDataSetUploadIdResponse CreateDatasetPermissionByString(
     const std::wstring& text);
 
 // Writes the "token" and "monitor" found in `data`; true only when both were found.
-ZELSDK_API bool ExtractTokenByJson(const web::json::value& data, std::string& token, int& monitor);
+bool ExtractTokenByJson(const web::json::value& data, std::string& token, int& monitor);
 
 // ===== Transfer replies (ZelPayloadProcessorTransfer.cpp) ===================================
 // The readers take answer texts of the transfer steps. A text that is empty or not JSON is
@@ -229,26 +226,23 @@ ZELSDK_API bool ExtractTokenByJson(const web::json::value& data, std::string& to
 // starts with an empty URL. Nothing is logged and nothing thrown.
 
 // {"fileOSSPath", "fileUrlWithSAS"}: false (record untouched) without a signed URL.
-ZELSDK_API bool CreateFileUrlByJson(const std::wstring& text, http::FileUrlInfo& info);
+bool CreateFileUrlByJson(const std::wstring& text, http::FileUrlInfo& info);
 // {"data": [{"file_key", "url_with_signature"}, ...]}, first element: false (record untouched)
 // without a signed URL; a missing "file_key" leaves remotePath as it was.
-ZELSDK_API bool CreateModuleFileUrlByJson(const std::wstring& text, http::FileUrlInfo& info);
+bool CreateModuleFileUrlByJson(const std::wstring& text, http::FileUrlInfo& info);
 // The "data" array of the module signing answer, first element: false (outputs untouched)
 // without a signed URL.
-ZELSDK_API bool CreateModuleUploadUrlByJson(std::string& fileKey, std::string& url,
-                                            const std::wstring& text);
+bool CreateModuleUploadUrlByJson(std::string& fileKey, std::string& url, const std::wstring& text);
 // {"data": [{"datasetFilePath", "datasetFilePathWithSAS"}, ...]}: the list cleared first, then
 // one pair per element (missing members empty); false without a non-empty array "data".
-ZELSDK_API bool CreateDatasetFilePathsByJson(const std::wstring& text,
-                                             http::DatasetFilePathList& paths);
+bool CreateDatasetFilePathsByJson(const std::wstring& text, http::DatasetFilePathList& paths);
 // {"fileKey", "url"}, the result of a module upload; always true.
-ZELSDK_API bool CreateUploadUrlJson(std::wstring& result, const std::string& fileKey,
-                                    const std::string& url);
+bool CreateUploadUrlJson(std::wstring& result, const std::string& fileKey, const std::string& url);
 // {"remoteFilePath", "fileId", "versionIndex", "length"} from the upload answer's "data" object
 // (members of the wrong type left out; "length" 64-bit). Without a "data" object: the plain
 // remote path and false.
-ZELSDK_API bool CreateUploadResultJson(const std::wstring& text, const std::wstring& remotePath,
-                                       std::wstring& result);
+bool CreateUploadResultJson(const std::wstring& text, const std::wstring& remotePath,
+                            std::wstring& result);
 
 // ===== Specialties, teams and fonts (ZelPayloadProcessorSpecialty.cpp) =====================
 
@@ -266,45 +260,39 @@ std::wstring RequiredStringField(const web::json::value& object, const utility::
 bool NumberReadAsIntegerIs(const web::json::value& value, int expected);
 
 // One specialty object; members missing or not strings give empty texts.
-ZELSDK_API http::ZELHTTPPayloadSpecialty CreatePayloadSpecialtyByJson(
-    const web::json::value& specialty);
+http::ZELHTTPPayloadSpecialty CreatePayloadSpecialtyByJson(const web::json::value& specialty);
 
 // One team object; a "status" that is not a string leaves the status Working.
-ZELSDK_API CollaborationTeamInfo CreateTeamInfoByJson(const web::json::value& team);
+CollaborationTeamInfo CreateTeamInfoByJson(const web::json::value& team);
 
 // Appends one team per element of the answer's "data" when the answer has no "code" or the
 // code 10000. A "code" that is not a number or a "data" that is not an array throws the REST
 // SDK's json_exception.
-ZELSDK_API void CreateTeamInfosByJson(const web::json::value& answer,
-                                      std::vector<CollaborationTeamInfo>& teams);
+void CreateTeamInfosByJson(const web::json::value& answer,
+                           std::vector<CollaborationTeamInfo>& teams);
 
 // 1 for "Paused", 0 for "Working" and for any other text.
-ZELSDK_API int TeamStatusFromString(const std::wstring& status);
+int TeamStatusFromString(const std::wstring& status);
 
 // The font list answer: with the code 10000 and an array "data", appends the fonts, sets code
 // and msg and gives true; otherwise false with `ack` untouched. Such an answer without a string
 // "msg" throws json_exception, `ack` untouched.
-ZELSDK_API bool CreateFontInfoAckByJson(const web::json::value& answer,
-                                        http::ZELHTTPPayloadFontInfoAck& ack);
+bool CreateFontInfoAckByJson(const web::json::value& answer, http::ZELHTTPPayloadFontInfoAck& ack);
 
 // The font URL answer: with the code 10000 and "data"."fileUrlWithSAS", sets only `data` and
 // gives true; with the code but no URL, sets code and msg (json_exception without a string
 // "msg") and gives false; otherwise false with `ack` untouched.
-ZELSDK_API bool CreateFontUriAckByJson(const web::json::value& answer,
-                                       http::ZELHTTPPayloadFontUriAck& ack);
+bool CreateFontUriAckByJson(const web::json::value& answer, http::ZELHTTPPayloadFontUriAck& ack);
 
 // ===== Templates (ZelPayloadProcessorTemplate.cpp) ==========================================
 // Only string members fill the texts of these records; none of these readings fails.
 
-ZELSDK_API http::ZELHTTPPayloadTemplate CreatePayloadTemplateByJson(
-    const web::json::value& element);
-ZELSDK_API TemplateInfo CreateTemplateInfoByJson(const web::json::value& element);
-ZELSDK_API http::ZELHTTPTemplateFileInfo CreateTemplateFileInfoByJson(
-    const web::json::value& element);
+http::ZELHTTPPayloadTemplate CreatePayloadTemplateByJson(const web::json::value& element);
+TemplateInfo CreateTemplateInfoByJson(const web::json::value& element);
+http::ZELHTTPTemplateFileInfo CreateTemplateFileInfoByJson(const web::json::value& element);
 // The id from a number in decimal (a fraction cut toward zero), the size from an integral
 // number (0 otherwise), name and type from strings.
-ZELSDK_API http::ZELHTTPFileResourceInfo CreateFileResourceInfoByJson(
-    const web::json::value& element);
+http::ZELHTTPFileResourceInfo CreateFileResourceInfoByJson(const web::json::value& element);
 
 // ===== Archives (ZelPayloadProcessorArchive.cpp) ============================================
 // Each reader needs a body with the code 10000 and its data; then it replaces code, msg and
@@ -312,19 +300,19 @@ ZELSDK_API http::ZELHTTPFileResourceInfo CreateFileResourceInfoByJson(
 // envelope without a string "msg" throws the REST SDK's json_exception, envelope untouched.
 
 // "data": an array of packages.
-ZELSDK_API bool CreateArchivePackageAckByJson(const web::json::value& body,
-                                              http::ZELHTTPPayloadArchivePackageAck& ack);
+bool CreateArchivePackageAckByJson(const web::json::value& body,
+                                   http::ZELHTTPPayloadArchivePackageAck& ack);
 // "data": an array of package versions.
-ZELSDK_API bool CreateArchivePackageVersionAckByJson(
-    const web::json::value& body, http::ZELHTTPPayloadArchivePackageVersionAck& ack);
+bool CreateArchivePackageVersionAckByJson(const web::json::value& body,
+                                          http::ZELHTTPPayloadArchivePackageVersionAck& ack);
 // "data": an array of unit versions; an element of "datasetVersions" that is not a number, or
 // a number outside 32 bits, throws json_exception.
-ZELSDK_API bool CreateArchiveUnitVersionAckByJson(const web::json::value& body,
-                                                  http::ZELHTTPPayloadArchiveUnitVersionAck& ack);
+bool CreateArchiveUnitVersionAckByJson(const web::json::value& body,
+                                       http::ZELHTTPPayloadArchiveUnitVersionAck& ack);
 // "data"."vos": entries by integer "versionId", a later one replacing an earlier one; entries
 // the map held before stay unless replaced.
-ZELSDK_API bool CreateArchiveUnitStandardCodeAckByJson(
-    const web::json::value& body, http::ZELHTTPPayloadArchiveUnitStandardCodeAck& ack);
+bool CreateArchiveUnitStandardCodeAckByJson(const web::json::value& body,
+                                            http::ZELHTTPPayloadArchiveUnitStandardCodeAck& ack);
 
 // ===== Space configurations (ZelPayloadProcessorSpaceConfig.cpp) ===========================
 // The answer {"scopeEntityId", "version", "configValue"} holds the document as JSON text; the
@@ -340,15 +328,14 @@ inline constexpr int kMaxSpaceDepth = 32;
 // "configValue" that is not JSON text, a space lacking "id", "spaceName" or "spaceType" (or an
 // "attachValues" object lacking a level), and spaces nested deeper than kMaxSpaceDepth throw the
 // REST SDK's json_exception: no partial tree is returned.
-ZELSDK_API std::shared_ptr<ISpaceConfig> CreateSpaceConfigByJson(const web::json::value& answer);
+std::shared_ptr<ISpaceConfig> CreateSpaceConfigByJson(const web::json::value& answer);
 // The spaces of an array, in order; none for any other value.
-ZELSDK_API std::vector<std::shared_ptr<ISpaceConfigItem>> CreateSpaceConfigItemsByJson(
+std::vector<std::shared_ptr<ISpaceConfigItem>> CreateSpaceConfigItemsByJson(
     const web::json::value& value);
 // One space object, with the spaces it holds.
-ZELSDK_API std::shared_ptr<ISpaceConfigItem> CreateSpaceConfigItemByJson(
-    const web::json::value& space);
+std::shared_ptr<ISpaceConfigItem> CreateSpaceConfigItemByJson(const web::json::value& space);
 // "Site" 0, "Building" 1, "Region" 2, "Floor" 3 (exact names); 0 for any other text.
-ZELSDK_API SpaceType SpaceTypeFromString(const std::wstring& name);
+SpaceType SpaceTypeFromString(const std::wstring& name);
 
 // ===== Component library (ZelPayloadProcessorComponent.cpp) ================================
 // The answers of the component operations, read member by member into the public value
@@ -372,19 +359,19 @@ enum class ComponentAnswer {
 // keeps what it held. In a detail answer an array "familyTypeNames" replaces the names and an
 // array "thumbnailSizes" replaces the map (non-string names and thumbnails are skipped, an
 // element without a size is skipped with a log line); either list, when missing, stays.
-ZELSDK_API void ReadComponentByJson(const web::json::value& object, ComponentAnswer answer,
-                                    Component& component);
+void ReadComponentByJson(const web::json::value& object, ComponentAnswer answer,
+                         Component& component);
 // A fresh component with the members of `answer` read from one list element.
-ZELSDK_API Component CreateComponentByJson(const web::json::value& element, ComponentAnswer answer);
+Component CreateComponentByJson(const web::json::value& element, ComponentAnswer answer);
 
 // One category node; any JSON number gives the weight, -1.0 when there is none.
-ZELSDK_API Category CreateCategoryByJson(const web::json::value& element);
+Category CreateCategoryByJson(const web::json::value& element);
 
 // One placeholder; the id is any number cut toward zero (held to 64 bits), 0 when there is none.
-ZELSDK_API Cutline CreateCutlineByJson(const web::json::value& element);
+Cutline CreateCutlineByJson(const web::json::value& element);
 
 // A JSON number cut toward zero and held to the 64-bit range; nullopt for any other value.
-ZELSDK_API std::optional<int64_t> TruncatedInt64(const web::json::value& value);
+std::optional<int64_t> TruncatedInt64(const web::json::value& value);
 
 // ===== Issues, messages and shares ==========================================================
 // (ZelPayloadProcessorIssue.cpp, ZelPayloadProcessorMessage.cpp, ZelPayloadProcessorShare.cpp)
@@ -414,34 +401,33 @@ void ReadTextMembers(const web::json::value& object, const TextMember<Record> (&
 // when it is an array (the list replaced; otherwise kept). An issue's datasetId becomes that of
 // its last relation dataset whose "isCurrent" is the integer 1. False, with `ack` untouched,
 // only when the body is no object. The code is not tested here.
-ZELSDK_API bool CreateIssuesByJson(const web::json::value& body, http::ZELHTTPQueryIssueAck& ack);
+bool CreateIssuesByJson(const web::json::value& body, http::ZELHTTPQueryIssueAck& ack);
 
 // Appends one message per element of the body's "data" array; false with a log line and `out`
 // untouched when there is no such array.
-ZELSDK_API bool CreateHttpMessagesByJson(const web::json::value& body,
-                                         std::vector<http::ZELHTTPMessage>& out);
+bool CreateHttpMessagesByJson(const web::json::value& body, std::vector<http::ZELHTTPMessage>& out);
 
 // One share record; members missing or not strings give empty texts.
-ZELSDK_API http::ZELHTTPShareRecord CreateShareRecordByJson(const web::json::value& element);
+http::ZELHTTPShareRecord CreateShareRecordByJson(const web::json::value& element);
 // Replaces `records` when the body's "data" is a non-empty array; otherwise leaves it.
-ZELSDK_API void CreateShareRecordsByJson(const web::json::value& body,
-                                         std::vector<http::ZELHTTPShareRecord>& records);
+void CreateShareRecordsByJson(const web::json::value& body,
+                              std::vector<http::ZELHTTPShareRecord>& records);
 // One share content: id and name from the object "dataSet", the integer "version" of each
 // element of "versions" (others skipped).
-ZELSDK_API http::ZELHTTPShareContent CreateShareContentByJson(const web::json::value& element);
+http::ZELHTTPShareContent CreateShareContentByJson(const web::json::value& element);
 // Replaces `contents` when the body's "data" is a non-empty array; otherwise leaves it.
-ZELSDK_API void CreateShareContentsByJson(const web::json::value& body,
-                                          std::vector<http::ZELHTTPShareContent>& contents);
+void CreateShareContentsByJson(const web::json::value& body,
+                               std::vector<http::ZELHTTPShareContent>& contents);
 // The string "resourceId" of every element of the body's "data" whose string "resourceType"
 // equals `resourceType`, in order; none without a "data" array.
-ZELSDK_API std::vector<std::wstring> CreateResourceIdsByJson(const web::json::value& body,
-                                                             const std::wstring& resourceType);
+std::vector<std::wstring> CreateResourceIdsByJson(const web::json::value& body,
+                                                  const std::wstring& resourceType);
 // The first string "id" among the elements of the body's "data" array; `teamId` is left as it
 // was when there is none.
-ZELSDK_API void CreateTeamIdByJson(const web::json::value& body, std::wstring& teamId);
+void CreateTeamIdByJson(const web::json::value& body, std::wstring& teamId);
 // One team's shared datasets: teamId, teamName and the "resourceId" of every element of
 // "resources" whose "type" is exactly "DataSet".
-ZELSDK_API TeamSharedDatasetInfo CreateTeamSharedDatasetsByJson(const web::json::value& element);
+TeamSharedDatasetInfo CreateTeamSharedDatasetsByJson(const web::json::value& element);
 
 }  // namespace ZelPayloadProcessor
 }  // namespace zel

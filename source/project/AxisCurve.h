@@ -9,14 +9,13 @@
 #include "IAxisCurve.h"
 #include "IAxisLine.h"
 #include "Point3d.h"
-#include "ZelSDKExport.h"
 
 namespace zel {
 
 // "axisLine" and "axisArc"; any other name is Unknown.
-ZELSDK_API CurveType CurveTypeFromName(const std::string& name);
+CurveType CurveTypeFromName(const std::string& name);
 // The name of a kind; empty for Unknown and any value outside the kinds.
-ZELSDK_API std::string CurveTypeToName(CurveType type);
+std::string CurveTypeToName(CurveType type);
 
 // a - b, coordinate by coordinate.
 Point3d PointDifference(const Point3d& a, const Point3d& b);

@@ -20,7 +20,7 @@ namespace zel {
 
 namespace {
 
-using ZelWebService::RequestPath;
+using ZelWebService::core::RequestPath;
 
 // One query a team object sends itself: where it goes and the name its failure line carries.
 struct TeamQuery {
@@ -50,12 +50,13 @@ RequestPath TeamPath(const TeamQuery& query, const std::wstring& teamId) {
 std::optional<web::json::value> SendTeamQuery(const web::http::method& method,
                                               const TeamQuery& query, const RequestPath& target,
                                               web::json::value body, ErrorCode& err) {
-    const auto response = ZelWebService::ServiceRequest(ServiceKey::Project, method, target.Text())
-                              .Body(std::move(body))
-                              .Send(err);
+    const auto response =
+        ZelWebService::core::ServiceRequest(ServiceKey::Project, method, target.Text())
+            .Body(std::move(body))
+            .Send(err);
     web::json::value data;
     if (!ZelWebService::ExtractSuccData(response, data)) {
-        ZelWebService::LogFailureCode(query.logName, response.status_code());
+        ZelWebService::core::LogFailureCode(query.logName, response.status_code());
         return std::nullopt;
     }
     return data;
@@ -92,7 +93,7 @@ web::json::value TeamIdArray(const std::vector<std::wstring>& teamIds) {
     std::vector<web::json::value> ids;
     ids.reserve(teamIds.size());
     for (const auto& id : teamIds) {
-        ids.push_back(ZelWebService::JsonString(id));
+        ids.push_back(ZelWebService::core::JsonString(id));
     }
     return web::json::value::array(ids);
 }

@@ -8,13 +8,12 @@
 #include "ICollaborationSharedRecord.h"
 #include "ICollaborationTeam.h"
 #include "ProjectModelTypes.h"
-#include "ZelSDKExport.h"
 
 namespace zel {
 
 // The handle of one team, named by its id. It keeps nothing else and caches no answer, so one
 // object may serve several threads without a lock.
-class ZELSDK_API CollaborationTeam : public ICollaborationTeam {
+class CollaborationTeam : public ICollaborationTeam {
 public:
     explicit CollaborationTeam(const std::wstring& teamId);
     ~CollaborationTeam() override;
@@ -52,10 +51,10 @@ private:
 };
 
 // "draft" and "committed"; empty for any other state.
-ZELSDK_API std::wstring DatasetStatusToString(DatasetStatus status);
+std::wstring DatasetStatusToString(DatasetStatus status);
 // The number of the service's "Temporary", "Shared" and "Consumed", compared exactly;
 // Temporary for any other text.
-ZELSDK_API ShareStatus ShareStatusFromString(const std::wstring& text);
+ShareStatus ShareStatusFromString(const std::wstring& text);
 
 // The service's dataset search by teams: the signed-in user's datasets in any of `teamIds`
 // (sent as given). `datasets` is replaced once the service accepted the search and kept when

@@ -7,13 +7,12 @@
 #include "DatasetInfo.h"
 #include "ICollaborationFolder.h"
 #include "ICollaborationTeam.h"
-#include "ZelSDKExport.h"
 
 namespace zel {
 
 // One folder of a project's folder tree. A folder owns its children; the project owns the top
 // folders of the trees it built, so the plain pointers handed out live as long as that tree.
-class ZELSDK_API Folder : public ICollaborationFolder {
+class Folder : public ICollaborationFolder {
 public:
     Folder(const std::wstring& id, const std::wstring& name, const std::wstring& folderType,
            const std::wstring& teamId);
@@ -63,6 +62,6 @@ std::vector<Pointer> PlainFolderPointers(const std::vector<std::shared_ptr<Folde
 }
 
 // The FolderType number of a service type name, compared exactly; 0 for any other name.
-ZELSDK_API int FolderTypeFromName(const std::wstring& name);
+int FolderTypeFromName(const std::wstring& name);
 
 }  // namespace zel

@@ -21,7 +21,7 @@ enum class ConfigScope : int {
 };
 
 // The name of a scope in configuration paths: "Project" for 0, empty for any other value.
-ZELSDK_API std::wstring GetScopeName(ConfigScope scope);
+std::wstring GetScopeName(ConfigScope scope);
 
 // The stored versions of a project's space configuration and axis grid, in the service's order;
 // nothing when the request failed or its answer could not be read (an empty list is an answer).

@@ -26,7 +26,7 @@ namespace zel {
 namespace {
 
 using web::http::http_response;
-using ZelWebService::RequestPath;
+using ZelWebService::core::RequestPath;
 
 // The version number that asks for the latest version.
 constexpr int kLatestVersion = -1;
@@ -62,10 +62,10 @@ RequestPath ConfigPath(const std::wstring& projectId, ConfigType kind) {
 // "- code:" line of `logName` logged).
 std::optional<http_response> GetConfigAnswer(const std::wstring& pathAndQuery,
                                              const std::wstring& logName, ErrorCode& err) {
-    auto response =
-        ZelWebService::ServiceRequest(ServiceKey::Project, web::http::methods::GET, pathAndQuery)
-            .Send(err);
-    if (!ZelWebService::CheckStatus(response, logName)) {
+    auto response = ZelWebService::core::ServiceRequest(ServiceKey::Project,
+                                                        web::http::methods::GET, pathAndQuery)
+                        .Send(err);
+    if (!ZelWebService::core::CheckStatus(response, logName)) {
         return std::nullopt;
     }
     return response;
@@ -91,7 +91,7 @@ std::optional<std::vector<int>> FetchVersions(const std::wstring& projectId,
             if (!response) {
                 return std::nullopt;
             }
-            const web::json::value body = ZelWebService::ReadJson(*response);
+            const web::json::value body = ZelWebService::core::ReadJson(*response);
             std::vector<int> versions;
             for (const auto& element : body.as_array()) {
                 versions.push_back(element.as_integer());
@@ -180,7 +180,7 @@ bool Project::GetSpaceConfig(int version, std::wstring& configText, ErrorCode& e
         if (!response) {
             return false;
         }
-        configText = fromStringT(ZelWebService::ReadJson(*response).serialize());
+        configText = fromStringT(ZelWebService::core::ReadJson(*response).serialize());
         return true;
     });
 }
@@ -193,7 +193,8 @@ std::shared_ptr<ISpaceConfig> Project::GetSpaceConfig(int version, ErrorCode& er
             if (!response) {
                 return nullptr;
             }
-            return ZelPayloadProcessor::CreateSpaceConfigByJson(ZelWebService::ReadJson(*response));
+            return ZelPayloadProcessor::CreateSpaceConfigByJson(
+                ZelWebService::core::ReadJson(*response));
         });
 }
 

@@ -6,14 +6,13 @@
 #include <string>
 
 #include "ProjectModelTypes.h"
-#include "ZelSDKExport.h"
 
 namespace zel {
 
 // "VYN", "VEK", "VQRE", "VDU"; "Unknown" for any other value.
-ZELSDK_API std::wstring GetSpecialtyTypeName(SpecialtyType type);
+std::wstring GetSpecialtyTypeName(SpecialtyType type);
 
 // The kind the service's text names, compared exactly; Unknown for any other text.
-ZELSDK_API SpecialtyType SpecialtyTypeOfName(const std::wstring& name);
+SpecialtyType SpecialtyTypeOfName(const std::wstring& name);
 
 }  // namespace zel

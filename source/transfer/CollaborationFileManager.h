@@ -8,11 +8,10 @@
 #include <string>
 
 #include "ICollaborationFileManager.h"
-#include "ZelSDKExport.h"
 
 namespace zel {
 
-class ZELSDK_API CollaborationFileManager : public ICollaborationFileManager {
+class CollaborationFileManager : public ICollaborationFileManager {
 public:
     CollaborationFileManager();
     CollaborationFileManager(const CollaborationFileManager& other);

@@ -3,12 +3,11 @@
 #include <string>
 
 #include "ICollaborationModule.h"
-#include "ZelSDKExport.h"
 
 namespace zel {
 
 // Immutable value behind ICollaborationModule.
-class ZELSDK_API CollaborationModule : public ICollaborationModule {
+class CollaborationModule : public ICollaborationModule {
 public:
     CollaborationModule();
     CollaborationModule(const std::string& fileKey, const std::string& url);

@@ -24,14 +24,12 @@
 #include "Bedrock/ErrorCode.h"
 #include "FileUrlInfo.h"
 #include "PromiseData.h"
-#include "ZelSDKExport.h"
 #include "transfer/TransferPromise.h"
 
 namespace zel::transfer {
 
-class ZELSDK_API DownloadBatchFilesHandler
-    : public IZelCallback,
-      public std::enable_shared_from_this<DownloadBatchFilesHandler> {
+class DownloadBatchFilesHandler : public IZelCallback,
+                                  public std::enable_shared_from_this<DownloadBatchFilesHandler> {
 public:
     static constexpr size_t kMaxInFlight = 6;
 

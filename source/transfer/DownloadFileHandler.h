@@ -11,7 +11,7 @@
 
 namespace zel::transfer {
 
-class ZELSDK_API DownloadFileHandler : public TwoStepHandler<IZelFileCallback> {
+class DownloadFileHandler : public TwoStepHandler<IZelFileCallback> {
 public:
     DownloadFileHandler();
 

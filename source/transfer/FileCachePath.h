@@ -6,22 +6,20 @@
 
 #include <string>
 
-#include "ZelSDKExport.h"
-
 namespace zel::transfer {
 
 // A dataset id usable as one folder name: not empty, not "." or "..", without a separator, ':'
 // or a control character.
-ZELSDK_API bool IsSafeDatasetId(const std::string& datasetId);
+bool IsSafeDatasetId(const std::string& datasetId);
 
 // A relative path of "/"-separated segments, each one usable as a folder or file name as above:
 // no leading separator, no empty, "." or ".." segment.
-ZELSDK_API bool IsSafeRelativePath(const std::wstring& path);
+bool IsSafeRelativePath(const std::wstring& path);
 
 // The dataset's folder in the file cache: the cache folder joined with the dataset id.
-ZELSDK_API std::wstring DatasetCacheFolder(const std::string& datasetId);
+std::wstring DatasetCacheFolder(const std::string& datasetId);
 
 // Whether `path` lies strictly inside `folder`, both taken lexically (no link is followed).
-ZELSDK_API bool LiesInside(const std::wstring& path, const std::wstring& folder);
+bool LiesInside(const std::wstring& path, const std::wstring& folder);
 
 }  // namespace zel::transfer

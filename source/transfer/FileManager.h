@@ -4,11 +4,10 @@
 // manager is a static function of IFileManager.
 
 #include "IFileManager.h"
-#include "ZelSDKExport.h"
 
 namespace zel {
 
-class ZELSDK_API FileManager : public IFileManager {
+class FileManager : public IFileManager {
 public:
     FileManager();
     FileManager(const FileManager& other);

@@ -6,13 +6,12 @@
 #include "Bedrock/ErrorCode.h"
 #include "ICollaborationModule.h"
 #include "IModuleManager.h"
-#include "ZelSDKExport.h"
 
 namespace zel {
 
 // The single module manager behind IModuleManager; holds no state. Every operation runs in the
 // API frame on the caller's thread and blocks it.
-class ZELSDK_API ModuleManager : public IModuleManager {
+class ModuleManager : public IModuleManager {
 public:
     ~ModuleManager() override;
 
@@ -47,6 +46,6 @@ public:
 };
 
 // The application type the module service keys modules by: the specialty's name in lower case.
-ZELSDK_API std::wstring ModuleApplicationType(SpecialtyType specialty);
+std::wstring ModuleApplicationType(SpecialtyType specialty);
 
 }  // namespace zel

@@ -5,12 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "ZelSDKExport.h"
 #include "transfer/TwoStepHandler.h"
 
 namespace zel::transfer {
 
-class ZELSDK_API PutStepHandler : public TwoStepHandler<IZelCallback> {
+class PutStepHandler : public TwoStepHandler<IZelCallback> {
 public:
     void on_complete(int status, const std::wstring& text, const std::string& operation,
                      std::shared_ptr<ZelCallbackContext> context, ErrorCode& err) override;

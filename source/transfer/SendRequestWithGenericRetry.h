@@ -7,7 +7,6 @@
 
 #include "Bedrock/Callback.h"
 #include "Bedrock/ErrorCode.h"
-#include "ZelSDKExport.h"
 
 namespace zel::transfer {
 
@@ -18,8 +17,8 @@ using TransferStep = std::function<bool(ErrorCode& err, std::shared_ptr<ZelCallb
 // Puts a new http::GenericRetryHandler in front of the context's handler (it is given that
 // handler and the flag as they are now) and runs the step through it. The step and every re-run
 // of it write `err`, which the chain owns: the step keeps it alive as long as it may run.
-ZELSDK_API void SendRequestWithGenericRetry(TransferStep step,
-                                            const std::shared_ptr<ZelCallbackContext>& context,
-                                            std::shared_ptr<ErrorCode> err);
+void SendRequestWithGenericRetry(TransferStep step,
+                                 const std::shared_ptr<ZelCallbackContext>& context,
+                                 std::shared_ptr<ErrorCode> err);
 
 }  // namespace zel::transfer

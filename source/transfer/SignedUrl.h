@@ -4,12 +4,10 @@
 
 #include <string>
 
-#include "ZelSDKExport.h"
-
 namespace zel::transfer {
 
 // An absolute http or https URL with a host and no control characters. Blanks count as the
 // "%20" the upload sends for them.
-ZELSDK_API bool IsUsableStorageUrl(const std::wstring& url);
+bool IsUsableStorageUrl(const std::wstring& url);
 
 }  // namespace zel::transfer

@@ -8,7 +8,6 @@
 #include "Bedrock/ErrorCode.h"
 #include "CollaborationFile.h"
 #include "ITemplateManager.h"
-#include "ZelSDKExport.h"
 
 namespace zel {
 
@@ -16,7 +15,7 @@ class UploadFileJobEntity;
 
 // The single template manager behind ITemplateManager; holds no state. Every operation but the
 // download runs in the API frame on the caller's thread and blocks it.
-class ZELSDK_API TemplateManager : public ITemplateManager {
+class TemplateManager : public ITemplateManager {
 public:
     static TemplateManager* Instance();
     ~TemplateManager() override;
@@ -45,10 +44,10 @@ public:
 
 // The template part of an upload job's run: uploads the job's file, registers it as the
 // project's template and stores the success; false on a failure, whose result the job stores.
-ZELSDK_API bool RunTemplateUploadJob(UploadFileJobEntity& job, ErrorCode& err);
+bool RunTemplateUploadJob(UploadFileJobEntity& job, ErrorCode& err);
 // Makes upload jobs run template jobs through RunTemplateUploadJob; done while the library
 // loads.
-ZELSDK_API void InstallTemplateUploadStep();
+void InstallTemplateUploadStep();
 
 // The download of DownloadTemplateFile, on its own thread: fulfils `promise` exactly once with
 // the local path (200) or the reason (400), whatever happens.

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "PromiseData.h"
-#include "ZelSDKExport.h"
 
 namespace zel::transfer {
 
@@ -22,9 +21,9 @@ struct HandlerSite {
 
 // A failed transfer's result. Its message may come from an answer (an authority answer holds
 // signed URLs), so it is sanitized like a log line.
-ZELSDK_API PromiseData FailureResult(int code, const std::wstring& text);
+PromiseData FailureResult(int code, const std::wstring& text);
 
-class ZELSDK_API TransferPromise {
+class TransferPromise {
 public:
     explicit TransferPromise(HandlerSite site);
 

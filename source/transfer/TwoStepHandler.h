@@ -19,14 +19,13 @@
 #include "Bedrock/Utils.h"
 #include "PromiseData.h"
 #include "ZelNetwork/Sanitizer.h"
-#include "ZelSDKExport.h"
 #include "transfer/SendRequestWithGenericRetry.h"
 #include "transfer/TransferPromise.h"
 
 namespace zel::transfer {
 
 template <typename Callback>
-class ZELSDK_API TwoStepHandler : public Callback {
+class TwoStepHandler : public Callback {
 public:
     using Callback::on_complete;
 
@@ -115,7 +114,7 @@ void RunWorker(std::promise<PromiseData> promise, Body&& body) {
 }
 
 // A new context holding `handler` with the flag set, and the first request through it.
-ZELSDK_API void StartTransfer(const std::shared_ptr<IZelCallback>& handler,
-                              std::shared_ptr<ErrorCode> err, TransferStep firstStep);
+void StartTransfer(const std::shared_ptr<IZelCallback>& handler, std::shared_ptr<ErrorCode> err,
+                   TransferStep firstStep);
 
 }  // namespace zel::transfer

@@ -10,7 +10,7 @@
 
 namespace zel::transfer {
 
-class ZELSDK_API UploadFileHandler : public PutStepHandler {
+class UploadFileHandler : public PutStepHandler {
 public:
     UploadFileHandler();
 

@@ -10,7 +10,7 @@
 
 namespace zel::transfer {
 
-class ZELSDK_API UploadModuleHandler : public PutStepHandler {
+class UploadModuleHandler : public PutStepHandler {
 public:
     UploadModuleHandler();
 

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "PromiseData.h"
-#include "ZelSDKExport.h"
 #include "transfer/TwoStepHandler.h"
 
 namespace zel::transfer {

@@ -3,12 +3,15 @@
 #include "ZelLogging/ILogManager.h"
 #include "ZelNetwork/ZelWebService.h"
 #include "datamodel/ZelPayloadProcessor.h"
+#include "webservice/NetworkArchives.h"
 #include "webservice/NetworkEndpoints.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/RequestCore.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
 namespace ZelWebService {
+
+using namespace core;
 
 namespace {
 

@@ -10,10 +10,12 @@
 #include "ZelNetwork/ExceptionError.h"
 #include "ZelNetwork/HttpRetry.h"
 #include "ZelNetwork/ZelWebService.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/RequestCore.h"
 
 namespace zel {
 namespace ZelWebService {
+
+using namespace core;
 
 namespace {
 

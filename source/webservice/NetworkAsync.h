@@ -19,7 +19,6 @@
 
 #include "Bedrock/Callback.h"
 #include "Bedrock/ErrorCode.h"
-#include "ZelSDKExport.h"
 
 namespace zel {
 namespace ZelWebService {
@@ -56,7 +55,7 @@ struct AsyncOperation {
 using StepResult = std::shared_ptr<const StepOutcome>;
 
 // A task that is ready with this outcome.
-ZELSDK_API pplx::task<StepResult> ReadyOutcome(StepOutcome outcome);
+pplx::task<StepResult> ReadyOutcome(StepOutcome outcome);
 
 // Reads an answer into the step's outcome on the task pool; the task may finish later (a body
 // read, a file written). `err` is the call's own error value, filled by the response log.
@@ -67,37 +66,35 @@ using AnswerReader =
 // builds and schedules the request and returns whether it was scheduled. An exception in
 // `setUp` is a failed step: HTTP_ERROR with an HttpError in `err`, the flag cleared, the handler
 // told, false returned.
-ZELSDK_API bool RunAsyncCall(const AsyncOperation& operation, ErrorCode& err,
-                             const std::shared_ptr<ZelCallbackContext>& context,
-                             const std::function<bool()>& setUp);
+bool RunAsyncCall(const AsyncOperation& operation, ErrorCode& err,
+                  const std::shared_ptr<ZelCallbackContext>& context,
+                  const std::function<bool()>& setUp);
 
 // Sends the request without a means of cancelling it and attaches the continuations: the
 // answer is logged, read by `reader` and reported to the handler; whatever fails on the way
 // (no answer, a body that cannot be read, a handler that throws) goes to
 // http::HandleCasablancaException. Nothing leaves the chain.
-ZELSDK_API void ScheduleAsyncCall(const AsyncOperation& operation,
-                                  std::shared_ptr<web::http::client::http_client> client,
-                                  std::shared_ptr<web::http::http_request> request,
-                                  std::shared_ptr<ZelCallbackContext> context, AnswerReader reader);
+void ScheduleAsyncCall(const AsyncOperation& operation,
+                       std::shared_ptr<web::http::client::http_client> client,
+                       std::shared_ptr<web::http::http_request> request,
+                       std::shared_ptr<ZelCallbackContext> context, AnswerReader reader);
 // The same, sending once `ready` has finished (a file the answer is written to is open); a
 // `ready` that fails ends the chain like a request without an answer.
-ZELSDK_API void ScheduleAsyncCallWhen(pplx::task<void> ready, const AsyncOperation& operation,
-                                      std::shared_ptr<web::http::client::http_client> client,
-                                      std::shared_ptr<web::http::http_request> request,
-                                      std::shared_ptr<ZelCallbackContext> context,
-                                      AnswerReader reader);
+void ScheduleAsyncCallWhen(pplx::task<void> ready, const AsyncOperation& operation,
+                           std::shared_ptr<web::http::client::http_client> client,
+                           std::shared_ptr<web::http::http_request> request,
+                           std::shared_ptr<ZelCallbackContext> context, AnswerReader reader);
 
 // A step that failed before anything was sent (refused arguments, compression failure): the
 // flag cleared and the handler told at once, with the caller's `err`. A handler that throws
 // here is logged, never passed on.
-ZELSDK_API void ReportFailedStep(const AsyncOperation& operation,
-                                 const std::shared_ptr<ZelCallbackContext>& context, int status,
-                                 const std::wstring& text, ErrorCode& err);
+void ReportFailedStep(const AsyncOperation& operation,
+                      const std::shared_ptr<ZelCallbackContext>& context, int status,
+                      const std::wstring& text, ErrorCode& err);
 
 // The outcome of an answer whose status is not 200, after its error line
 // "<logName> - code:<status>".
-ZELSDK_API StepOutcome FailedStatusOutcome(const AsyncOperation& operation, int status,
-                                           std::wstring text);
+StepOutcome FailedStatusOutcome(const AsyncOperation& operation, int status, std::wstring text);
 
 }  // namespace ZelWebService
 }  // namespace zel

@@ -9,12 +9,15 @@
 #include "ErrorValue.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkAnswerFields.h"
+#include "webservice/NetworkBuildingItems.h"
 #include "webservice/NetworkEndpoints.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/RequestCore.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
 namespace ZelWebService {
+
+using namespace core;
 
 namespace {
 

@@ -21,11 +21,14 @@
 #include "ZelNetwork/ZelWebServiceUtils.h"
 #include "webservice/NetworkAsync.h"
 #include "webservice/NetworkEndpoints.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkTransfer.h"
+#include "webservice/RequestCore.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
 namespace ZelWebService {
+
+using namespace core;
 
 namespace {
 

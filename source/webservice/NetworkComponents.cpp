@@ -10,12 +10,15 @@
 #include "ZelNetwork/ZelWebServiceUtils.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkAsync.h"
+#include "webservice/NetworkComponents.h"
 #include "webservice/NetworkEndpoints.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/RequestCore.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
 namespace ZelWebService {
+
+using namespace core;
 
 namespace {
 

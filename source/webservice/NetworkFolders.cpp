@@ -1,13 +1,16 @@
+#include "webservice/NetworkFolders.h"
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkEndpoints.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/RequestCore.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
 namespace ZelWebService {
+
+using namespace core;
 
 namespace {
 

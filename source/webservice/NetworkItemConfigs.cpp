@@ -5,12 +5,16 @@
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
 #include "datamodel/ZelPayloadProcessor.h"
+#include "webservice/NetworkBuildingItems.h"
 #include "webservice/NetworkEndpoints.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkItemConfigs.h"
+#include "webservice/RequestCore.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
 namespace ZelWebService {
+
+using namespace core;
 
 namespace {
 

@@ -5,11 +5,14 @@
 #include "ZelNetwork/Sanitizer.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkEndpoints.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkMessages.h"
+#include "webservice/RequestCore.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
 namespace ZelWebService {
+
+using namespace core;
 
 namespace {
 

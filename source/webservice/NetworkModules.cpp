@@ -9,11 +9,14 @@
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkAsync.h"
 #include "webservice/NetworkEndpoints.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkModules.h"
+#include "webservice/RequestCore.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
 namespace ZelWebService {
+
+using namespace core;
 
 namespace {
 

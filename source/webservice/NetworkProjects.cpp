@@ -1,14 +1,17 @@
+#include "webservice/NetworkProjects.h"
 #include "ErrorValue.h"
 #include "ZelCommon/ZelConfigManager.h"
 #include "ZelLogging/ILogManager.h"
 #include "ZelNetwork/Sanitizer.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkEndpoints.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/RequestCore.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
 namespace ZelWebService {
+
+using namespace core;
 
 namespace {
 

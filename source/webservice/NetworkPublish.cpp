@@ -7,11 +7,14 @@
 #include "ZelWebServiceFiles.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkEndpoints.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkPublish.h"
+#include "webservice/RequestCore.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
 namespace ZelWebService {
+
+using namespace core;
 
 namespace {
 

@@ -3,10 +3,14 @@
 
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkEndpoints.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkIssues.h"
+#include "webservice/NetworkShares.h"
+#include "webservice/RequestCore.h"
 
 namespace zel {
 namespace ZelWebService {
+
+using namespace core;
 
 namespace {
 

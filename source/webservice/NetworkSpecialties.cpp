@@ -4,11 +4,14 @@
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkAnswerFields.h"
 #include "webservice/NetworkEndpoints.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkSpecialties.h"
+#include "webservice/RequestCore.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
 namespace ZelWebService {
+
+using namespace core;
 
 namespace {
 

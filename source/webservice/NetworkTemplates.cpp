@@ -9,11 +9,14 @@
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkAnswerFields.h"
 #include "webservice/NetworkEndpoints.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkTemplates.h"
+#include "webservice/RequestCore.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
 namespace ZelWebService {
+
+using namespace core;
 
 namespace {
 

@@ -6,11 +6,14 @@
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkEndpoints.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkVersions.h"
+#include "webservice/RequestCore.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
 namespace ZelWebService {
+
+using namespace core;
 
 namespace {
 

@@ -27,7 +27,7 @@ class ShortTimeout : public ::testing::Environment {
 public:
     void SetUp() override {
         ASSERT_TRUE(config::SetHttpTimeout(test::kShortHttpTimeoutSeconds));
-        ASSERT_EQ(ZelWebService::GetHttpTimeout().count(), test::kShortHttpTimeoutSeconds);
+        ASSERT_EQ(ZelWebService::core::GetHttpTimeout().count(), test::kShortHttpTimeoutSeconds);
     }
 };
 const auto* const kShortTimeout = ::testing::AddGlobalTestEnvironment(new ShortTimeout);

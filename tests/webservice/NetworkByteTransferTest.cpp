@@ -606,7 +606,7 @@ TEST_F(ByteTransferTest, ADroppedConnectionIsReportedOnce) {
 
 TEST_F(ByteTransferTest, ATimeoutIsReportedOnce) {
     ASSERT_TRUE(config::SetHttpTimeout(1));
-    if (ZelWebService::GetHttpTimeout() != std::chrono::seconds(1)) {
+    if (ZelWebService::core::GetHttpTimeout() != std::chrono::seconds(1)) {
         GTEST_SKIP() << "the timeout was read before this test; run it on its own";
     }
     Service().Script("PUT", "/storage/slow.bin",

@@ -24,8 +24,8 @@ namespace {
 
 using test::ScriptedAnswer;
 using web::http::methods;
-using ZelWebService::RequestPath;
-using ZelWebService::ServiceRequest;
+using ZelWebService::core::RequestPath;
+using ZelWebService::core::ServiceRequest;
 
 // ----- paths and queries -------------------------------------------------------------------------
 
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"LiteralAsIs",
                  [] {
                      return RequestPath(L"/config/scope/Project/")
-                         .Literal(ZelWebService::EncodePathSegment(L"p1"))
+                         .Literal(ZelWebService::core::EncodePathSegment(L"p1"))
                          .Literal(L"/type/SpaceConfig")
                          .Text();
                  },
@@ -121,9 +121,10 @@ TEST(RequestPathEncodingTest, QueryValuesMatchTheUriBuilder) {
 // ----- bodies ------------------------------------------------------------------------------------
 
 TEST(JsonBodyTest, ObjectMembersAreSortedByName) {
-    const auto body = ZelWebService::JsonObject({{L"name", ZelWebService::JsonString(L"项目")},
-                                                 {L"description", ZelWebService::JsonString(L"")},
-                                                 {L"count", web::json::value::number(3)}});
+    const auto body =
+        ZelWebService::core::JsonObject({{L"name", ZelWebService::core::JsonString(L"项目")},
+                                         {L"description", ZelWebService::core::JsonString(L"")},
+                                         {L"count", web::json::value::number(3)}});
     EXPECT_EQ(fromStringT(body.serialize()),
               L"{\"count\":3,\"description\":\"\",\"name\":\"项目\"}");
 }
@@ -131,17 +132,17 @@ TEST(JsonBodyTest, ObjectMembersAreSortedByName) {
 // ----- timeout -----------------------------------------------------------------------------------
 
 TEST(ClientTimeoutTest, SecondsBecomeMicroseconds) {
-    const auto config = ZelWebService::ClientConfigWithTimeout(std::chrono::seconds(30));
+    const auto config = ZelWebService::core::ClientConfigWithTimeout(std::chrono::seconds(30));
     EXPECT_EQ(config.timeout<std::chrono::microseconds>().count(), 30000000);
 }
 
 TEST(ClientTimeoutTest, ConfiguredTimeoutIsReadOnce) {
     ASSERT_TRUE(config::SetHttpTimeout(30));
-    const auto first = ZelWebService::GetHttpTimeout();
+    const auto first = ZelWebService::core::GetHttpTimeout();
     config::ResetReadCounts();
     ASSERT_TRUE(config::SetHttpTimeout(45));
 
-    EXPECT_EQ(ZelWebService::GetHttpTimeout(), first);
+    EXPECT_EQ(ZelWebService::core::GetHttpTimeout(), first);
     EXPECT_EQ(config::HttpTimeoutReadCount(), 0u);
     config::ResetConfig();
 }
@@ -175,8 +176,8 @@ TEST_F(RequestCoreTest, SendsMethodJsonBodyAndHeaders) {
     ErrorCode err;
 
     ServiceRequest(ServiceKey::Project, methods::PUT, L"/items/i1")
-        .Body(ZelWebService::JsonObject(
-            {{L"b", ZelWebService::JsonString(L"二")}, {L"a", web::json::value::number(1)}}))
+        .Body(ZelWebService::core::JsonObject(
+            {{L"b", ZelWebService::core::JsonString(L"二")}, {L"a", web::json::value::number(1)}}))
         .Header(L"project", L"p1")
         .Send(err);
 
@@ -262,7 +263,7 @@ TEST_P(StatusTest, OnlyTwoHundredPasses) {
     ErrorCode err;
     const auto response = ServiceRequest(ServiceKey::Project, methods::GET, L"/s").Send(err);
 
-    const bool passed = ZelWebService::CheckStatus(response, L"[ZELSDK]ZelWebService::Probe");
+    const bool passed = ZelWebService::core::CheckStatus(response, L"[ZELSDK]ZelWebService::Probe");
 
     EXPECT_EQ(passed, status == 200);
     const auto lines = test::ErrorLines();
@@ -288,10 +289,11 @@ TEST_F(RequestCoreTest, ReadJsonChecksTheContentType) {
         return ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
     };
 
-    EXPECT_TRUE(ZelWebService::ReadJson(get(L"/json")).has_array_field(ZSTR("a")));
-    EXPECT_THROW(ZelWebService::ReadJson(get(L"/text")), web::http::http_exception);
-    EXPECT_TRUE(ZelWebService::ReadJsonAnyContentType(get(L"/text")).has_array_field(ZSTR("a")));
-    EXPECT_TRUE(ZelWebService::ReadJson(get(L"/empty")).is_null());
+    EXPECT_TRUE(ZelWebService::core::ReadJson(get(L"/json")).has_array_field(ZSTR("a")));
+    EXPECT_THROW(ZelWebService::core::ReadJson(get(L"/text")), web::http::http_exception);
+    EXPECT_TRUE(
+        ZelWebService::core::ReadJsonAnyContentType(get(L"/text")).has_array_field(ZSTR("a")));
+    EXPECT_TRUE(ZelWebService::core::ReadJson(get(L"/empty")).is_null());
 }
 
 struct MarkCase {
@@ -304,7 +306,7 @@ class SuccessMarkTest : public ::testing::TestWithParam<MarkCase> {};
 
 TEST_P(SuccessMarkTest, IntegerCodeMustEqualTheMark) {
     const auto body = test::JsonOf(GetParam().body);
-    EXPECT_EQ(ZelWebService::HasSuccessMark(body, GetParam().mark), GetParam().accepted)
+    EXPECT_EQ(ZelWebService::core::HasSuccessMark(body, GetParam().mark), GetParam().accepted)
         << GetParam().body;
 }
 
@@ -346,14 +348,15 @@ TEST_F(RequestCoreTest, ExtractSuccDataGivesThePayloadOfAnAcceptedAnswer) {
 
 TEST(CheckErrorTest, AssignsValueAndCategory) {
     ErrorCode err;
-    ZelWebService::AssignGenericError(err, ErrorValue::INVALID_PARAMETER, L"ParameterError", L"空");
+    ZelWebService::core::AssignGenericError(err, ErrorValue::INVALID_PARAMETER, L"ParameterError",
+                                            L"空");
     EXPECT_EQ(err.GetValue(), ErrorValue::INVALID_PARAMETER);
     ASSERT_TRUE(test::HeldCategory<GenericError>(err));
     EXPECT_EQ(err.GetCategory()->GetName(), L"ParameterError");
     EXPECT_EQ(err.GetErrorMessage(), L"空");
 
-    ZelWebService::AssignHttpError(err, ErrorValue::HTTP_ERROR, L"Invalid argument", L"bad", 400,
-                                   0);
+    ZelWebService::core::AssignHttpError(err, ErrorValue::HTTP_ERROR, L"Invalid argument", L"bad",
+                                         400, 0);
     const auto error = test::HeldCategory<HttpError>(err);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->GetCode(), 400);

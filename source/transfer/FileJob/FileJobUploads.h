@@ -10,11 +10,10 @@
 
 #include "Bedrock/ErrorCode.h"
 #include "CollaborationFile.h"
-#include "ZelSDKExport.h"
 
 namespace zel {
 
-class ZELSDK_API FileJobUploads {
+class FileJobUploads {
 public:
     virtual ~FileJobUploads();
 

@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "DatasetInfo.h"
-#include "ZelSDKExport.h"
 
 namespace zel {
 
 // Loads the project and returns the records of its folder `folderId` (depth first through the
 // folder tree); empty on every failure.
-ZELSDK_API std::vector<DatasetInfo> GetFileInfoInFolder(const std::string& projectId,
-                                                        const std::wstring& folderId);
+std::vector<DatasetInfo> GetFileInfoInFolder(const std::string& projectId,
+                                             const std::wstring& folderId);
 
 }  // namespace zel

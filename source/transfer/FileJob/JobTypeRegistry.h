@@ -10,16 +10,15 @@
 
 #include "ZelJobManager/JobTypeFactoryMap.h"
 #include "ZelJobManager/LocalDbJobEntity.h"
-#include "ZelSDKExport.h"
 
 namespace zel {
 
 // File and template upload jobs.
-ZELSDK_API const std::string& UploadFileJobTypeId();
+const std::string& UploadFileJobTypeId();
 // Module upload jobs.
-ZELSDK_API const std::string& UploadModuleJobTypeId();
+const std::string& UploadModuleJobTypeId();
 
-class ZELSDK_API JobTypeRegistry {
+class JobTypeRegistry {
 public:
     using Factory = std::function<std::shared_ptr<LocalDbJobEntity>()>;
 
@@ -31,7 +30,7 @@ public:
 };
 
 // A static object of a job source: runs the source's registration while the library loads.
-struct ZELSDK_API JobTypeRegistration {
+struct JobTypeRegistration {
     explicit JobTypeRegistration(void (*registerJobType)());
 };
 

@@ -13,12 +13,11 @@
 #include "Bedrock/JsonWrapper.h"
 #include "PromiseData.h"
 #include "ZelJobManager/LocalDbJobEntity.h"
-#include "ZelSDKExport.h"
 #include "transfer/FileJob/UploadJobEntity.h"
 
 namespace zel {
 
-class ZELSDK_API UploadFileJobEntity : public UploadJobEntity<UploadFileJobEntity> {
+class UploadFileJobEntity : public UploadJobEntity<UploadFileJobEntity> {
 public:
     static constexpr const char* kClassName = "UploadFileJobEntity";
 
@@ -74,8 +73,8 @@ private:
 extern template class UploadJobEntity<UploadFileJobEntity>;
 
 // The factory registered under UploadFileJobTypeId.
-ZELSDK_API std::shared_ptr<LocalDbJobEntity> CreateUploadFileJobEntity();
+std::shared_ptr<LocalDbJobEntity> CreateUploadFileJobEntity();
 // Registers file jobs in the JobTypeRegistry; done once while the library loads.
-ZELSDK_API void RegisterUploadFileJobType();
+void RegisterUploadFileJobType();
 
 }  // namespace zel

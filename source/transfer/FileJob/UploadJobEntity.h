@@ -15,14 +15,13 @@
 #include "PromiseData.h"
 #include "ZelJobManager/JobType.h"
 #include "ZelJobManager/LocalDbJobEntity.h"
-#include "ZelSDKExport.h"
 #include "transfer/FileJob/JobRecord.h"
 #include "webservice/NetworkCommon.h"
 
 namespace zel {
 
 template <typename Job>
-class ZELSDK_API UploadJobEntity : public LocalDbJobEntity, public IUploadFileJobEntity {
+class UploadJobEntity : public LocalDbJobEntity, public IUploadFileJobEntity {
 public:
     // No error after success; the stored result of a failed run; the base's answer otherwise,
     // also for a failed job that did not run in this process. Never waits.

@@ -12,12 +12,11 @@
 #include "Bedrock/ErrorCode.h"
 #include "Bedrock/JsonWrapper.h"
 #include "ZelJobManager/LocalDbJobEntity.h"
-#include "ZelSDKExport.h"
 #include "transfer/FileJob/UploadJobEntity.h"
 
 namespace zel {
 
-class ZELSDK_API UploadModuleJobEntity : public UploadJobEntity<UploadModuleJobEntity> {
+class UploadModuleJobEntity : public UploadJobEntity<UploadModuleJobEntity> {
 public:
     static constexpr const char* kClassName = "UploadModuleJobEntity";
 
@@ -69,8 +68,8 @@ private:
 extern template class UploadJobEntity<UploadModuleJobEntity>;
 
 // The factory registered under UploadModuleJobTypeId.
-ZELSDK_API std::shared_ptr<LocalDbJobEntity> CreateUploadModuleJobEntity();
+std::shared_ptr<LocalDbJobEntity> CreateUploadModuleJobEntity();
 // Registers module jobs in the JobTypeRegistry; done once while the library loads.
-ZELSDK_API void RegisterUploadModuleJobType();
+void RegisterUploadModuleJobType();
 
 }  // namespace zel

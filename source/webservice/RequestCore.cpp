@@ -1,4 +1,4 @@
-#include "webservice/NetworkProject.h"
+#include "webservice/RequestCore.h"
 
 #include <memory>
 
@@ -12,6 +12,7 @@
 
 namespace zel {
 namespace ZelWebService {
+namespace core {
 
 namespace {
 
@@ -305,5 +306,6 @@ bool HasSuccessMark(const web::json::value& body, int mark) {
            code->second.as_number().is_int32() && code->second.as_number().to_int32() == mark;
 }
 
+}  // namespace core
 }  // namespace ZelWebService
 }  // namespace zel
