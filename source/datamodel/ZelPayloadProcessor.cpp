@@ -44,12 +44,18 @@ const web::json::value* FindInOrder(const web::json::object& members, FieldName 
     return nullptr;
 }
 
+}  // namespace
+
+const web::json::object& MembersOf(const web::json::value& value) {
+    // Never destroyed, so that a reader still works while the process exits.
+    static const auto* const kNoMembers = new web::json::value(web::json::value::object());
+    return value.is_object() ? value.as_object() : kNoMembers->as_object();
+}
+
 const web::json::value* FindMember(const web::json::object& members, FieldName name) {
     return members.size() > kLinearSearchLimit ? FindByKey(members, name)
                                                : FindInOrder(members, name);
 }
-
-}  // namespace
 
 const web::json::value* FindField(const web::json::value& object, FieldName name) {
     return object.is_object() ? FindMember(object.as_object(), name) : nullptr;

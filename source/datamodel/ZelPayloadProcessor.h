@@ -71,6 +71,12 @@ ZELSDK_API std::string GetFieldAsUtf8(const web::json::value& object, FieldName 
 // the member the REST SDK's own find gives.
 const web::json::value* FindField(const web::json::value& object, FieldName name);
 
+// The members of `value` when it is an object; none for any other value.
+const web::json::object& MembersOf(const web::json::value& value);
+
+// What FindField gives for an object with these members.
+const web::json::value* FindMember(const web::json::object& members, FieldName name);
+
 // The text of a member found by FindField when it is a string; otherwise empty.
 std::wstring StringText(const web::json::value* member);
 
@@ -158,8 +164,9 @@ void AsNameIndex(const web::json::value* member, RecordOf<Field>& record) {
 // Applies every entry of `members` (an array or container of Member<Record>) to `object`.
 template <typename Record, typename Members>
 void ReadMembers(const web::json::value& object, const Members& members, Record& record) {
+    const auto& fields = MembersOf(object);
     for (const Member<Record>& member : members) {
-        member.read(FindField(object, member.key), record);
+        member.read(FindMember(fields, member.key), record);
     }
 }
 
@@ -172,22 +179,6 @@ Record RecordByMembers(const web::json::value& object, const Members& members) {
 }
 
 // ===== Array readers ========================================================================
-
-// Replaces `out` with one struct per element, in array order, when `array` is an array with at
-// least one element; otherwise leaves `out` exactly as it was.
-template <typename T, typename ReadOne>
-void ReplaceWithArray(const web::json::value& array, std::vector<T>& out, ReadOne readOne) {
-    if (!array.is_array() || array.size() == 0) {
-        return;
-    }
-    const auto& elements = array.as_array();
-    std::vector<T> read;
-    read.reserve(elements.size());
-    for (const auto& element : elements) {
-        read.push_back(readOne(element));
-    }
-    out = std::move(read);
-}
 
 // Appends one struct per element, in array order, when `array` is an array. `readOne` either
 // returns the struct of an element or, called as readOne(element, added), fills one added in
@@ -206,6 +197,18 @@ void AppendArray(const web::json::value& array, std::vector<T>& out, ReadOne rea
             out.push_back(readOne(element));
         }
     }
+}
+
+// Replaces `out` with one struct per element, in array order, when `array` is an array with at
+// least one element; otherwise leaves `out` exactly as it was. `readOne` as for AppendArray.
+template <typename T, typename ReadOne>
+void ReplaceWithArray(const web::json::value& array, std::vector<T>& out, ReadOne readOne) {
+    if (!array.is_array() || array.size() == 0) {
+        return;
+    }
+    std::vector<T> read;
+    AppendArray(array, read, readOne);
+    out = std::move(read);
 }
 
 // ===== Projects (ZelPayloadProcessorProject.cpp) ============================================

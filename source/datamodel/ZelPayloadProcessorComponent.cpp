@@ -71,7 +71,7 @@ void AsNumberText(const web::json::value* member, Component& component) {
 using Members = std::vector<Member<Component>>;
 
 // What one kind of answer carries of a component, in reading order.
-const Members& MembersOf(ComponentAnswer answer) {
+const Members& AnswerMembers(ComponentAnswer answer) {
     static const std::map<ComponentAnswer, Members> table = {
         {ComponentAnswer::Search,
          {{ZSTR("id"), AsText<&Component::id>},
@@ -178,7 +178,7 @@ std::optional<int64_t> TruncatedInt64(const web::json::value& value) {
 
 void ReadComponentByJson(const web::json::value& object, ComponentAnswer answer,
                          Component& component) {
-    ReadMembers(object, MembersOf(answer), component);
+    ReadMembers(object, AnswerMembers(answer), component);
 }
 
 Component CreateComponentByJson(const web::json::value& element, ComponentAnswer answer) {

@@ -66,6 +66,11 @@ const Member<ZELHTTPPayloadProject> kProjectMembers[] = {
     {ZSTR("standardProperties"), AppendStandardProperties},
 };
 
+// One project into a fresh one, which spares moving it into the list.
+void ReadProject(const web::json::value& element, ZELHTTPPayloadProject& project) {
+    ReadMembers(element, kProjectMembers, project);
+}
+
 void LogError(const std::wstring& text) {
     ILogManager::Get()->Error(L"[ZELSDK]" + text);
 }
@@ -78,7 +83,7 @@ http::ZELHTTPPayloadProject CreatePayloadProjectByJson(const web::json::value& p
 
 void CreatePayloadProjectsByJson(const web::json::value& value,
                                  std::vector<http::ZELHTTPPayloadProject>& projects) {
-    ReplaceWithArray(value, projects, CreatePayloadProjectByJson);
+    ReplaceWithArray(value, projects, ReadProject);
 }
 
 bool CreateResourceLimitByJson(const web::json::value& body,
