@@ -4,8 +4,9 @@
 //   RapidJSON DOM parse of it, per MB. Each iteration is one round that measures the three in
 //   turn, the order rotating from round to round, so that load from elsewhere on the machine
 //   and the allocator's state fall on all three alike; a figure is the median over a fixed
-//   number of rounds, a ratio the median of the rounds' ratios. Each measurement includes
-//   freeing what it built; one untimed round first brings the heap to its working size.
+//   number of rounds, a ratio the median of the rounds' ratios, printed with the middle half of
+//   them as its spread. Each measurement includes freeing what it built; one untimed round first
+//   brings the heap to its working size.
 // - one GetProject round trip through the API frame, the retry wrapper, the request core and
 //   the reader against the scripted loopback service, beside a bare cpprestsdk GET (body read)
 //   of the same answer on one reused client with the headers the full stack sends; the two take
@@ -128,11 +129,23 @@ constexpr size_t kMeasureCount = std::size(kListMeasures);
 // Ratios of measures, by index into kListMeasures.
 constexpr std::pair<size_t, size_t> kListRatios[] = {{0, 1}, {1, 2}};
 
-double Median(std::vector<double> values) {
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
+// The value at `fraction` of the way through the sorted values (0.5: the median).
+double Quantile(std::vector<double> values, double fraction) {
+    const auto at = values.begin() +
+                    static_cast<std::ptrdiff_t>(static_cast<double>(values.size() - 1) * fraction);
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
 }
+
+double Median(std::vector<double> values) {
+    return Quantile(std::move(values), 0.5);
+}
+
+// The spread of a ratio is the middle half of the rounds' ratios.
+constexpr double kLowerQuartile = 0.25;
+constexpr double kUpperQuartile = 0.75;
+constexpr const char* kLowerSuffix = " q1";
+constexpr const char* kUpperSuffix = " q3";
 
 double ListMegabytes() {
     return static_cast<double>(ProjectListText().size()) / (1024.0 * 1024.0);
@@ -179,7 +192,9 @@ void BM_ProjectList(benchmark::State& state) {
         for (size_t each = 0; each < round; ++each) {
             perRound[each] = seconds[ratio.first][each] / seconds[ratio.second][each];
         }
-        state.counters[RatioCounter(ratio)] = Median(perRound);
+        state.counters[RatioCounter(ratio) + kLowerSuffix] = Quantile(perRound, kLowerQuartile);
+        state.counters[RatioCounter(ratio) + kUpperSuffix] = Quantile(perRound, kUpperQuartile);
+        state.counters[RatioCounter(ratio)] = Median(std::move(perRound));
     }
 }
 
@@ -314,8 +329,10 @@ public:
                           << Counter(listCounters_, PerMegabyteCounter(measure)) << " ms per MB\n";
             }
             for (const auto& ratio : kListRatios) {
-                std::cout << RatioCounter(ratio) << ": "
-                          << Counter(listCounters_, RatioCounter(ratio)) << "x\n";
+                const auto name = RatioCounter(ratio);
+                std::cout << name << ": " << Counter(listCounters_, name) << "x (middle half "
+                          << Counter(listCounters_, name + kLowerSuffix) << "x to "
+                          << Counter(listCounters_, name + kUpperSuffix) << "x)\n";
             }
         }
         if (!roundTripCounters_.empty()) {

@@ -9,9 +9,9 @@
 
 #include <cpprest/json.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,47 +73,111 @@ const web::json::value* FindField(const web::json::value& object, FieldName name
 // The members of `value` when it is an object; none for any other value.
 const web::json::object& MembersOf(const web::json::value& value);
 
-// For each of `names`, what FindField gives for it, in one call: for a reader that takes several
-// members of one object.
-void FindFields(const web::json::object& members, const FieldName* names, size_t count,
-                const web::json::value** found);
+// What FindField gives for an object with these members.
+const web::json::value* FindMember(const web::json::object& members, FieldName name);
 
-template <size_t N>
-std::array<const web::json::value*, N> FindFields(const web::json::value& object,
-                                                  const FieldName (&names)[N]) {
-    std::array<const web::json::value*, N> found;
-    FindFields(MembersOf(object), names, N, found.data());
-    return found;
-}
-
-// The text of a member found by FindField(s) when it is a string; otherwise empty.
+// The text of a member found by FindField when it is a string; otherwise empty.
 std::wstring StringText(const web::json::value* member);
 
-// ===== Text conversions shared by the readers ===============================================
+// The value of a member found by FindField when it is an integral number that fits 32 bits;
+// otherwise `whenMissing`.
+inline int Int32Or(const web::json::value* member, int whenMissing) {
+    return member != nullptr && member->is_integer() && member->as_number().is_int32()
+               ? member->as_number().to_int32()
+               : whenMissing;
+}
 
-// A JSON text as valid UTF-8, the form of the narrow fields: invalid sequences become U+FFFD.
-std::string ToUtf8(const utility::string_t& text);
+// ===== Member tables ========================================================================
+// A reader of a record lists the members it takes in one table: each entry names the member
+// and the rule that writes it into its field. ReadMembers finds each member once and applies
+// the rules in table order, so a later entry may refine what an earlier one wrote. A rule
+// writes its field whether or not the member is there: a member that is missing or of another
+// type gives the rule's default, unless the rule says it keeps the field.
 
-// ToUtf8(text) written into `out`, whose storage is reused.
-void AssignUtf8(std::string& out, const utility::string_t& text);
+template <typename Record>
+struct Member {
+    FieldName key;
+    void (*read)(const web::json::value* member, Record& record);
+};
 
-// ===== Array readers ========================================================================
+// The record type of a pointer to one of its fields.
+template <typename Pointer>
+struct FieldOwner;
+template <typename Record, typename Field>
+struct FieldOwner<Field Record::*> {
+    using type = Record;
+};
+template <auto Field>
+using RecordOf = typename FieldOwner<decltype(Field)>::type;
 
-// Replaces `out` with one struct per element, in array order, when `array` is an array with at
-// least one element; otherwise leaves `out` exactly as it was.
-template <typename T, typename ReadOne>
-void ReplaceWithArray(const web::json::value& array, std::vector<T>& out, ReadOne readOne) {
-    if (!array.is_array() || array.size() == 0) {
+// A string as wide text; empty otherwise.
+template <auto Field>
+void AsText(const web::json::value* member, RecordOf<Field>& record) {
+    record.*Field = StringText(member);
+}
+
+// A string as valid UTF-8; empty otherwise.
+template <auto Field>
+void AsUtf8(const web::json::value* member, RecordOf<Field>& record) {
+    record.*Field = member != nullptr && member->is_string() ? fromStringTUtf8(member->as_string())
+                                                             : std::string();
+}
+
+// An integral number that fits 32 bits; `WhenMissing` otherwise.
+template <auto Field, int WhenMissing = -1>
+void AsInt32(const web::json::value* member, RecordOf<Field>& record) {
+    record.*Field = Int32Or(member, WhenMissing);
+}
+
+// An integral number that fits 64 bits; 0 otherwise.
+template <auto Field>
+void AsInt64(const web::json::value* member, RecordOf<Field>& record) {
+    record.*Field = member != nullptr && member->is_integer() && member->as_number().is_int64()
+                        ? member->as_number().to_int64()
+                        : 0;
+}
+
+// A boolean; false otherwise.
+template <auto Field>
+void AsBool(const web::json::value* member, RecordOf<Field>& record) {
+    record.*Field = member != nullptr && member->is_boolean() && member->as_bool();
+}
+
+// The index of a string's text among `Names`, compared exactly; -1 when the member is missing,
+// not a string or matches no name.
+template <auto Field, const auto& Names>
+void AsNameIndex(const web::json::value* member, RecordOf<Field>& record) {
+    record.*Field = -1;
+    if (member == nullptr || !member->is_string()) {
         return;
     }
-    const auto& elements = array.as_array();
-    std::vector<T> read;
-    read.reserve(elements.size());
-    for (const auto& element : elements) {
-        read.push_back(readOne(element));
+    const auto& text = member->as_string();
+    for (size_t index = 0; index < std::size(Names); ++index) {
+        if (text == Names[index]) {
+            record.*Field = static_cast<int>(index);
+            return;
+        }
     }
-    out = std::move(read);
 }
+
+// Applies every entry of `members` (an array or container of Member<Record>) to `object`.
+template <typename Record, typename Members>
+void ReadMembers(const web::json::value& object, const Members& members, Record& record) {
+    const auto& fields = MembersOf(object);
+    for (const Member<Record>& member : members) {
+        member.read(FindMember(fields, member.key), record);
+    }
+}
+
+// A fresh record read through `members`.
+template <typename Record, typename Members>
+Record RecordByMembers(const web::json::value& object, const Members& members) {
+    Record record;
+    ReadMembers(object, members, record);
+    return record;
+}
+
+// ===== Array readers ========================================================================
 
 // Appends one struct per element, in array order, when `array` is an array. `readOne` either
 // returns the struct of an element or, called as readOne(element, added), fills one added in
@@ -132,6 +196,18 @@ void AppendArray(const web::json::value& array, std::vector<T>& out, ReadOne rea
             out.push_back(readOne(element));
         }
     }
+}
+
+// Replaces `out` with one struct per element, in array order, when `array` is an array with at
+// least one element; otherwise leaves `out` exactly as it was. `readOne` as for AppendArray.
+template <typename T, typename ReadOne>
+void ReplaceWithArray(const web::json::value& array, std::vector<T>& out, ReadOne readOne) {
+    if (!array.is_array() || array.size() == 0) {
+        return;
+    }
+    std::vector<T> read;
+    AppendArray(array, read, readOne);
+    out = std::move(read);
 }
 
 // ===== Projects (ZelPayloadProcessorProject.cpp) ============================================
@@ -173,8 +249,7 @@ inline const web::json::value* FindInt32Field(const web::json::value& object,
 // for the integer members whose default is not -1.
 inline int GetIntegerFieldOr(const web::json::value& object, const utility::string_t& name,
                              int fallback) {
-    const auto* member = FindInt32Field(object, name);
-    return member != nullptr ? member->as_number().to_int32() : fallback;
+    return Int32Or(FindField(object, name), fallback);
 }
 
 // One folder object; members missing or not strings give empty texts.
@@ -376,26 +451,6 @@ std::optional<int64_t> TruncatedInt64(const web::json::value& value);
 // ===== Issues, messages and shares ==========================================================
 // (ZelPayloadProcessorIssue.cpp, ZelPayloadProcessorMessage.cpp, ZelPayloadProcessorShare.cpp)
 // Every member is type-tested before it is read; none of these readers throws.
-
-// A text field of a record and the JSON key it is read from.
-template <typename Record>
-struct TextMember {
-    const utility::char_t* key;
-    std::wstring Record::*field;
-};
-
-// Sets each listed field, in table order, from the object's string member of its key; fields
-// whose member is missing or not a string keep what they hold.
-template <typename Record, size_t N>
-void ReadTextMembers(const web::json::value& object, const TextMember<Record> (&members)[N],
-                     Record& record) {
-    for (const auto& member : members) {
-        const auto* value = FindField(object, member.key);
-        if (value != nullptr && value->is_string()) {
-            record.*member.field = fromStringT(value->as_string());
-        }
-    }
-}
 
 // The whole answer of an issue list: code (-1 unless an integer) and msg always, then "data"
 // when it is an array (the list replaced; otherwise kept). An issue's datasetId becomes that of

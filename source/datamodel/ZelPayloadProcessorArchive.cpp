@@ -13,19 +13,17 @@ namespace {
 
 using StandardCodes = std::map<int, std::vector<std::wstring>>;
 
-// Sets `field` from an integral member that fits 32 bits; leaves it otherwise.
-void ReadInt32(const web::json::value& object, const utility::string_t& name, int& field) {
-    if (const auto* member = FindInt32Field(object, name)) {
-        field = member->as_number().to_int32();
-    }
-}
+using http::ZELHTTPPayloadArchivePackage;
+using http::ZELHTTPPayloadArchivePackageVersion;
+using http::ZELHTTPPayloadArchiveUint;
+using http::ZELHTTPPayloadArchiveUnitVersion;
 
 // The envelope's "data" when the body carries the success code; otherwise null.
 const web::json::value* SuccessData(const web::json::value& body) {
     return HasAckSuccessCode(body) ? FindField(body, ZSTR("data")) : nullptr;
 }
 
-// Step 6 of every reader, once all was read: the message first, since it may throw.
+// The last step of every reader, once all was read: the message first, since it may throw.
 template <typename Ack, typename Data>
 void CommitEnvelope(const web::json::value& body, Ack& ack, Data&& data) {
     auto msg = RequiredStringField(body, ZSTR("msg"));
@@ -47,44 +45,62 @@ bool ReadArrayEnvelope(const web::json::value& body, Ack& ack, ReadOne readOne) 
     return true;
 }
 
-http::ZELHTTPPayloadArchivePackage CreateArchivePackageByJson(const web::json::value& element) {
-    http::ZELHTTPPayloadArchivePackage package;
-    package.packageId = GetStringField(element, ZSTR("packageId"));
-    package.packageName = GetStringField(element, ZSTR("packageName"));
-    package.desc = GetStringField(element, ZSTR("desc"));
-    ReadInt32(element, ZSTR("version"), package.version);
-    package.receiver = GetStringField(element, ZSTR("receiver"));
-    package.receiverName = GetStringField(element, ZSTR("receiverName"));
-    package.projectId = GetStringField(element, ZSTR("projectId"));
-    package.createTime = GetStringField(element, ZSTR("createTime"));
-    package.sharer = GetStringField(element, ZSTR("sharer"));
-    package.sharerName = GetStringField(element, ZSTR("sharerName"));
-    if (const auto* status = FindField(element, ZSTR("status")); status && status->is_string()) {
-        package.enabled = status->as_string() == ZSTR("enable");
+// The exact text "enable" enables the package, any other text disables it; a status that is not
+// a string leaves it as it is.
+void ReadPackageStatus(const web::json::value* member, ZELHTTPPayloadArchivePackage& package) {
+    if (member != nullptr && member->is_string()) {
+        package.enabled = member->as_string() == ZSTR("enable");
     }
-    return package;
 }
 
-http::ZELHTTPPayloadArchiveUint CreateArchiveUintByJson(const web::json::value& element) {
-    http::ZELHTTPPayloadArchiveUint unit;
-    unit.resourceId = GetStringField(element, ZSTR("resourceId"));
-    unit.integratePackageId = GetStringField(element, ZSTR("integratePackageId"));
-    unit.type = GetStringField(element, ZSTR("type"));
-    return unit;
+const Member<ZELHTTPPayloadArchivePackage> kPackageMembers[] = {
+    {ZSTR("packageId"), AsText<&ZELHTTPPayloadArchivePackage::packageId>},
+    {ZSTR("packageName"), AsText<&ZELHTTPPayloadArchivePackage::packageName>},
+    {ZSTR("desc"), AsText<&ZELHTTPPayloadArchivePackage::desc>},
+    {ZSTR("version"), AsInt32<&ZELHTTPPayloadArchivePackage::version>},
+    {ZSTR("receiver"), AsText<&ZELHTTPPayloadArchivePackage::receiver>},
+    {ZSTR("receiverName"), AsText<&ZELHTTPPayloadArchivePackage::receiverName>},
+    {ZSTR("projectId"), AsText<&ZELHTTPPayloadArchivePackage::projectId>},
+    {ZSTR("createTime"), AsText<&ZELHTTPPayloadArchivePackage::createTime>},
+    {ZSTR("sharer"), AsText<&ZELHTTPPayloadArchivePackage::sharer>},
+    {ZSTR("sharerName"), AsText<&ZELHTTPPayloadArchivePackage::sharerName>},
+    {ZSTR("status"), ReadPackageStatus},
+};
+
+const Member<ZELHTTPPayloadArchiveUint> kUnitMembers[] = {
+    {ZSTR("resourceId"), AsText<&ZELHTTPPayloadArchiveUint::resourceId>},
+    {ZSTR("integratePackageId"), AsText<&ZELHTTPPayloadArchiveUint::integratePackageId>},
+    {ZSTR("type"), AsText<&ZELHTTPPayloadArchiveUint::type>},
+};
+
+ZELHTTPPayloadArchivePackage CreateArchivePackageByJson(const web::json::value& element) {
+    return RecordByMembers<ZELHTTPPayloadArchivePackage>(element, kPackageMembers);
 }
 
-http::ZELHTTPPayloadArchivePackageVersion CreateArchivePackageVersionByJson(
+ZELHTTPPayloadArchiveUint CreateArchiveUintByJson(const web::json::value& element) {
+    return RecordByMembers<ZELHTTPPayloadArchiveUint>(element, kUnitMembers);
+}
+
+// The units of an array, appended; none for any other value.
+void ReadPackageContent(const web::json::value* member,
+                        ZELHTTPPayloadArchivePackageVersion& version) {
+    if (member != nullptr) {
+        AppendArray(*member, version.content, CreateArchiveUintByJson);
+    }
+}
+
+const Member<ZELHTTPPayloadArchivePackageVersion> kPackageVersionMembers[] = {
+    {ZSTR("id"), AsInt32<&ZELHTTPPayloadArchivePackageVersion::id>},
+    {ZSTR("packageId"), AsText<&ZELHTTPPayloadArchivePackageVersion::packageId>},
+    {ZSTR("version"), AsInt32<&ZELHTTPPayloadArchivePackageVersion::version>},
+    {ZSTR("ownerId"), AsText<&ZELHTTPPayloadArchivePackageVersion::ownerId>},
+    {ZSTR("ownerName"), AsText<&ZELHTTPPayloadArchivePackageVersion::ownerName>},
+    {ZSTR("content"), ReadPackageContent},
+};
+
+ZELHTTPPayloadArchivePackageVersion CreateArchivePackageVersionByJson(
     const web::json::value& element) {
-    http::ZELHTTPPayloadArchivePackageVersion version;
-    ReadInt32(element, ZSTR("id"), version.id);
-    version.packageId = GetStringField(element, ZSTR("packageId"));
-    ReadInt32(element, ZSTR("version"), version.version);
-    version.ownerId = GetStringField(element, ZSTR("ownerId"));
-    version.ownerName = GetStringField(element, ZSTR("ownerName"));
-    if (const auto* content = FindField(element, ZSTR("content"))) {
-        AppendArray(*content, version.content, CreateArchiveUintByJson);
-    }
-    return version;
+    return RecordByMembers<ZELHTTPPayloadArchivePackageVersion>(element, kPackageVersionMembers);
 }
 
 // A dataset version id: a number, a fraction cut toward zero. Anything else would name the
@@ -103,19 +119,26 @@ int DatasetVersionIdByJson(const web::json::value& element) {
     throw web::json::json_exception("datasetVersions element is not a 32-bit number");
 }
 
-http::ZELHTTPPayloadArchiveUnitVersion CreateArchiveUnitVersionByJson(
-    const web::json::value& element) {
-    http::ZELHTTPPayloadArchiveUnitVersion version;
-    ReadInt32(element, ZSTR("id"), version.id);
-    version.packageId = GetStringField(element, ZSTR("packageId"));
-    version.integratePackageName = GetStringField(element, ZSTR("integratePackageName"));
-    ReadInt32(element, ZSTR("version"), version.version);
-    version.creationTime = GetStringField(element, ZSTR("creationTime"));
-    version.integrateStatus = GetStringField(element, ZSTR("integrateStatus"));
-    if (const auto* ids = FindField(element, ZSTR("datasetVersions"))) {
-        AppendArray(*ids, version.datasetVersions, DatasetVersionIdByJson);
+// The ids of an array, appended; none for any other value.
+void ReadDatasetVersions(const web::json::value* member,
+                         ZELHTTPPayloadArchiveUnitVersion& version) {
+    if (member != nullptr) {
+        AppendArray(*member, version.datasetVersions, DatasetVersionIdByJson);
     }
-    return version;
+}
+
+const Member<ZELHTTPPayloadArchiveUnitVersion> kUnitVersionMembers[] = {
+    {ZSTR("id"), AsInt32<&ZELHTTPPayloadArchiveUnitVersion::id>},
+    {ZSTR("packageId"), AsText<&ZELHTTPPayloadArchiveUnitVersion::packageId>},
+    {ZSTR("integratePackageName"), AsText<&ZELHTTPPayloadArchiveUnitVersion::integratePackageName>},
+    {ZSTR("version"), AsInt32<&ZELHTTPPayloadArchiveUnitVersion::version>},
+    {ZSTR("creationTime"), AsText<&ZELHTTPPayloadArchiveUnitVersion::creationTime>},
+    {ZSTR("integrateStatus"), AsText<&ZELHTTPPayloadArchiveUnitVersion::integrateStatus>},
+    {ZSTR("datasetVersions"), ReadDatasetVersions},
+};
+
+ZELHTTPPayloadArchiveUnitVersion CreateArchiveUnitVersionByJson(const web::json::value& element) {
+    return RecordByMembers<ZELHTTPPayloadArchiveUnitVersion>(element, kUnitVersionMembers);
 }
 
 // The string "sv" of each element of the array "scs".

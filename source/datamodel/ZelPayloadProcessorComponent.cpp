@@ -13,93 +13,6 @@ namespace ZelPayloadProcessor {
 
 namespace {
 
-// A text member taken from a JSON string.
-struct TextMember {
-    const utility::char_t* key;
-    std::wstring Component::*field;
-};
-
-// An integer member taken from an integral number, `whenMissing` otherwise.
-struct IntegerMember {
-    const utility::char_t* key;
-    int Component::*field;
-    int whenMissing;
-};
-
-// A text member holding the decimal text of a number (cut toward zero), empty otherwise.
-struct NumberTextMember {
-    const utility::char_t* key;
-    std::wstring Component::*field;
-};
-
-// What one kind of answer carries of a component.
-struct AnswerMembers {
-    std::vector<TextMember> texts;
-    std::vector<IntegerMember> integers;
-    std::vector<NumberTextMember> numberTexts;
-    bool lists = false;  // familyTypeNames and thumbnailSizes
-};
-
-const AnswerMembers& MembersOf(ComponentAnswer answer) {
-    static const std::map<ComponentAnswer, AnswerMembers> table = {
-        {ComponentAnswer::Search,
-         {{{ZSTR("id"), &Component::id},
-           {ZSTR("categoryCode"), &Component::categoryCode},
-           {ZSTR("publicComponentId"), &Component::publicComponentId},
-           {ZSTR("name"), &Component::name},
-           {ZSTR("thumbnail"), &Component::thumbnail},
-           {ZSTR("status"), &Component::status}},
-          {{ZSTR("version"), &Component::version, 0}},
-          {},
-          false}},
-        {ComponentAnswer::CheckForUpdate,
-         {{{ZSTR("id"), &Component::id},
-           {ZSTR("categoryCode"), &Component::categoryCode},
-           {ZSTR("name"), &Component::name},
-           {ZSTR("thumbnail"), &Component::thumbnail},
-           {ZSTR("status"), &Component::status}},
-          {{ZSTR("version"), &Component::version, 0}},
-          {},
-          false}},
-        {ComponentAnswer::Changed,
-         {{{ZSTR("name"), &Component::name}, {ZSTR("updateStatus"), &Component::updateStatus}},
-          {{ZSTR("version"), &Component::version, -1}},
-          // This answer has no "publicComponentId": the one "id" gives both.
-          {{ZSTR("id"), &Component::id}, {ZSTR("id"), &Component::publicComponentId}},
-          false}},
-        {ComponentAnswer::Detail,
-         {{{ZSTR("id"), &Component::id},
-           {ZSTR("publicComponentId"), &Component::publicComponentId},
-           {ZSTR("name"), &Component::name},
-           {ZSTR("categoryCode"), &Component::categoryCode},
-           {ZSTR("status"), &Component::status}},
-          {{ZSTR("version"), &Component::version, -1},
-           {ZSTR("source"), &Component::source, -1},
-           {ZSTR("categoryId"), &Component::categoryId, -1}},
-          {},
-          true}},
-        {ComponentAnswer::Upload,
-         {{{ZSTR("id"), &Component::id},
-           {ZSTR("publicComponentId"), &Component::publicComponentId},
-           {ZSTR("categoryCode"), &Component::categoryCode},
-           {ZSTR("name"), &Component::name},
-           {ZSTR("thumbnail"), &Component::thumbnail},
-           {ZSTR("status"), &Component::status}},
-          {{ZSTR("version"), &Component::version, -1}},
-          {},
-          false}},
-        {ComponentAnswer::Upgrade,
-         {{{ZSTR("id"), &Component::id},
-           {ZSTR("categoryCode"), &Component::categoryCode},
-           {ZSTR("publicComponentId"), &Component::publicComponentId},
-           {ZSTR("name"), &Component::name}},
-          {{ZSTR("version"), &Component::version, -1}},
-          {},
-          false}},
-    };
-    return table.at(answer);
-}
-
 const std::wstring kSizeIsEmpty = L"[ZELSDK]size is empty, maybe response json not normal.";
 
 // The string elements of an array, in order; other elements are skipped.
@@ -130,22 +43,109 @@ std::map<std::wstring, std::vector<std::wstring>> ThumbnailSizes(const web::json
     return sizes;
 }
 
-void ReadLists(const web::json::value& object, Component& component) {
-    const auto* names = FindField(object, ZSTR("familyTypeNames"));
-    if (names != nullptr && names->is_array()) {
-        component.familyTypeNames = StringElements(*names);
-    }
-    const auto* sizes = FindField(object, ZSTR("thumbnailSizes"));
-    if (sizes != nullptr && sizes->is_array()) {
-        component.thumbnailSizes = ThumbnailSizes(*sizes);
+// An array replaces the names; any other value keeps them.
+void ReadFamilyTypeNames(const web::json::value* member, Component& component) {
+    if (member != nullptr && member->is_array()) {
+        component.familyTypeNames = StringElements(*member);
     }
 }
 
-std::wstring NumberText(const web::json::value& object, const utility::char_t* key) {
-    const auto* member = FindField(object, key);
+// An array replaces the map; any other value keeps it.
+void ReadThumbnailSizes(const web::json::value* member, Component& component) {
+    if (member != nullptr && member->is_array()) {
+        component.thumbnailSizes = ThumbnailSizes(*member);
+    }
+}
+
+// The decimal text of a number cut toward zero; empty for any other value.
+std::wstring NumberText(const web::json::value* member) {
     const auto number = member != nullptr ? TruncatedInt64(*member) : std::nullopt;
     return number ? utils::toWstring(*number) : std::wstring();
 }
+
+template <std::wstring Component::*Field>
+void AsNumberText(const web::json::value* member, Component& component) {
+    component.*Field = NumberText(member);
+}
+
+using Members = std::vector<Member<Component>>;
+
+// What one kind of answer carries of a component, in reading order.
+const Members& AnswerMembers(ComponentAnswer answer) {
+    static const std::map<ComponentAnswer, Members> table = {
+        {ComponentAnswer::Search,
+         {{ZSTR("id"), AsText<&Component::id>},
+          {ZSTR("categoryCode"), AsText<&Component::categoryCode>},
+          {ZSTR("publicComponentId"), AsText<&Component::publicComponentId>},
+          {ZSTR("name"), AsText<&Component::name>},
+          {ZSTR("thumbnail"), AsText<&Component::thumbnail>},
+          {ZSTR("status"), AsText<&Component::status>},
+          {ZSTR("version"), AsInt32<&Component::version, 0>}}},
+        {ComponentAnswer::CheckForUpdate,
+         {{ZSTR("id"), AsText<&Component::id>},
+          {ZSTR("categoryCode"), AsText<&Component::categoryCode>},
+          {ZSTR("name"), AsText<&Component::name>},
+          {ZSTR("thumbnail"), AsText<&Component::thumbnail>},
+          {ZSTR("status"), AsText<&Component::status>},
+          {ZSTR("version"), AsInt32<&Component::version, 0>}}},
+        {ComponentAnswer::Changed,
+         {{ZSTR("name"), AsText<&Component::name>},
+          {ZSTR("updateStatus"), AsText<&Component::updateStatus>},
+          {ZSTR("version"), AsInt32<&Component::version>},
+          // This answer has no "publicComponentId": the one number "id" gives both.
+          {ZSTR("id"), AsNumberText<&Component::id>},
+          {ZSTR("id"), AsNumberText<&Component::publicComponentId>}}},
+        {ComponentAnswer::Detail,
+         {{ZSTR("id"), AsText<&Component::id>},
+          {ZSTR("publicComponentId"), AsText<&Component::publicComponentId>},
+          {ZSTR("name"), AsText<&Component::name>},
+          {ZSTR("categoryCode"), AsText<&Component::categoryCode>},
+          {ZSTR("status"), AsText<&Component::status>},
+          {ZSTR("version"), AsInt32<&Component::version>},
+          {ZSTR("source"), AsInt32<&Component::source>},
+          {ZSTR("categoryId"), AsInt32<&Component::categoryId>},
+          {ZSTR("familyTypeNames"), ReadFamilyTypeNames},
+          {ZSTR("thumbnailSizes"), ReadThumbnailSizes}}},
+        {ComponentAnswer::Upload,
+         {{ZSTR("id"), AsText<&Component::id>},
+          {ZSTR("publicComponentId"), AsText<&Component::publicComponentId>},
+          {ZSTR("categoryCode"), AsText<&Component::categoryCode>},
+          {ZSTR("name"), AsText<&Component::name>},
+          {ZSTR("thumbnail"), AsText<&Component::thumbnail>},
+          {ZSTR("status"), AsText<&Component::status>},
+          {ZSTR("version"), AsInt32<&Component::version>}}},
+        {ComponentAnswer::Upgrade,
+         {{ZSTR("id"), AsText<&Component::id>},
+          {ZSTR("categoryCode"), AsText<&Component::categoryCode>},
+          {ZSTR("publicComponentId"), AsText<&Component::publicComponentId>},
+          {ZSTR("name"), AsText<&Component::name>},
+          {ZSTR("version"), AsInt32<&Component::version>}}},
+    };
+    return table.at(answer);
+}
+
+// JSON does not tell 5 from 5.0: any number is a weight.
+void ReadWeight(const web::json::value* member, Category& category) {
+    category.weight = member != nullptr && member->is_number() ? member->as_double() : -1.0;
+}
+
+const Member<Category> kCategoryMembers[] = {
+    {ZSTR("id"), AsInt32<&Category::id>},       {ZSTR("parentId"), AsInt32<&Category::parentId>},
+    {ZSTR("name"), AsText<&Category::name>},    {ZSTR("weight"), ReadWeight},
+    {ZSTR("count"), AsInt32<&Category::count>}, {ZSTR("level"), AsInt32<&Category::level>},
+    {ZSTR("code"), AsText<&Category::code>},    {ZSTR("parentCode"), AsText<&Category::parentCode>},
+};
+
+void ReadCutlineId(const web::json::value* member, Cutline& cutline) {
+    cutline.id = member != nullptr ? TruncatedInt64(*member).value_or(0) : 0;
+}
+
+const Member<Cutline> kCutlineMembers[] = {
+    {ZSTR("id"), ReadCutlineId},
+    {ZSTR("name"), AsText<&Cutline::name>},
+    {ZSTR("thumbnail"), AsText<&Cutline::thumbnail>},
+    {ZSTR("placeholderType"), AsText<&Cutline::placeholderType>},
+};
 
 }  // namespace
 
@@ -178,19 +178,7 @@ std::optional<int64_t> TruncatedInt64(const web::json::value& value) {
 
 void ReadComponentByJson(const web::json::value& object, ComponentAnswer answer,
                          Component& component) {
-    const auto& members = MembersOf(answer);
-    for (const auto& member : members.texts) {
-        component.*member.field = GetStringField(object, member.key);
-    }
-    for (const auto& member : members.integers) {
-        component.*member.field = GetIntegerFieldOr(object, member.key, member.whenMissing);
-    }
-    for (const auto& member : members.numberTexts) {
-        component.*member.field = NumberText(object, member.key);
-    }
-    if (members.lists) {
-        ReadLists(object, component);
-    }
+    ReadMembers(object, AnswerMembers(answer), component);
 }
 
 Component CreateComponentByJson(const web::json::value& element, ComponentAnswer answer) {
@@ -200,28 +188,11 @@ Component CreateComponentByJson(const web::json::value& element, ComponentAnswer
 }
 
 Category CreateCategoryByJson(const web::json::value& element) {
-    Category category;
-    category.id = GetIntegerField(element, ZSTR("id"));
-    category.parentId = GetIntegerField(element, ZSTR("parentId"));
-    category.name = GetStringField(element, ZSTR("name"));
-    const auto* weight = FindField(element, ZSTR("weight"));
-    // JSON does not tell 5 from 5.0: any number is a weight.
-    category.weight = weight != nullptr && weight->is_number() ? weight->as_double() : -1.0;
-    category.count = GetIntegerField(element, ZSTR("count"));
-    category.level = GetIntegerField(element, ZSTR("level"));
-    category.code = GetStringField(element, ZSTR("code"));
-    category.parentCode = GetStringField(element, ZSTR("parentCode"));
-    return category;
+    return RecordByMembers<Category>(element, kCategoryMembers);
 }
 
 Cutline CreateCutlineByJson(const web::json::value& element) {
-    Cutline cutline;
-    const auto* id = FindField(element, ZSTR("id"));
-    cutline.id = id != nullptr ? TruncatedInt64(*id).value_or(0) : 0;
-    cutline.name = GetStringField(element, ZSTR("name"));
-    cutline.thumbnail = GetStringField(element, ZSTR("thumbnail"));
-    cutline.placeholderType = GetStringField(element, ZSTR("placeholderType"));
-    return cutline;
+    return RecordByMembers<Cutline>(element, kCutlineMembers);
 }
 
 }  // namespace ZelPayloadProcessor

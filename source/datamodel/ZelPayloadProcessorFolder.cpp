@@ -1,4 +1,3 @@
-#include "Bedrock/Utils.h"
 #include "ZelLogging/ILogManager.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "zelcompat/StringT.h"
@@ -23,34 +22,66 @@ constexpr ResourceCategoryEntry kResourceCategories[] = {
     {"vyn", 2},      {kNoneStandardResource, 1},
     {"vuderuda", 1}, {"dwg", 1}};
 
-// The members a dataset record shares with the list of a project's datasets by status; the
-// modelling id is read by the caller where its answer carries it.
-DatasetInfo ReadDatasetInfoCommon(const web::json::value& object) {
-    DatasetInfo info;
-    info.id = GetFieldAsUtf8(object, ZSTR("id"));
-    info.name = GetStringField(object, ZSTR("name"));
-    info.description = GetStringField(object, ZSTR("description"));
-    info.ownerId = GetStringField(object, ZSTR("ownerId"));
-    info.specialtyId = GetStringField(object, ZSTR("specialtyId"));
-    if (const auto* type = FindField(object, ZSTR("type")); type != nullptr && type->is_string()) {
-        info.type = GetResourceCategory(ToUtf8(type->as_string()));
+using http::ZELHTTPPayloadDataSet;
+using http::ZELHTTPPayloadFolder;
+
+const Member<ZELHTTPPayloadFolder> kFolderMembers[] = {
+    {ZSTR("id"), AsText<&ZELHTTPPayloadFolder::id>},
+    {ZSTR("name"), AsText<&ZELHTTPPayloadFolder::name>},
+    {ZSTR("folderType"), AsText<&ZELHTTPPayloadFolder::folderType>},
+    {ZSTR("parentId"), AsText<&ZELHTTPPayloadFolder::parentId>},
+    {ZSTR("projectId"), AsText<&ZELHTTPPayloadFolder::projectId>},
+    {ZSTR("teamId"), AsText<&ZELHTTPPayloadFolder::teamId>},
+};
+
+const Member<ZELHTTPPayloadDataSet> kDataSetMembers[] = {
+    {ZSTR("folderId"), AsText<&ZELHTTPPayloadDataSet::folderId>},
+    {ZSTR("id"), AsUtf8<&ZELHTTPPayloadDataSet::id>},
+    {ZSTR("name"), AsText<&ZELHTTPPayloadDataSet::name>},
+    {ZSTR("nameSpace"), AsText<&ZELHTTPPayloadDataSet::nameSpace>},
+    {ZSTR("schemaDefinition"), AsText<&ZELHTTPPayloadDataSet::schemaDefinition>},
+    {ZSTR("tipVersion"), AsInt32<&ZELHTTPPayloadDataSet::tipVersion, 0>},
+    {ZSTR("codeVersion"), AsInt32<&ZELHTTPPayloadDataSet::codeVersion>},
+    {ZSTR("type"), AsText<&ZELHTTPPayloadDataSet::type>},
+    {ZSTR("specialtyId"), AsText<&ZELHTTPPayloadDataSet::specialtyId>},
+    {ZSTR("ownerId"), AsText<&ZELHTTPPayloadDataSet::ownerId>},
+    {ZSTR("description"), AsText<&ZELHTTPPayloadDataSet::description>},
+    {ZSTR("teamId"), AsText<&ZELHTTPPayloadDataSet::teamId>},
+    {ZSTR("projectId"), AsText<&ZELHTTPPayloadDataSet::projectId>},
+};
+
+// A string resource type gives the category; any other value keeps it.
+void ReadResourceCategory(const web::json::value* member, DatasetInfo& info) {
+    if (member != nullptr && member->is_string()) {
+        info.type = GetResourceCategory(fromStringTUtf8(member->as_string()));
     }
-    info.teamId = GetStringField(object, ZSTR("teamId"));
-    info.projectId = GetStringField(object, ZSTR("projectId"));
-    return info;
+}
+
+// The members a dataset record shares with the list of a project's datasets by status; the
+// modelling id is read where its answer carries it.
+const Member<DatasetInfo> kDatasetInfoMembers[] = {
+    {ZSTR("id"), AsUtf8<&DatasetInfo::id>},
+    {ZSTR("name"), AsText<&DatasetInfo::name>},
+    {ZSTR("description"), AsText<&DatasetInfo::description>},
+    {ZSTR("ownerId"), AsText<&DatasetInfo::ownerId>},
+    {ZSTR("specialtyId"), AsText<&DatasetInfo::specialtyId>},
+    {ZSTR("type"), ReadResourceCategory},
+    {ZSTR("teamId"), AsText<&DatasetInfo::teamId>},
+    {ZSTR("projectId"), AsText<&DatasetInfo::projectId>},
+};
+
+const Member<DatasetInfo> kModelingMembers[] = {
+    {ZSTR("modelingDatasetId"), AsUtf8<&DatasetInfo::modelingDatasetId>},
+};
+
+DatasetInfo ReadDatasetInfoCommon(const web::json::value& object) {
+    return RecordByMembers<DatasetInfo>(object, kDatasetInfoMembers);
 }
 
 }  // namespace
 
 http::ZELHTTPPayloadFolder CreatePayloadFolderByJson(const web::json::value& folder) {
-    http::ZELHTTPPayloadFolder result;
-    result.id = GetStringField(folder, ZSTR("id"));
-    result.name = GetStringField(folder, ZSTR("name"));
-    result.folderType = GetStringField(folder, ZSTR("folderType"));
-    result.parentId = GetStringField(folder, ZSTR("parentId"));
-    result.projectId = GetStringField(folder, ZSTR("projectId"));
-    result.teamId = GetStringField(folder, ZSTR("teamId"));
-    return result;
+    return RecordByMembers<ZELHTTPPayloadFolder>(folder, kFolderMembers);
 }
 
 void CreatePayloadFoldersByJson(const web::json::value& folders,
@@ -59,21 +90,7 @@ void CreatePayloadFoldersByJson(const web::json::value& folders,
 }
 
 http::ZELHTTPPayloadDataSet CreatePayloadDataSetByJson(const web::json::value& dataset) {
-    http::ZELHTTPPayloadDataSet result;
-    result.folderId = GetStringField(dataset, ZSTR("folderId"));
-    result.id = GetFieldAsUtf8(dataset, ZSTR("id"));
-    result.name = GetStringField(dataset, ZSTR("name"));
-    result.nameSpace = GetStringField(dataset, ZSTR("nameSpace"));
-    result.schemaDefinition = GetStringField(dataset, ZSTR("schemaDefinition"));
-    result.tipVersion = GetIntegerFieldOr(dataset, ZSTR("tipVersion"), 0);
-    result.codeVersion = GetIntegerFieldOr(dataset, ZSTR("codeVersion"), -1);
-    result.type = GetStringField(dataset, ZSTR("type"));
-    result.specialtyId = GetStringField(dataset, ZSTR("specialtyId"));
-    result.ownerId = GetStringField(dataset, ZSTR("ownerId"));
-    result.description = GetStringField(dataset, ZSTR("description"));
-    result.teamId = GetStringField(dataset, ZSTR("teamId"));
-    result.projectId = GetStringField(dataset, ZSTR("projectId"));
-    return result;
+    return RecordByMembers<ZELHTTPPayloadDataSet>(dataset, kDataSetMembers);
 }
 
 void CreatePayloadDataSetsByJson(const web::json::value& datasets,
@@ -83,7 +100,7 @@ void CreatePayloadDataSetsByJson(const web::json::value& datasets,
 
 DatasetInfo CreateDatasetInfosByJson(const web::json::value& dataset) {
     DatasetInfo info = ReadDatasetInfoCommon(dataset);
-    info.modelingDatasetId = GetFieldAsUtf8(dataset, ZSTR("modelingDatasetId"));
+    ReadMembers(dataset, kModelingMembers, info);
     return info;
 }
 

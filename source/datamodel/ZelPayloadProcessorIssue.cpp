@@ -9,63 +9,64 @@ namespace {
 using http::ZELHTTPIssue;
 using http::ZELHTTPIssueRelationDataset;
 
-// Text members of an issue, in the order they are read; "id" and the datasets come apart.
-const TextMember<ZELHTTPIssue> kIssueTexts[] = {
-    {_XPLATSTR("camera"), &ZELHTTPIssue::camera},
-    {_XPLATSTR("creationTime"), &ZELHTTPIssue::creationTime},
-    {_XPLATSTR("datasetId"), &ZELHTTPIssue::datasetId},
-    {_XPLATSTR("description"), &ZELHTTPIssue::description},
-    {_XPLATSTR("elementId"), &ZELHTTPIssue::elementId},
-    {_XPLATSTR("elementName"), &ZELHTTPIssue::elementName},
-    {_XPLATSTR("file"), &ZELHTTPIssue::file},
-    {_XPLATSTR("markCoordinate"), &ZELHTTPIssue::markCoordinate},
-    {_XPLATSTR("memo"), &ZELHTTPIssue::memo},
-    {_XPLATSTR("teamId"), &ZELHTTPIssue::teamId},
-    {_XPLATSTR("teamName"), &ZELHTTPIssue::teamName},
-    {_XPLATSTR("title"), &ZELHTTPIssue::title},
-    {_XPLATSTR("updateTime"), &ZELHTTPIssue::updateTime},
-    {_XPLATSTR("userId"), &ZELHTTPIssue::userId},
-    {_XPLATSTR("userName"), &ZELHTTPIssue::userName},
-    {_XPLATSTR("type"), &ZELHTTPIssue::type},
-};
-
-const TextMember<ZELHTTPIssueRelationDataset> kRelationTexts[] = {
-    {_XPLATSTR("teamId"), &ZELHTTPIssueRelationDataset::teamId},
-    {_XPLATSTR("teamName"), &ZELHTTPIssueRelationDataset::teamName},
-    {_XPLATSTR("displayVersion"), &ZELHTTPIssueRelationDataset::displayVersion},
-};
-
 // The service marks the current dataset with the integer 1, not with a boolean.
 constexpr int kCurrentMark = 1;
 
-ZELHTTPIssueRelationDataset ReadRelationDataset(const web::json::value& entry) {
-    ZELHTTPIssueRelationDataset relation;
-    relation.datasetId = GetStringField(entry, _XPLATSTR("datasetId"));
-    relation.datasetName = GetStringField(entry, _XPLATSTR("datasetName"));
-    relation.isCurrent = GetIntegerField(entry, _XPLATSTR("isCurrent")) == kCurrentMark;
-    ReadTextMembers(entry, kRelationTexts, relation);
-    relation.version = GetIntegerField(entry, _XPLATSTR("version"));
-    relation.deleted = GetBoolField(entry, _XPLATSTR("deleted"));
-    return relation;
+void ReadCurrentMark(const web::json::value* member, ZELHTTPIssueRelationDataset& relation) {
+    relation.isCurrent = Int32Or(member, -1) == kCurrentMark;
 }
 
-ZELHTTPIssue ReadIssue(const web::json::value& element) {
-    ZELHTTPIssue issue;
-    ReadTextMembers(element, kIssueTexts, issue);
-    issue.id = GetIntegerField(element, _XPLATSTR("id"));
-    const auto* datasets = FindField(element, _XPLATSTR("issueDatasets"));
-    if (datasets == nullptr || !datasets->is_array()) {
-        return issue;
+const Member<ZELHTTPIssueRelationDataset> kRelationMembers[] = {
+    {ZSTR("datasetId"), AsText<&ZELHTTPIssueRelationDataset::datasetId>},
+    {ZSTR("datasetName"), AsText<&ZELHTTPIssueRelationDataset::datasetName>},
+    {ZSTR("isCurrent"), ReadCurrentMark},
+    {ZSTR("teamId"), AsText<&ZELHTTPIssueRelationDataset::teamId>},
+    {ZSTR("teamName"), AsText<&ZELHTTPIssueRelationDataset::teamName>},
+    {ZSTR("displayVersion"), AsText<&ZELHTTPIssueRelationDataset::displayVersion>},
+    {ZSTR("version"), AsInt32<&ZELHTTPIssueRelationDataset::version>},
+    {ZSTR("deleted"), AsBool<&ZELHTTPIssueRelationDataset::deleted>},
+};
+
+// The relations of an array replace the datasetId read before with that of the last current
+// one; any other value leaves both.
+void ReadIssueDatasets(const web::json::value* member, ZELHTTPIssue& issue) {
+    if (member == nullptr || !member->is_array()) {
+        return;
     }
-    issue.issueDatasets.reserve(datasets->size());
-    for (const auto& entry : datasets->as_array()) {
-        auto relation = ReadRelationDataset(entry);
+    issue.issueDatasets.reserve(member->size());
+    for (const auto& entry : member->as_array()) {
+        auto& relation = issue.issueDatasets.emplace_back(
+            RecordByMembers<ZELHTTPIssueRelationDataset>(entry, kRelationMembers));
         if (relation.isCurrent) {
             issue.datasetId = relation.datasetId;
         }
-        issue.issueDatasets.push_back(std::move(relation));
     }
-    return issue;
+}
+
+// In table order: the relations come after "datasetId", which they may replace.
+const Member<ZELHTTPIssue> kIssueMembers[] = {
+    {ZSTR("camera"), AsText<&ZELHTTPIssue::camera>},
+    {ZSTR("creationTime"), AsText<&ZELHTTPIssue::creationTime>},
+    {ZSTR("datasetId"), AsText<&ZELHTTPIssue::datasetId>},
+    {ZSTR("description"), AsText<&ZELHTTPIssue::description>},
+    {ZSTR("elementId"), AsText<&ZELHTTPIssue::elementId>},
+    {ZSTR("elementName"), AsText<&ZELHTTPIssue::elementName>},
+    {ZSTR("file"), AsText<&ZELHTTPIssue::file>},
+    {ZSTR("markCoordinate"), AsText<&ZELHTTPIssue::markCoordinate>},
+    {ZSTR("memo"), AsText<&ZELHTTPIssue::memo>},
+    {ZSTR("teamId"), AsText<&ZELHTTPIssue::teamId>},
+    {ZSTR("teamName"), AsText<&ZELHTTPIssue::teamName>},
+    {ZSTR("title"), AsText<&ZELHTTPIssue::title>},
+    {ZSTR("updateTime"), AsText<&ZELHTTPIssue::updateTime>},
+    {ZSTR("userId"), AsText<&ZELHTTPIssue::userId>},
+    {ZSTR("userName"), AsText<&ZELHTTPIssue::userName>},
+    {ZSTR("type"), AsText<&ZELHTTPIssue::type>},
+    {ZSTR("id"), AsInt32<&ZELHTTPIssue::id>},
+    {ZSTR("issueDatasets"), ReadIssueDatasets},
+};
+
+ZELHTTPIssue ReadIssue(const web::json::value& element) {
+    return RecordByMembers<ZELHTTPIssue>(element, kIssueMembers);
 }
 
 }  // namespace
@@ -74,9 +75,9 @@ bool CreateIssuesByJson(const web::json::value& body, http::ZELHTTPQueryIssueAck
     if (!body.is_object()) {
         return false;
     }
-    ack.code = GetIntegerField(body, _XPLATSTR("code"));
-    ack.msg = GetStringField(body, _XPLATSTR("msg"));
-    const auto* data = FindField(body, _XPLATSTR("data"));
+    ack.code = GetIntegerField(body, ZSTR("code"));
+    ack.msg = GetStringField(body, ZSTR("msg"));
+    const auto* data = FindField(body, ZSTR("data"));
     if (data == nullptr || !data->is_array()) {
         return true;
     }

@@ -9,33 +9,31 @@ namespace {
 
 using http::ZELHTTPMessage;
 
-const TextMember<ZELHTTPMessage> kMessageTexts[] = {
-    {_XPLATSTR("title"), &ZELHTTPMessage::title},
-    {_XPLATSTR("content"), &ZELHTTPMessage::content},
-    {_XPLATSTR("projectId"), &ZELHTTPMessage::projectId},
-    {_XPLATSTR("datasetId"), &ZELHTTPMessage::datasetId},
-    {_XPLATSTR("messageType"), &ZELHTTPMessage::messageType},
-    {_XPLATSTR("messageStatus"), &ZELHTTPMessage::messageStatus},
-    {_XPLATSTR("resourceId"), &ZELHTTPMessage::resourceId},
-    {_XPLATSTR("resourceType"), &ZELHTTPMessage::resourceType},
-    {_XPLATSTR("senderId"), &ZELHTTPMessage::senderId},
-    {_XPLATSTR("senderAction"), &ZELHTTPMessage::senderAction},
-    {_XPLATSTR("sendTime"), &ZELHTTPMessage::sendTime},
+// Elements without the keys still give a record, with empty texts and the id -1.
+const Member<ZELHTTPMessage> kMessageMembers[] = {
+    {ZSTR("messageId"), AsInt32<&ZELHTTPMessage::messageId>},
+    {ZSTR("title"), AsText<&ZELHTTPMessage::title>},
+    {ZSTR("content"), AsText<&ZELHTTPMessage::content>},
+    {ZSTR("projectId"), AsText<&ZELHTTPMessage::projectId>},
+    {ZSTR("datasetId"), AsText<&ZELHTTPMessage::datasetId>},
+    {ZSTR("messageType"), AsText<&ZELHTTPMessage::messageType>},
+    {ZSTR("messageStatus"), AsText<&ZELHTTPMessage::messageStatus>},
+    {ZSTR("resourceId"), AsText<&ZELHTTPMessage::resourceId>},
+    {ZSTR("resourceType"), AsText<&ZELHTTPMessage::resourceType>},
+    {ZSTR("senderId"), AsText<&ZELHTTPMessage::senderId>},
+    {ZSTR("senderAction"), AsText<&ZELHTTPMessage::senderAction>},
+    {ZSTR("sendTime"), AsText<&ZELHTTPMessage::sendTime>},
 };
 
-// Elements without the keys still give a record, with empty texts and the id -1.
 ZELHTTPMessage ReadMessage(const web::json::value& element) {
-    ZELHTTPMessage message;
-    message.messageId = GetIntegerField(element, _XPLATSTR("messageId"));
-    ReadTextMembers(element, kMessageTexts, message);
-    return message;
+    return RecordByMembers<ZELHTTPMessage>(element, kMessageMembers);
 }
 
 }  // namespace
 
 bool CreateHttpMessagesByJson(const web::json::value& body,
                               std::vector<http::ZELHTTPMessage>& out) {
-    const auto* data = FindField(body, _XPLATSTR("data"));
+    const auto* data = FindField(body, ZSTR("data"));
     if (data == nullptr || !data->is_array()) {
         ILogManager::Get()->Error(
             L"[ZelPayloadProcessor::CreateHttpMessagesByJson] get error data structure");

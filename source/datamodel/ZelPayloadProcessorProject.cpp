@@ -1,6 +1,3 @@
-#include <array>
-#include <iterator>
-
 #include "Bedrock/Utils.h"
 #include "ZelLogging/ILogManager.h"
 #include "datamodel/ZelPayloadProcessor.h"
@@ -11,29 +8,8 @@ namespace ZelPayloadProcessor {
 
 namespace {
 
-// The index of the member's text among `names`; -1 when the member is missing, not a string or
-// matches no name exactly.
-template <size_t N>
-int IndexOfName(const web::json::value* member, const utility::char_t* const (&names)[N]) {
-    if (member == nullptr || !member->is_string()) {
-        return -1;
-    }
-    const auto& text = member->as_string();
-    for (size_t index = 0; index < N; ++index) {
-        if (text == names[index]) {
-            return static_cast<int>(index);
-        }
-    }
-    return -1;
-}
-
-// A string member as UTF-8 into `out`; `out` is left as it is when the member is missing or not
-// a string.
-void ReadUtf8(const web::json::value* member, std::string& out) {
-    if (member != nullptr && member->is_string()) {
-        AssignUtf8(out, member->as_string());
-    }
-}
+using http::ZELHTTPPayloadProject;
+using http::ZELProjectStandardProperty;
 
 // An integral number in decimal, whole whatever its width.
 std::wstring IntegralToText(const web::json::number& number) {
@@ -43,60 +19,57 @@ std::wstring IntegralToText(const web::json::number& number) {
     return utils::toWstring(static_cast<unsigned long long>(number.to_uint64()));
 }
 
-// The members a standard property is read from.
-enum PropertyMember : size_t { kPropertyId, kValueType, kStringValue, kIntValue, kDoubleValue };
-constexpr FieldName kPropertyMembers[] = {ZSTR("propertyId"), ZSTR("valueType"),
-                                          ZSTR("stringValue"), ZSTR("intValue"),
-                                          ZSTR("doubleValue")};
-using PropertyMembers = std::array<const web::json::value*, std::size(kPropertyMembers)>;
-
-// The value text of a standard property: "stringValue", then "intValue", then "doubleValue",
-// each later one that is present with its type replacing an earlier one.
-std::wstring StandardPropertyValue(const PropertyMembers& member) {
-    std::wstring value = StringText(member[kStringValue]);
-    if (const auto* integral = member[kIntValue]; integral && integral->is_integer()) {
-        value = IntegralToText(integral->as_number());
+// An integer replaces the value text.
+void ReplaceValueByInteger(const web::json::value* member, ZELProjectStandardProperty& property) {
+    if (member != nullptr && member->is_integer()) {
+        property.value = IntegralToText(member->as_number());
     }
-    // Any number: JSON does not tell 3 from 3.0, so an integral double keeps its value.
-    if (const auto* real = member[kDoubleValue]; real && real->is_number()) {
-        value = utils::toWstring(real->as_double());
-    }
-    return value;
 }
 
-// One standard property into a fresh one.
-void ReadStandardProperty(const web::json::value& element,
-                          http::ZELProjectStandardProperty& property) {
-    const PropertyMembers member = FindFields(element, kPropertyMembers);
-    ReadUtf8(member[kPropertyId], property.propertyId);
-    ReadUtf8(member[kValueType], property.valueType);
-    property.value = StandardPropertyValue(member);
-}
-
-// The project's size when it is an integral number that fits 64 bits; otherwise 0.
-int64_t SizeOf(const web::json::value* size) {
-    if (size == nullptr || !size->is_integer() || !size->as_number().is_int64()) {
-        return 0;
+// Any number: JSON does not tell 3 from 3.0, so an integral double keeps its value.
+void ReplaceValueByReal(const web::json::value* member, ZELProjectStandardProperty& property) {
+    if (member != nullptr && member->is_number()) {
+        property.value = utils::toWstring(member->as_double());
     }
-    return size->as_number().to_int64();
 }
 
-// The members a project is read from.
-enum ProjectMember : size_t {
-    kCreationTime,
-    kDescription,
-    kId,
-    kName,
-    kOwner,
-    kSize,
-    kGridType,
-    kStatus,
-    kStandardProperties
+// The value text comes from "stringValue", then "intValue", then "doubleValue", each later one
+// that is present with its type replacing an earlier one.
+const Member<ZELProjectStandardProperty> kPropertyMembers[] = {
+    {ZSTR("propertyId"), AsUtf8<&ZELProjectStandardProperty::propertyId>},
+    {ZSTR("valueType"), AsUtf8<&ZELProjectStandardProperty::valueType>},
+    {ZSTR("stringValue"), AsText<&ZELProjectStandardProperty::value>},
+    {ZSTR("intValue"), ReplaceValueByInteger},
+    {ZSTR("doubleValue"), ReplaceValueByReal},
 };
-constexpr FieldName kProjectMembers[] = {
-    ZSTR("creationTime"), ZSTR("description"), ZSTR("id"),
-    ZSTR("name"),         ZSTR("owner"),       ZSTR("size"),
-    ZSTR("gridType"),     ZSTR("status"),      ZSTR("standardProperties")};
+
+void ReadStandardProperty(const web::json::value& element, ZELProjectStandardProperty& property) {
+    ReadMembers(element, kPropertyMembers, property);
+}
+
+// Appends the properties of an array; none for any other value.
+void AppendStandardProperties(const web::json::value* member, ZELHTTPPayloadProject& project) {
+    if (member != nullptr) {
+        AppendArray(*member, project.standardProperties, ReadStandardProperty);
+    }
+}
+
+const Member<ZELHTTPPayloadProject> kProjectMembers[] = {
+    {ZSTR("creationTime"), AsText<&ZELHTTPPayloadProject::creationTime>},
+    {ZSTR("description"), AsText<&ZELHTTPPayloadProject::description>},
+    {ZSTR("id"), AsText<&ZELHTTPPayloadProject::id>},
+    {ZSTR("name"), AsText<&ZELHTTPPayloadProject::name>},
+    {ZSTR("owner"), AsText<&ZELHTTPPayloadProject::owner>},
+    {ZSTR("size"), AsInt64<&ZELHTTPPayloadProject::size>},
+    {ZSTR("gridType"), AsNameIndex<&ZELHTTPPayloadProject::gridType, GridTypeNames>},
+    {ZSTR("status"), AsNameIndex<&ZELHTTPPayloadProject::status, ProjectStatusNames>},
+    {ZSTR("standardProperties"), AppendStandardProperties},
+};
+
+// One project into a fresh one, which spares moving it into the list.
+void ReadProject(const web::json::value& element, ZELHTTPPayloadProject& project) {
+    ReadMembers(element, kProjectMembers, project);
+}
 
 void LogError(const std::wstring& text) {
     ILogManager::Get()->Error(L"[ZELSDK]" + text);
@@ -105,25 +78,12 @@ void LogError(const std::wstring& text) {
 }  // namespace
 
 http::ZELHTTPPayloadProject CreatePayloadProjectByJson(const web::json::value& project) {
-    const auto member = FindFields(project, kProjectMembers);
-    http::ZELHTTPPayloadProject result;
-    result.creationTime = StringText(member[kCreationTime]);
-    result.description = StringText(member[kDescription]);
-    result.id = StringText(member[kId]);
-    result.name = StringText(member[kName]);
-    result.owner = StringText(member[kOwner]);
-    result.size = SizeOf(member[kSize]);
-    result.gridType = IndexOfName(member[kGridType], GridTypeNames);
-    result.status = IndexOfName(member[kStatus], ProjectStatusNames);
-    if (member[kStandardProperties] != nullptr) {
-        AppendArray(*member[kStandardProperties], result.standardProperties, ReadStandardProperty);
-    }
-    return result;
+    return RecordByMembers<ZELHTTPPayloadProject>(project, kProjectMembers);
 }
 
 void CreatePayloadProjectsByJson(const web::json::value& value,
                                  std::vector<http::ZELHTTPPayloadProject>& projects) {
-    ReplaceWithArray(value, projects, CreatePayloadProjectByJson);
+    ReplaceWithArray(value, projects, ReadProject);
 }
 
 bool CreateResourceLimitByJson(const web::json::value& body,

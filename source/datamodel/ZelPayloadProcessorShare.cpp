@@ -8,20 +8,22 @@ namespace {
 
 using http::ZELHTTPShareRecord;
 
-const TextMember<ZELHTTPShareRecord> kShareRecordTexts[] = {
-    {_XPLATSTR("id"), &ZELHTTPShareRecord::id},
-    {_XPLATSTR("shareId"), &ZELHTTPShareRecord::shareId},
-    {_XPLATSTR("consumedId"), &ZELHTTPShareRecord::consumedId},
-    {_XPLATSTR("name"), &ZELHTTPShareRecord::name},
-    {_XPLATSTR("status"), &ZELHTTPShareRecord::status},
+using http::ZELHTTPShareContent;
+
+const Member<ZELHTTPShareRecord> kShareRecordMembers[] = {
+    {ZSTR("id"), AsText<&ZELHTTPShareRecord::id>},
+    {ZSTR("shareId"), AsText<&ZELHTTPShareRecord::shareId>},
+    {ZSTR("consumedId"), AsText<&ZELHTTPShareRecord::consumedId>},
+    {ZSTR("name"), AsText<&ZELHTTPShareRecord::name>},
+    {ZSTR("status"), AsText<&ZELHTTPShareRecord::status>},
 };
 
 // The resource kind of a team's shared datasets.
-const utility::char_t* const kDatasetResource = _XPLATSTR("DataSet");
+const utility::char_t* const kDatasetResource = ZSTR("DataSet");
 
 // The array "data" of an answer body, or null.
 const web::json::value* DataArray(const web::json::value& body) {
-    const auto* data = FindField(body, _XPLATSTR("data"));
+    const auto* data = FindField(body, ZSTR("data"));
     return data != nullptr && data->is_array() ? data : nullptr;
 }
 
@@ -48,12 +50,51 @@ std::vector<std::wstring> IdsOfKind(const web::json::value& elements,
     return ids;
 }
 
+// The members of the object "dataSet" that name the shared dataset.
+const Member<ZELHTTPShareContent> kSharedDatasetMembers[] = {
+    {ZSTR("id"), AsText<&ZELHTTPShareContent::id>},
+    {ZSTR("name"), AsText<&ZELHTTPShareContent::name>},
+};
+
+void ReadSharedDataset(const web::json::value* member, ZELHTTPShareContent& content) {
+    if (member != nullptr) {
+        ReadMembers(*member, kSharedDatasetMembers, content);
+    }
+}
+
+// The integer "version" of each element of an array, in order; other elements are skipped.
+void ReadSharedVersions(const web::json::value* member, ZELHTTPShareContent& content) {
+    if (member == nullptr || !member->is_array()) {
+        return;
+    }
+    for (const auto& entry : member->as_array()) {
+        if (const auto* version = FindInt32Field(entry, ZSTR("version"))) {
+            content.versions.push_back(version->as_number().to_int32());
+        }
+    }
+}
+
+const Member<ZELHTTPShareContent> kShareContentMembers[] = {
+    {ZSTR("dataSet"), ReadSharedDataset},
+    {ZSTR("versions"), ReadSharedVersions},
+};
+
+void ReadSharedResources(const web::json::value* member, TeamSharedDatasetInfo& info) {
+    if (member != nullptr && member->is_array()) {
+        info.resourceIds = IdsOfKind(*member, ZSTR("type"), kDatasetResource, ZSTR("resourceId"));
+    }
+}
+
+const Member<TeamSharedDatasetInfo> kTeamSharedMembers[] = {
+    {ZSTR("teamId"), AsText<&TeamSharedDatasetInfo::teamId>},
+    {ZSTR("teamName"), AsText<&TeamSharedDatasetInfo::teamName>},
+    {ZSTR("resources"), ReadSharedResources},
+};
+
 }  // namespace
 
 http::ZELHTTPShareRecord CreateShareRecordByJson(const web::json::value& element) {
-    http::ZELHTTPShareRecord record;
-    ReadTextMembers(element, kShareRecordTexts, record);
-    return record;
+    return RecordByMembers<ZELHTTPShareRecord>(element, kShareRecordMembers);
 }
 
 void CreateShareRecordsByJson(const web::json::value& body,
@@ -64,22 +105,7 @@ void CreateShareRecordsByJson(const web::json::value& body,
 }
 
 http::ZELHTTPShareContent CreateShareContentByJson(const web::json::value& element) {
-    http::ZELHTTPShareContent content;
-    const auto* dataset = FindField(element, _XPLATSTR("dataSet"));
-    if (dataset != nullptr && dataset->is_object()) {
-        content.id = GetStringField(*dataset, _XPLATSTR("id"));
-        content.name = GetStringField(*dataset, _XPLATSTR("name"));
-    }
-    const auto* versions = FindField(element, _XPLATSTR("versions"));
-    if (versions == nullptr || !versions->is_array()) {
-        return content;
-    }
-    for (const auto& entry : versions->as_array()) {
-        if (const auto* version = FindInt32Field(entry, _XPLATSTR("version"))) {
-            content.versions.push_back(version->as_number().to_int32());
-        }
-    }
-    return content;
+    return RecordByMembers<ZELHTTPShareContent>(element, kShareContentMembers);
 }
 
 void CreateShareContentsByJson(const web::json::value& body,
@@ -95,8 +121,7 @@ std::vector<std::wstring> CreateResourceIdsByJson(const web::json::value& body,
     if (data == nullptr) {
         return {};
     }
-    return IdsOfKind(*data, _XPLATSTR("resourceType"), toStringT(resourceType),
-                     _XPLATSTR("resourceId"));
+    return IdsOfKind(*data, ZSTR("resourceType"), toStringT(resourceType), ZSTR("resourceId"));
 }
 
 void CreateTeamIdByJson(const web::json::value& body, std::wstring& teamId) {
@@ -105,7 +130,7 @@ void CreateTeamIdByJson(const web::json::value& body, std::wstring& teamId) {
         return;
     }
     for (const auto& element : data->as_array()) {
-        if (const auto* id = FindStringField(element, _XPLATSTR("id"))) {
+        if (const auto* id = FindStringField(element, ZSTR("id"))) {
             teamId = fromStringT(id->as_string());
             return;
         }
@@ -113,15 +138,7 @@ void CreateTeamIdByJson(const web::json::value& body, std::wstring& teamId) {
 }
 
 TeamSharedDatasetInfo CreateTeamSharedDatasetsByJson(const web::json::value& element) {
-    TeamSharedDatasetInfo info;
-    info.teamId = GetStringField(element, _XPLATSTR("teamId"));
-    info.teamName = GetStringField(element, _XPLATSTR("teamName"));
-    const auto* resources = FindField(element, _XPLATSTR("resources"));
-    if (resources != nullptr && resources->is_array()) {
-        info.resourceIds =
-            IdsOfKind(*resources, _XPLATSTR("type"), kDatasetResource, _XPLATSTR("resourceId"));
-    }
-    return info;
+    return RecordByMembers<TeamSharedDatasetInfo>(element, kTeamSharedMembers);
 }
 
 }  // namespace ZelPayloadProcessor

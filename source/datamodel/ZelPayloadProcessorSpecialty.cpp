@@ -20,17 +20,46 @@ bool TeamAnswerCodeAccepted(const web::json::value& answer) {
     return NumberReadAsIntegerIs(*code, kAckSuccessCode);
 }
 
-http::ZELHTTPPayloadFontInfo CreateFontInfoByJson(const web::json::value& font) {
-    http::ZELHTTPPayloadFontInfo info;
-    info.id = GetStringField(font, ZSTR("id"));
-    info.name = GetStringField(font, ZSTR("name"));
-    info.fileType = GetStringField(font, ZSTR("fileType"));
-    info.projectId = GetStringField(font, ZSTR("projectId"));
-    info.fontFrom = GetStringField(font, ZSTR("fontFrom"));
-    info.uploader = GetStringField(font, ZSTR("uploader"));
-    info.createTime = GetStringField(font, ZSTR("createTime"));
-    info.resourceBytes = GetStringField(font, ZSTR("resourceBytes"));
-    return info;
+using http::ZELHTTPPayloadFontInfo;
+using http::ZELHTTPPayloadSpecialty;
+
+const Member<ZELHTTPPayloadFontInfo> kFontMembers[] = {
+    {ZSTR("id"), AsText<&ZELHTTPPayloadFontInfo::id>},
+    {ZSTR("name"), AsText<&ZELHTTPPayloadFontInfo::name>},
+    {ZSTR("fileType"), AsText<&ZELHTTPPayloadFontInfo::fileType>},
+    {ZSTR("projectId"), AsText<&ZELHTTPPayloadFontInfo::projectId>},
+    {ZSTR("fontFrom"), AsText<&ZELHTTPPayloadFontInfo::fontFrom>},
+    {ZSTR("uploader"), AsText<&ZELHTTPPayloadFontInfo::uploader>},
+    {ZSTR("createTime"), AsText<&ZELHTTPPayloadFontInfo::createTime>},
+    {ZSTR("resourceBytes"), AsText<&ZELHTTPPayloadFontInfo::resourceBytes>},
+};
+
+const Member<ZELHTTPPayloadSpecialty> kSpecialtyMembers[] = {
+    {ZSTR("id"), AsText<&ZELHTTPPayloadSpecialty::id>},
+    {ZSTR("name"), AsText<&ZELHTTPPayloadSpecialty::name>},
+    {ZSTR("projectId"), AsText<&ZELHTTPPayloadSpecialty::projectId>},
+    {ZSTR("type"), AsText<&ZELHTTPPayloadSpecialty::type>},
+    {ZSTR("description"), AsText<&ZELHTTPPayloadSpecialty::description>},
+};
+
+// A string status; any other value keeps Working.
+void ReadTeamStatus(const web::json::value* member, CollaborationTeamInfo& team) {
+    if (member != nullptr && member->is_string()) {
+        team.status = TeamStatusFromString(fromStringT(member->as_string()));
+    }
+}
+
+const Member<CollaborationTeamInfo> kTeamMembers[] = {
+    {ZSTR("id"), AsText<&CollaborationTeamInfo::id>},
+    {ZSTR("projectId"), AsText<&CollaborationTeamInfo::projectId>},
+    {ZSTR("linkedFolderId"), AsText<&CollaborationTeamInfo::linkedFolderId>},
+    {ZSTR("name"), AsText<&CollaborationTeamInfo::name>},
+    {ZSTR("status"), ReadTeamStatus},
+    {ZSTR("description"), AsText<&CollaborationTeamInfo::description>},
+};
+
+ZELHTTPPayloadFontInfo CreateFontInfoByJson(const web::json::value& font) {
+    return RecordByMembers<ZELHTTPPayloadFontInfo>(font, kFontMembers);
 }
 
 }  // namespace
@@ -56,26 +85,11 @@ std::wstring RequiredStringField(const web::json::value& object, const utility::
 }
 
 http::ZELHTTPPayloadSpecialty CreatePayloadSpecialtyByJson(const web::json::value& specialty) {
-    http::ZELHTTPPayloadSpecialty result;
-    result.id = GetStringField(specialty, ZSTR("id"));
-    result.name = GetStringField(specialty, ZSTR("name"));
-    result.projectId = GetStringField(specialty, ZSTR("projectId"));
-    result.type = GetStringField(specialty, ZSTR("type"));
-    result.description = GetStringField(specialty, ZSTR("description"));
-    return result;
+    return RecordByMembers<ZELHTTPPayloadSpecialty>(specialty, kSpecialtyMembers);
 }
 
 CollaborationTeamInfo CreateTeamInfoByJson(const web::json::value& team) {
-    CollaborationTeamInfo result;
-    result.id = GetStringField(team, ZSTR("id"));
-    result.projectId = GetStringField(team, ZSTR("projectId"));
-    result.linkedFolderId = GetStringField(team, ZSTR("linkedFolderId"));
-    result.name = GetStringField(team, ZSTR("name"));
-    if (const auto* status = FindField(team, ZSTR("status")); status && status->is_string()) {
-        result.status = TeamStatusFromString(fromStringT(status->as_string()));
-    }
-    result.description = GetStringField(team, ZSTR("description"));
-    return result;
+    return RecordByMembers<CollaborationTeamInfo>(team, kTeamMembers);
 }
 
 void CreateTeamInfosByJson(const web::json::value& answer,

@@ -12,8 +12,7 @@ namespace {
 
 // A number in decimal, a fraction cut toward zero first; empty when the member is missing, not
 // a number, or beyond the range of a double.
-std::wstring NumberFieldAsText(const web::json::value& element, const utility::string_t& name) {
-    const auto* member = FindField(element, name);
+std::wstring NumberAsText(const web::json::value* member) {
     if (member == nullptr || !member->is_number()) {
         return std::wstring();
     }
@@ -36,60 +35,67 @@ std::wstring NumberFieldAsText(const web::json::value& element, const utility::s
     return utils::toWstring(std::string(text));
 }
 
-// An integral number that fits 64 bits; 0 otherwise.
-int64_t Int64Field(const web::json::value& element, const utility::string_t& name) {
-    const auto* member = FindField(element, name);
-    if (member == nullptr || !member->is_integer() || !member->as_number().is_int64()) {
-        return 0;
-    }
-    return member->as_number().to_int64();
+using http::ZELHTTPFileResourceInfo;
+using http::ZELHTTPPayloadTemplate;
+using http::ZELHTTPTemplateFileInfo;
+
+void ReadResourceId(const web::json::value* member, ZELHTTPFileResourceInfo& info) {
+    info.id = NumberAsText(member);
 }
+
+const Member<ZELHTTPPayloadTemplate> kTemplateMembers[] = {
+    {ZSTR("id"), AsText<&ZELHTTPPayloadTemplate::id>},
+    {ZSTR("templateName"), AsText<&ZELHTTPPayloadTemplate::templateName>},
+    {ZSTR("srcProjectId"), AsText<&ZELHTTPPayloadTemplate::srcProjectId>},
+};
+
+const Member<TemplateInfo> kTemplateInfoMembers[] = {
+    {ZSTR("id"), AsText<&TemplateInfo::id>},
+    {ZSTR("name"), AsText<&TemplateInfo::name>},
+    {ZSTR("uri"), AsText<&TemplateInfo::uri>},
+    {ZSTR("samplePlateFrom"), AsText<&TemplateInfo::samplePlateFrom>},
+    {ZSTR("specialty"), AsText<&TemplateInfo::specialty>},
+    {ZSTR("templateId"), AsText<&TemplateInfo::templateId>},
+    {ZSTR("projectId"), AsText<&TemplateInfo::projectId>},
+    {ZSTR("size"), AsText<&TemplateInfo::size>},
+    {ZSTR("createTime"), AsText<&TemplateInfo::createTime>},
+    {ZSTR("updateTime"), AsText<&TemplateInfo::updateTime>},
+};
+
+const Member<ZELHTTPTemplateFileInfo> kTemplateFileMembers[] = {
+    {ZSTR("id"), AsText<&ZELHTTPTemplateFileInfo::id>},
+    {ZSTR("templateId"), AsText<&ZELHTTPTemplateFileInfo::templateId>},
+    {ZSTR("samplePlateId"), AsText<&ZELHTTPTemplateFileInfo::samplePlateId>},
+    {ZSTR("type"), AsText<&ZELHTTPTemplateFileInfo::type>},
+    {ZSTR("datasetId"), AsText<&ZELHTTPTemplateFileInfo::datasetId>},
+    {ZSTR("projectId"), AsText<&ZELHTTPTemplateFileInfo::projectId>},
+    {ZSTR("samplePlateFrom"), AsText<&ZELHTTPTemplateFileInfo::samplePlateFrom>},
+    {ZSTR("uri"), AsText<&ZELHTTPTemplateFileInfo::uri>},
+};
+
+const Member<ZELHTTPFileResourceInfo> kFileResourceMembers[] = {
+    {ZSTR("id"), ReadResourceId},
+    {ZSTR("name"), AsText<&ZELHTTPFileResourceInfo::name>},
+    {ZSTR("size"), AsInt64<&ZELHTTPFileResourceInfo::size>},
+    {ZSTR("type"), AsText<&ZELHTTPFileResourceInfo::type>},
+};
 
 }  // namespace
 
 http::ZELHTTPPayloadTemplate CreatePayloadTemplateByJson(const web::json::value& element) {
-    http::ZELHTTPPayloadTemplate result;
-    result.id = GetStringField(element, ZSTR("id"));
-    result.templateName = GetStringField(element, ZSTR("templateName"));
-    result.srcProjectId = GetStringField(element, ZSTR("srcProjectId"));
-    return result;
+    return RecordByMembers<ZELHTTPPayloadTemplate>(element, kTemplateMembers);
 }
 
 TemplateInfo CreateTemplateInfoByJson(const web::json::value& element) {
-    TemplateInfo result;
-    result.id = GetStringField(element, ZSTR("id"));
-    result.name = GetStringField(element, ZSTR("name"));
-    result.uri = GetStringField(element, ZSTR("uri"));
-    result.samplePlateFrom = GetStringField(element, ZSTR("samplePlateFrom"));
-    result.specialty = GetStringField(element, ZSTR("specialty"));
-    result.templateId = GetStringField(element, ZSTR("templateId"));
-    result.projectId = GetStringField(element, ZSTR("projectId"));
-    result.size = GetStringField(element, ZSTR("size"));
-    result.createTime = GetStringField(element, ZSTR("createTime"));
-    result.updateTime = GetStringField(element, ZSTR("updateTime"));
-    return result;
+    return RecordByMembers<TemplateInfo>(element, kTemplateInfoMembers);
 }
 
 http::ZELHTTPTemplateFileInfo CreateTemplateFileInfoByJson(const web::json::value& element) {
-    http::ZELHTTPTemplateFileInfo result;
-    result.id = GetStringField(element, ZSTR("id"));
-    result.templateId = GetStringField(element, ZSTR("templateId"));
-    result.samplePlateId = GetStringField(element, ZSTR("samplePlateId"));
-    result.type = GetStringField(element, ZSTR("type"));
-    result.datasetId = GetStringField(element, ZSTR("datasetId"));
-    result.projectId = GetStringField(element, ZSTR("projectId"));
-    result.samplePlateFrom = GetStringField(element, ZSTR("samplePlateFrom"));
-    result.uri = GetStringField(element, ZSTR("uri"));
-    return result;
+    return RecordByMembers<ZELHTTPTemplateFileInfo>(element, kTemplateFileMembers);
 }
 
 http::ZELHTTPFileResourceInfo CreateFileResourceInfoByJson(const web::json::value& element) {
-    http::ZELHTTPFileResourceInfo result;
-    result.id = NumberFieldAsText(element, ZSTR("id"));
-    result.name = GetStringField(element, ZSTR("name"));
-    result.size = Int64Field(element, ZSTR("size"));
-    result.type = GetStringField(element, ZSTR("type"));
-    return result;
+    return RecordByMembers<ZELHTTPFileResourceInfo>(element, kFileResourceMembers);
 }
 
 }  // namespace ZelPayloadProcessor

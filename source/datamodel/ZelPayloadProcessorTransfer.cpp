@@ -1,6 +1,6 @@
 // First: the wrapper's header brings RapidJSON (and the standard headers it uses) in under its
 // sanitizer setting, which must come before any definition it applies to.
-#include "Bedrock/JsonWrapper.h"
+#include "datamodel/JsonDocument.h"
 
 #include <system_error>
 
@@ -41,7 +41,7 @@ bool ReadText(const web::json::value& object, const utility::string_t& name, std
     if (member == nullptr || !member->is_string()) {
         return false;
     }
-    text = ToUtf8(member->as_string());
+    text = fromStringTUtf8(member->as_string());
     return true;
 }
 
@@ -52,29 +52,14 @@ bool ReadNonEmptyText(const web::json::value& object, const utility::string_t& n
     if (member == nullptr || !member->is_string() || member->as_string().empty()) {
         return false;
     }
-    text = ToUtf8(member->as_string());
+    text = fromStringTUtf8(member->as_string());
     return true;
 }
 
-// Documents built here follow the library's allocation settings for RapidJSON.
-constexpr size_t kPoolChunkSize = 0x10000;
-constexpr size_t kParseStackCapacity = 1024;
-
-class ResultDocument {
-public:
-    ResultDocument()
-        : m_allocator(kPoolChunkSize),
-          m_document(&m_allocator, kParseStackCapacity),
-          m_wrapper(m_document) {}
-
-    JsonWrapper& Json() { return m_wrapper; }
-    std::wstring Text() const { return utils::toWstring(m_wrapper.ToString()); }
-
-private:
-    rapidjson::MemoryPoolAllocator<> m_allocator;
-    rapidjson::Document m_document;
-    JsonWrapper m_wrapper;
-};
+// The compact JSON text of a document.
+std::wstring TextOf(JsonDocument& document) {
+    return utils::toWstring(document.Json().ToString());
+}
 
 }  // namespace
 
@@ -142,10 +127,10 @@ bool CreateDatasetFilePathsByJson(const std::wstring& text, http::DatasetFilePat
 }
 
 bool CreateUploadUrlJson(std::wstring& result, const std::string& fileKey, const std::string& url) {
-    ResultDocument document;
+    JsonDocument document;
     document.Json().Add("fileKey", fileKey);
     document.Json().Add("url", url);
-    result = document.Text();
+    result = TextOf(document);
     return true;
 }
 
@@ -160,12 +145,12 @@ bool CreateUploadResultJson(const std::wstring& text, const std::wstring& remote
         result = remotePath;
         return false;
     }
-    ResultDocument document;
+    JsonDocument document;
     auto& json = document.Json();
     json.Add("remoteFilePath", utils::toString(remotePath));
     const auto* fileId = FindField(*data, _XPLATSTR("fileId"));
     if (fileId != nullptr && fileId->is_string()) {
-        json.Add("fileId", ToUtf8(fileId->as_string()));
+        json.Add("fileId", fromStringTUtf8(fileId->as_string()));
     }
     const auto* versionIndex = FindField(*data, _XPLATSTR("versionIndex"));
     if (versionIndex != nullptr && versionIndex->is_integer()) {
@@ -176,7 +161,7 @@ bool CreateUploadResultJson(const std::wstring& text, const std::wstring& remote
     if (length != nullptr && length->is_integer() && length->as_number().is_int64()) {
         json.Add("length", static_cast<int64_t>(length->as_number().to_int64()));
     }
-    result = document.Text();
+    result = TextOf(document);
     return true;
 }
 

@@ -1,3 +1,6 @@
+#include <memory>
+#include <string>
+
 #include "datamodel/ZelPayloadProcessor.h"
 #include "zelcompat/StringT.h"
 
@@ -12,24 +15,58 @@ const web::json::value& VersionSource(const web::json::value& body) {
     return data != nullptr && data->is_object() ? *data : body;
 }
 
-http::ZELHTTPDatasetBaseInfo ReadDatasetBaseInfo(const web::json::value& element) {
-    http::ZELHTTPDatasetBaseInfo info;
-    info.dataSetId = GetStringField(element, ZSTR("dataSetId"));
-    info.status = GetStringField(element, ZSTR("status"));
-    info.id = GetIntegerFieldOr(element, ZSTR("id"), 0);
-    info.version = GetIntegerFieldOr(element, ZSTR("version"), 0);
-    info.suiteCount = GetIntegerFieldOr(element, ZSTR("suiteCount"), 0);
-    info.displayVersion = GetStringField(element, ZSTR("displayVersion"));
-    return info;
+using http::ZELHTTPDatasetBaseInfo;
+using http::ZELHTTPPayloadVersionMVD;
+using http::ZELHTTPRelatedDatasetInfo;
+
+const Member<ZELHTTPDatasetBaseInfo> kBaseInfoMembers[] = {
+    {ZSTR("dataSetId"), AsText<&ZELHTTPDatasetBaseInfo::dataSetId>},
+    {ZSTR("status"), AsText<&ZELHTTPDatasetBaseInfo::status>},
+    {ZSTR("id"), AsInt32<&ZELHTTPDatasetBaseInfo::id, 0>},
+    {ZSTR("version"), AsInt32<&ZELHTTPDatasetBaseInfo::version, 0>},
+    {ZSTR("suiteCount"), AsInt32<&ZELHTTPDatasetBaseInfo::suiteCount, 0>},
+    {ZSTR("displayVersion"), AsText<&ZELHTTPDatasetBaseInfo::displayVersion>},
+};
+
+const Member<ZELHTTPRelatedDatasetInfo> kRelatedMembers[] = {
+    {ZSTR("datasetId"), AsText<&ZELHTTPRelatedDatasetInfo::datasetId>},
+    {ZSTR("datasetName"), AsText<&ZELHTTPRelatedDatasetInfo::datasetName>},
+    {ZSTR("datasetVersion"), AsInt32<&ZELHTTPRelatedDatasetInfo::datasetVersion>},
+    {ZSTR("displayVersion"), AsText<&ZELHTTPRelatedDatasetInfo::displayVersion>},
+};
+
+// A string gives the shared text; any other value leaves it empty.
+void ReadRefInfo(const web::json::value* member, ZELHTTPPayloadVersionMVD& version) {
+    if (member != nullptr && member->is_string()) {
+        version.refInfo = std::make_shared<std::string>(fromStringTUtf8(member->as_string()));
+    }
 }
 
-http::ZELHTTPRelatedDatasetInfo ReadRelatedDataset(const web::json::value& element,
-                                                   bool mainDataset) {
-    http::ZELHTTPRelatedDatasetInfo info;
-    info.datasetId = GetStringField(element, ZSTR("datasetId"));
-    info.datasetName = GetStringField(element, ZSTR("datasetName"));
-    info.datasetVersion = GetIntegerFieldOr(element, ZSTR("datasetVersion"), info.datasetVersion);
-    info.displayVersion = GetStringField(element, ZSTR("displayVersion"));
+const Member<ZELHTTPPayloadVersionMVD> kVersionMembers[] = {
+    {ZSTR("id"), AsInt32<&ZELHTTPPayloadVersionMVD::id, 0>},
+    {ZSTR("version"), AsInt32<&ZELHTTPPayloadVersionMVD::version, 0>},
+    {ZSTR("dataSetId"), AsUtf8<&ZELHTTPPayloadVersionMVD::dataSetId>},
+    {ZSTR("dataSetSourceFile"), AsText<&ZELHTTPPayloadVersionMVD::dataSetSourceFile>},
+    {ZSTR("displayVersion"), AsText<&ZELHTTPPayloadVersionMVD::displayVersion>},
+    {ZSTR("creationTime"), AsText<&ZELHTTPPayloadVersionMVD::creationTime>},
+    {ZSTR("status"), AsText<&ZELHTTPPayloadVersionMVD::status>},
+    {ZSTR("verify"), AsUtf8<&ZELHTTPPayloadVersionMVD::verify>},
+    {ZSTR("verifyStatus"), AsUtf8<&ZELHTTPPayloadVersionMVD::verifyStatus>},
+    {ZSTR("metaInfo"), AsUtf8<&ZELHTTPPayloadVersionMVD::metaInfo>},
+    {ZSTR("viewingInfo"), AsUtf8<&ZELHTTPPayloadVersionMVD::viewingInfo>},
+    {ZSTR("rawData"), AsUtf8<&ZELHTTPPayloadVersionMVD::rawData>},
+    {ZSTR("rawDataFile"), AsUtf8<&ZELHTTPPayloadVersionMVD::rawDataFile>},
+    {ZSTR("refInfoFile"), AsUtf8<&ZELHTTPPayloadVersionMVD::refInfoFile>},
+    {ZSTR("refInfo"), ReadRefInfo},
+    {ZSTR("suiteCount"), AsInt32<&ZELHTTPPayloadVersionMVD::suiteCount>},
+};
+
+ZELHTTPDatasetBaseInfo ReadDatasetBaseInfo(const web::json::value& element) {
+    return RecordByMembers<ZELHTTPDatasetBaseInfo>(element, kBaseInfoMembers);
+}
+
+ZELHTTPRelatedDatasetInfo ReadRelatedDataset(const web::json::value& element, bool mainDataset) {
+    auto info = RecordByMembers<ZELHTTPRelatedDatasetInfo>(element, kRelatedMembers);
     info.mainDataset = mainDataset;
     return info;
 }
@@ -37,28 +74,7 @@ http::ZELHTTPRelatedDatasetInfo ReadRelatedDataset(const web::json::value& eleme
 }  // namespace
 
 http::ZELHTTPPayloadVersionMVD CreatePayloadVersionMVDByJson(const web::json::value& body) {
-    const auto& source = VersionSource(body);
-    http::ZELHTTPPayloadVersionMVD version;
-    version.id = GetIntegerFieldOr(source, ZSTR("id"), 0);
-    version.version = GetIntegerFieldOr(source, ZSTR("version"), 0);
-    version.dataSetId = GetFieldAsUtf8(source, ZSTR("dataSetId"));
-    version.dataSetSourceFile = GetStringField(source, ZSTR("dataSetSourceFile"));
-    version.displayVersion = GetStringField(source, ZSTR("displayVersion"));
-    version.creationTime = GetStringField(source, ZSTR("creationTime"));
-    version.status = GetStringField(source, ZSTR("status"));
-    version.verify = GetFieldAsUtf8(source, ZSTR("verify"));
-    version.verifyStatus = GetFieldAsUtf8(source, ZSTR("verifyStatus"));
-    version.metaInfo = GetFieldAsUtf8(source, ZSTR("metaInfo"));
-    version.viewingInfo = GetFieldAsUtf8(source, ZSTR("viewingInfo"));
-    version.rawData = GetFieldAsUtf8(source, ZSTR("rawData"));
-    version.rawDataFile = GetFieldAsUtf8(source, ZSTR("rawDataFile"));
-    version.refInfoFile = GetFieldAsUtf8(source, ZSTR("refInfoFile"));
-    if (const auto* refInfo = FindField(source, ZSTR("refInfo"));
-        refInfo != nullptr && refInfo->is_string()) {
-        version.refInfo = std::make_shared<std::string>(ToUtf8(refInfo->as_string()));
-    }
-    version.suiteCount = GetIntegerFieldOr(source, ZSTR("suiteCount"), -1);
-    return version;
+    return RecordByMembers<ZELHTTPPayloadVersionMVD>(VersionSource(body), kVersionMembers);
 }
 
 bool CreateDatasetBaseInfosByJson(const web::json::value& data,

@@ -8,8 +8,8 @@
 #include "Bedrock/JsonWrapper.h"
 #include "Bedrock/Utils.h"
 #include "ZelLogging/ILogManager.h"
+#include "datamodel/JsonDocument.h"
 #include "project/AxisCurve.h"
-#include "project/JsonDocument.h"
 
 namespace zel {
 

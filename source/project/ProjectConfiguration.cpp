@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "ConfigType.h"
+#include "datamodel/JsonDocument.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "project/AxisGrid.h"
-#include "project/JsonDocument.h"
 #include "project/Project.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkEndpoints.h"

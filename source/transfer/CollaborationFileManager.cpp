@@ -13,6 +13,7 @@
 #include "ZELHTTPPayloadFolder.h"
 #include "ZELHTTPPayloadVersionMVD.h"
 #include "ZelLogging/ILogManager.h"
+#include "datamodel/JsonDocument.h"
 #include "transfer/FileJob/FileJobUploads.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
@@ -71,8 +72,8 @@ std::optional<std::wstring> AwaitUpload(std::future<PromiseData> upload, const O
 
 WispUpload ReadWispUpload(const std::wstring& text) {
     WispUpload upload;
-    rapidjson::Document document;
-    JsonWrapper json(document);
+    JsonDocument document;
+    auto& json = document.Json();
     if (json.Parse(utils::toString(text))) {
         json.Get("versionIndex", upload.versionIndex);
         json.Get("length", upload.length);

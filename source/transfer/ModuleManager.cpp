@@ -4,6 +4,7 @@
 #include "Bedrock/Md5.h"
 #include "Bedrock/Utils.h"
 #include "HttpClientTransfer.h"
+#include "datamodel/JsonDocument.h"
 #include "project/SpecialtyTypeName.h"
 #include "transfer/CollaborationModule.h"
 #include "transfer/FileJob/JobSubmission.h"
@@ -23,8 +24,8 @@ void LogUploadFailure() {
 }
 
 std::shared_ptr<ICollaborationModule> ModuleOfResult(const std::wstring& message) {
-    rapidjson::Document document;
-    JsonWrapper json(document);
+    JsonDocument document;
+    auto& json = document.Json();
     std::string fileKey;
     std::string url;
     if (!json.Parse(utils::toString(message)) || !json.Get("fileKey", fileKey) ||

@@ -3,6 +3,7 @@
 #include "Bedrock/JsonWrapper.h"
 #include "Bedrock/Utils.h"
 #include "HttpClientTransfer.h"
+#include "datamodel/JsonDocument.h"
 #include "project/SpecialtyTypeName.h"
 #include "transfer/FileJob/JobSubmission.h"
 #include "transfer/FileJob/JobTypeRegistry.h"
@@ -22,8 +23,8 @@ void LogUploadFailure() {
 // The stored file of an upload result {"fileId", "versionIndex", "length", ...}; empty without
 // a file id or with a negative length.
 std::shared_ptr<ICollaborationFile> FileOfUploadResult(const std::wstring& message) {
-    rapidjson::Document document;
-    JsonWrapper json(document);
+    JsonDocument document;
+    auto& json = document.Json();
     if (!json.Parse(utils::toString(message))) {
         return nullptr;
     }

@@ -7,6 +7,7 @@
 #include "Bedrock/JsonWrapper.h"
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
+#include "datamodel/JsonDocument.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkAnswerFields.h"
 #include "webservice/NetworkBuildingItems.h"
@@ -46,28 +47,6 @@ const EnvelopeKind* FindEnvelopeKind(ConfigType type) {
     }
     return nullptr;
 }
-
-// RapidJSON allocation settings of the library's documents.
-constexpr size_t kPoolChunkSize = 0x10000;
-constexpr size_t kParseStackCapacity = 1024;
-
-// A RapidJSON document on a memory pool of its own, reached through its wrapper.
-class EnvelopeDocument {
-public:
-    EnvelopeDocument()
-        : m_allocator(kPoolChunkSize),
-          m_document(&m_allocator, kParseStackCapacity),
-          m_wrapper(m_document) {}
-    EnvelopeDocument(const EnvelopeDocument&) = delete;
-    EnvelopeDocument& operator=(const EnvelopeDocument&) = delete;
-
-    JsonWrapper& Json() { return m_wrapper; }
-
-private:
-    rapidjson::MemoryPoolAllocator<> m_allocator;
-    rapidjson::Document m_document;
-    JsonWrapper m_wrapper;
-};
 
 // The decimal text of a number "cfgId": an integer as it is, a fraction cut toward zero.
 std::wstring IdNumberText(const web::json::value& number) {
@@ -167,11 +146,11 @@ std::wstring CreateConfigEnvelopeJson(const std::wstring& document, const Config
     if (kind == nullptr) {
         return std::wstring();
     }
-    EnvelopeDocument data;
+    JsonDocument data;
     if (!data.Json().Parse(utils::toString(document))) {
         return std::wstring();
     }
-    EnvelopeDocument envelope;
+    JsonDocument envelope;
     envelope.Json().Add("appKey", "BIM-MODEL");
     envelope.Json().Add("schemaVersion", kind->schemaVersion);
     envelope.Json().Add("schemaKey", kind->schemaKey);
@@ -180,7 +159,7 @@ std::wstring CreateConfigEnvelopeJson(const std::wstring& document, const Config
 }
 
 std::wstring ExtractDataMember(const std::wstring& envelope) {
-    EnvelopeDocument stored;
+    JsonDocument stored;
     auto& json = stored.Json();
     if (!json.Parse(utils::toString(envelope)) || !json.HasMember("data")) {
         return std::wstring();

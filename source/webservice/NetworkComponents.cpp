@@ -8,6 +8,7 @@
 #include "ZelLogging/ILogManager.h"
 #include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebServiceUtils.h"
+#include "datamodel/JsonDocument.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkAsync.h"
 #include "webservice/NetworkComponents.h"
@@ -169,9 +170,8 @@ const std::wstring kFamilyFileUrlLog = L"ZelWebService::GetFamilyFileUrl";
 
 // The string "data" of the answer text, or nullopt with its log line.
 std::optional<std::wstring> FamilyFileUrlOf(const std::string& utf8) {
-    rapidjson::MemoryPoolAllocator<> allocator;
-    rapidjson::Document document(&allocator, 1024);
-    JsonWrapper json(document);
+    JsonDocument document;
+    auto& json = document.Json();
     if (!json.Parse(utf8)) {
         ILogManager::Get()->Error(kFamilyFileUrlLog + L", response parse error.");
         return std::nullopt;
@@ -189,9 +189,8 @@ std::optional<std::wstring> FamilyFileUrlOf(const std::string& utf8) {
 // {"softwareVersion", "publicComponentIdToProjectComponentIdMap": {mapped value: key, ...}} in
 // this order, as JSON text.
 std::wstring LocalComponentsBody(const std::map<std::wstring, std::wstring>& ids) {
-    rapidjson::MemoryPoolAllocator<> allocator(0x10000);
-    rapidjson::Document document(&allocator, 1024);
-    JsonWrapper json(document);
+    JsonDocument document;
+    auto& json = document.Json();
     json.Add("softwareVersion",
              utils::toString(SoftwareVersionOf(ZelWebServiceUtils::GetAppVersion())));
     json.AddEmptySubObject("publicComponentIdToProjectComponentIdMap");

@@ -5,6 +5,7 @@
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
+#include "datamodel/JsonDocument.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkSpaceConfigs.h"
 #include "webservice/RequestCore.h"
@@ -31,9 +32,6 @@ constexpr DefaultSpace kDefaultSpaces[] = {
     {L"未命名区域", "Region"},
     {L"建筑未命名楼层", "Floor"},
 };
-
-constexpr size_t kPoolChunkSize = 0x10000;
-constexpr size_t kParseStackCapacity = 1024;
 
 // One space object in document order: "id", "spaceName", "spaceType", "spaceDescription", then
 // "subSpaces" holding `inner`, or for the innermost space its two levels.
@@ -81,9 +79,9 @@ void LogEmptyArgument(const std::wstring& operation, const std::wstring& argumen
 
 std::wstring DefaultSpaceConfigDocument(const std::wstring& siteId, const std::wstring& buildingId,
                                         const std::wstring& regionId, const std::wstring& floorId) {
-    rapidjson::MemoryPoolAllocator<> allocator(kPoolChunkSize);
-    rapidjson::Document document(&allocator, kParseStackCapacity);
-    JsonWrapper root(document);
+    JsonDocument document;
+    auto& root = document.Json();
+    auto& allocator = root.GetAllocator();
     const std::wstring* ids[] = {&siteId, &buildingId, &regionId, &floorId};
 
     // Built from the innermost space outwards; each space holds a copy of the one inside it.

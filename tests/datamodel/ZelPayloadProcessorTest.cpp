@@ -95,6 +95,7 @@ const FieldCase kFieldCases[] = {
     {R"({"mesh": "text"})", "mesh", Reader::AsUtf8, "text"},
     {R"({})", "mesh", Reader::AsUtf8, ""},
     {"{\"id\": \"\xc3\"}", "id", Reader::AsUtf8, "\xEF\xBF\xBD"},
+    {"{\"mesh\": [\"\xc3\"]}", "mesh", Reader::AsUtf8, "[\"\xEF\xBF\xBD\"]"},
     // A lone surrogate escape reaches the reader as three bytes that are no UTF-8.
     {R"({"id": "\udc00"})", "id", Reader::AsUtf8, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
 };

@@ -12,8 +12,8 @@
 #include "Bedrock/JsonWrapper.h"
 #include "Bedrock/Utils.h"
 #include "ZelLogging/Control.h"
+#include "datamodel/JsonDocument.h"
 #include "project/AxisGrid.h"
-#include "project/JsonDocument.h"
 
 namespace {
 

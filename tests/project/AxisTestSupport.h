@@ -12,7 +12,7 @@
 #include "IAxisGrid.h"
 #include "IAxisLine.h"
 #include "Point3d.h"
-#include "project/JsonDocument.h"
+#include "datamodel/JsonDocument.h"
 
 namespace zel::test {
 

@@ -6,7 +6,7 @@
 
 #include "ProjectTestSupport.h"
 #include "ScriptedAnswer.h"
-#include "project/JsonDocument.h"
+#include "datamodel/JsonDocument.h"
 
 namespace zel::test {
 

@@ -9,6 +9,7 @@
 #include "Bedrock/Guid.h"
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
+#include "datamodel/JsonDocument.h"
 
 namespace zel::jobrecord {
 namespace {
@@ -79,8 +80,8 @@ MemberReader Whole32(int& field) {
 
 bool ReadRecord(const std::string& text, std::string& jobId,
                 const std::function<bool(const JsonWrapper& record)>& readFile) {
-    rapidjson::Document document;
-    JsonWrapper json(document);
+    JsonDocument document;
+    auto& json = document.Json();
     if (!json.Parse(text) || !json.Get("jobId", jobId)) {
         return false;
     }
@@ -108,8 +109,8 @@ bool ReadMembers(const JsonWrapper& file, const std::vector<RecordMember>& membe
 
 std::string WriteRecord(const std::string& jobId,
                         const std::function<void(JsonWrapper& record)>& writeFile) {
-    rapidjson::Document document;
-    JsonWrapper json(document);
+    JsonDocument document;
+    auto& json = document.Json();
     json.Add("jobId", jobId);
     writeFile(json);
     return json.ToString();

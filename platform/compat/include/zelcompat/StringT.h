@@ -7,6 +7,7 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "Bedrock/Utils.h"
 
@@ -30,6 +31,20 @@ inline std::wstring convertText(const std::wstring& text, std::wstring*) {
 inline std::wstring convertText(const std::string& utf8, std::wstring*) {
     return utils::toWstring(utf8);
 }
+
+// Narrow text that is valid UTF-8 whatever came in: well-formed UTF-8 stays as it is (moved when
+// it can be), anything else goes through the wide form, which puts U+FFFD for each ill-formed
+// piece. Wide text is always written as valid UTF-8.
+inline std::string validUtf8(const std::string& utf8) {
+    return utils::IsValidUtf8(utf8) ? utf8 : utils::UnicodeToUtf8(utils::Utf8ToUnicode(utf8));
+}
+inline std::string validUtf8(std::string&& utf8) {
+    return utils::IsValidUtf8(utf8) ? std::move(utf8)
+                                    : utils::UnicodeToUtf8(utils::Utf8ToUnicode(utf8));
+}
+inline std::string validUtf8(const std::wstring& text) {
+    return utils::toString(text);
+}
 }  // namespace detail
 
 inline utility::string_t toStringT(const std::wstring& text) {
@@ -44,8 +59,14 @@ inline std::wstring fromStringT(const utility::string_t& text) {
     return detail::convertText(text, static_cast<std::wstring*>(nullptr));
 }
 
+// The REST SDK's text as valid UTF-8: text from outside that is not becomes U+FFFD where it
+// breaks, never an exception.
 inline std::string fromStringTUtf8(const utility::string_t& text) {
-    return detail::convertText(text, static_cast<std::string*>(nullptr));
+    return detail::validUtf8(text);
+}
+
+inline std::string fromStringTUtf8(utility::string_t&& text) {
+    return detail::validUtf8(std::move(text));
 }
 
 }  // namespace zel

@@ -5,7 +5,9 @@
 namespace zel {
 
 // A RapidJSON document on a memory pool of its own, with the library's allocation settings,
-// reached through its wrapper. The pool and everything on it end with the object.
+// reached through its wrapper: the one holder of every document the library builds or parses.
+// The pool and everything on it end with the object; detached values built for the document
+// take the wrapper's allocator.
 class JsonDocument {
 public:
     JsonDocument()
