@@ -14,6 +14,7 @@
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkProject.h"
+#include "webservice/ServiceAnswer.h"
 
 namespace zel {
 
@@ -21,7 +22,6 @@ namespace {
 
 using Teams = std::vector<std::shared_ptr<ICollaborationTeam>>;
 
-const std::wstring kMyTeamsPath = L"/users/{userId}/projects/{projectId}/teams";
 const std::wstring kMyTeamsLog = L"[ZELSDK]CollaborationTeamManager::GetMyTeamsByProject";
 
 }  // namespace
@@ -98,20 +98,19 @@ Teams CollaborationTeamManager::GetMyTeamsByProject(const std::wstring& projectI
             if (!user) {
                 const std::wstring message = L"nobody is signed in";
                 ILogManager::Get()->Error(kMyTeamsLog + L" - " + message);
-                ZelWebService::AssignGenericError(err, ErrorValue::FAILED, message);
+                ZelWebService::RefuseArgument(err, {ErrorValue::FAILED, {}, message});
                 return Teams();
             }
-            const auto path = ZelWebService::RequestPath(kMyTeamsPath)
+            const auto path = ZelWebService::RequestPath(Endpoint::UserTeamsInProject)
                                   .Fill(L"{userId}", user->getAccountId())
                                   .Fill(L"{projectId}", projectId)
                                   .Text();
             const auto response =
                 ZelWebService::ServiceRequest(ServiceKey::Project, web::http::methods::GET, path)
                     .Send(err);
-            if (!ZelWebService::CheckStatus(response, kMyTeamsLog)) {
-                return Teams();
-            }
-            return TeamsOfAnswer(ZelWebService::ReadJson(response));
+            const auto answer =
+                ZelWebService::ReadAnswer(response, ZelWebService::Answer::WholeBody, kMyTeamsLog);
+            return answer ? TeamsOfAnswer(answer.Payload()) : Teams();
         });
 }
 

@@ -3,13 +3,14 @@
 // The web service layer: one free function of ZelWebService per call of the remote service.
 //
 // Every synchronous operation is a few lines over the request core below:
-//   argument check         AssignGenericError / AssignHttpError, return false
+//   argument check         RefuseArgument(err, {value, name, message, line}) (ServiceAnswer.h)
 //   base URL, client       ServiceRequest(key, method, path) [.Timeout(..) / .CachedTimeout()]
 //   path                   RequestPath(template).Fill(..).Segment(..).Query(..).Text()
-//   body                   ServiceRequest::Body(JsonObject({...})) or ::TextBody(text)
+//   body                   ServiceRequest::Body(JsonObject({...}) / JsonArray(..)) or ::TextBody
 //   request, send          ServiceRequest::Send(err)
 //   status test            CheckStatus(response, L"[ZELSDK]ZelWebService::Op")
-//   answer, envelope       ReadJson / ReadJsonAnyContentType, HasSuccessMark, ExtractSuccData
+//   answer, envelope       ReadAnswer(response, rule, logName) with the operation's AnswerRule
+//                          (ServiceAnswer.h): status, content type, mark, member, failure lines
 //   reading                a ZelPayloadProcessor reader
 // Operations follow the section of their family below; each family's definitions live in
 // Network<Family>.cpp, the core's in NetworkProject.cpp.
@@ -186,9 +187,8 @@ ZELSDK_API void LogFailureCode(const std::wstring& logName, int status);
 // in ReadJson, so a non-JSON answer throws its http_exception.
 ZELSDK_API web::json::value ReadJson(const web::http::http_response& response);
 ZELSDK_API web::json::value ReadJsonAnyContentType(const web::http::http_response& response);
-// Answer (b): the body is an object whose "code" is an integer equal to `mark`.
-ZELSDK_API bool HasSuccessMark(const web::json::value& body, int mark = kSuccessMark);
-// Answer (c) is the network library's ExtractSuccData(response, data).
+// Answer (b) is the network library's HasSuccessMark(body, mark), (c) its
+// ExtractSuccData(response, data); ServiceAnswer.h reads an answer by the operation's rule.
 
 // ===== Projects (NetworkProjects.cpp) =======================================================
 
