@@ -14,6 +14,7 @@
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkProject.h"
+#include "webservice/ServiceAnswer.h"
 
 namespace zel {
 
@@ -21,7 +22,6 @@ namespace {
 
 using Teams = std::vector<std::shared_ptr<ICollaborationTeam>>;
 
-const std::wstring kMyTeamsPath = L"/users/{userId}/projects/{projectId}/teams";
 const std::wstring kMyTeamsLog = L"[ZELSDK]CollaborationTeamManager::GetMyTeamsByProject";
 
 }  // namespace
@@ -98,20 +98,19 @@ Teams CollaborationTeamManager::GetMyTeamsByProject(const std::wstring& projectI
             if (!user) {
                 const std::wstring message = L"nobody is signed in";
                 ILogManager::Get()->Error(kMyTeamsLog + L" - " + message);
-                ZelWebService::core::AssignGenericError(err, ErrorValue::FAILED, message);
+                ZelWebService::core::RefuseArgument(err, {ErrorValue::FAILED, {}, message});
                 return Teams();
             }
-            const auto path = ZelWebService::core::RequestPath(kMyTeamsPath)
+            const auto path = ZelWebService::core::RequestPath(Endpoint::UserTeamsInProject)
                                   .Fill(L"{userId}", user->getAccountId())
                                   .Fill(L"{projectId}", projectId)
                                   .Text();
             const auto response = ZelWebService::core::ServiceRequest(ServiceKey::Project,
                                                                       web::http::methods::GET, path)
                                       .Send(err);
-            if (!ZelWebService::core::CheckStatus(response, kMyTeamsLog)) {
-                return Teams();
-            }
-            return TeamsOfAnswer(ZelWebService::core::ReadJson(response));
+            const auto answer = ZelWebService::core::ReadAnswer(
+                response, ZelWebService::core::Answer::WholeBody, kMyTeamsLog);
+            return answer ? TeamsOfAnswer(answer.Payload()) : Teams();
         });
 }
 
@@ -123,7 +122,7 @@ Teams CollaborationTeamManager::GetMyTeamsByProject(const std::wstring& projectI
 Teams CollaborationTeamManager::TeamsOfAnswer(const web::json::value& body) {
     Teams teams;
     const auto* data = ZelPayloadProcessor::FindField(body, ZSTR("data"));
-    if (!ZelWebService::core::HasSuccessMark(body) || data == nullptr || !data->is_array()) {
+    if (!ZelWebService::HasSuccessMark(body) || data == nullptr || !data->is_array()) {
         return teams;
     }
     for (const auto& element : data->as_array()) {

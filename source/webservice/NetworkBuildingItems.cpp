@@ -13,6 +13,7 @@
 #include "webservice/NetworkBuildingItems.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/RequestCore.h"
+#include "webservice/ServiceAnswer.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
@@ -93,10 +94,11 @@ template <typename ReadEntry>
 bool GetBindingList(ErrorCode& err, const std::wstring& operation, const std::wstring& path,
                     std::vector<std::wstring>& entries, ReadEntry read) {
     const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    if (!CheckStatus(response, ConfigLogName(operation))) {
+    const auto answer = ReadAnswer(response, Answer::WholeBody, ConfigLogName(operation));
+    if (!answer) {
         return false;
     }
-    ReadIdList(ReadJson(response), entries, read);
+    ReadIdList(answer.Payload(), entries, read);
     return true;
 }
 
@@ -106,10 +108,11 @@ bool GetOneBuildingItem(ErrorCode& err, const std::wstring& operation, const std
     record.configType = ConfigType::SubItem;
     record.id = subItemId;
     const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    if (!CheckStatus(response, ConfigLogName(operation))) {
+    const auto answer = ReadAnswer(response, Answer::WholeBody, ConfigLogName(operation));
+    if (!answer) {
         return false;
     }
-    const auto body = ReadJson(response);
+    const auto& body = answer.Payload();
     const auto* data = FindField(body, ZSTR("data"));
     if (data != nullptr && data->is_object()) {
         ReadStoredConfig(*data, record);
@@ -123,7 +126,8 @@ bool WriteBuildingItem(ErrorCode& err, const std::wstring& operation,
                        const std::wstring& document) {
     const auto response =
         SendConfigEnvelope(err, operation, method, path, document, ConfigType::SubItem);
-    return response && CheckStatus(*response, ConfigLogName(operation));
+    return response &&
+           ReadAnswer(*response, Answer::StatusOnly, ConfigLogName(operation)).Accepted();
 }
 
 RequestPath ItemRevisionPath(const std::wstring& projectId, int revision,
@@ -179,15 +183,16 @@ std::optional<web::http::http_response> SendConfigEnvelope(
     ErrorCode& err, const std::wstring& operation, const web::http::method& method,
     const RequestPath& path, const std::wstring& document, ConfigType type) {
     if (FindEnvelopeKind(type) == nullptr) {
-        AssignGenericError(err, ErrorValue::FAILED,
-                           operation + L": configuration type " +
-                               utils::toWstring(static_cast<int>(type)) + L" has no envelope");
+        RefuseArgument(err, {ErrorValue::FAILED,
+                             {},
+                             operation + L": configuration type " +
+                                 utils::toWstring(static_cast<int>(type)) + L" has no envelope"});
         return std::nullopt;
     }
     const auto envelope = CreateConfigEnvelopeJson(document, type);
     if (envelope.empty()) {
-        AssignGenericError(err, ErrorValue::FAILED,
-                           operation + L": the configuration document is not JSON");
+        RefuseArgument(
+            err, {ErrorValue::FAILED, {}, operation + L": the configuration document is not JSON"});
         return std::nullopt;
     }
     return ServiceRequest(ServiceKey::Project, method, path).TextBody(envelope).Send(err);
@@ -219,10 +224,14 @@ bool AddBuildingItem(ErrorCode& err, std::wstring& newItemId, const std::wstring
     const std::wstring operation = L"AddBuildingItem";
     const auto response =
         SendConfigEnvelope(err, operation, methods::POST, path, document, ConfigType::SubItem);
-    if (!response || !CheckStatus(*response, ConfigLogName(operation))) {
+    if (!response) {
         return false;
     }
-    if (auto id = NewIdInData(ReadJson(*response))) {
+    const auto answer = ReadAnswer(*response, Answer::WholeBody, ConfigLogName(operation));
+    if (!answer) {
+        return false;
+    }
+    if (auto id = NewIdInData(answer.Payload())) {
         newItemId = std::move(*id);
     }
     return true;
@@ -238,7 +247,8 @@ bool DeleteBuildingItem(ErrorCode& err, const std::wstring& projectId, int revis
                         const std::wstring& subItemId) {
     const auto path = ItemRevisionPath(projectId, revision, subItemId);
     const auto response = ServiceRequest(ServiceKey::Project, methods::DEL, path).Send(err);
-    return CheckStatus(response, ConfigLogName(L"DeleteBuildingItem"));
+    return ReadAnswer(response, Answer::StatusOnly, ConfigLogName(L"DeleteBuildingItem"))
+        .Accepted();
 }
 
 bool GetBuildingItem(ErrorCode& err, ProjectItemConfig& record, const std::wstring& projectId,
@@ -267,10 +277,11 @@ bool GetBuildingItems(ErrorCode& err, std::vector<ProjectItemConfig>& records,
                           .Fill(L"{revision}", utils::toWstring(revision))
                           .Text();
     const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    if (!CheckStatus(response, ConfigLogName(L"GetBuildingItems"))) {
+    const auto answer = ReadAnswer(response, Answer::WholeBody, ConfigLogName(L"GetBuildingItems"));
+    if (!answer) {
         return false;
     }
-    const auto body = ReadJson(response);
+    const auto& body = answer.Payload();
     const auto* data = DataArray(body);
     if (data == nullptr) {
         return true;
@@ -300,7 +311,9 @@ bool AssociateDatasetAndBuildingItem(ErrorCode& err, const std::wstring& project
         ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(Endpoint::ConfigDataBind))
             .Body(body)
             .Send(err);
-    return CheckStatus(response, ConfigLogName(L"AssociateDatasetAndBuildingItem"));
+    return ReadAnswer(response, Answer::StatusOnly,
+                      ConfigLogName(L"AssociateDatasetAndBuildingItem"))
+        .Accepted();
 }
 
 bool GetBuildingItemIdsByDatasetId(ErrorCode& err, std::vector<std::wstring>& buildingItemIds,

@@ -14,6 +14,7 @@
 #include "webservice/NetworkComponents.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/RequestCore.h"
+#include "webservice/ServiceAnswer.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
@@ -24,7 +25,6 @@ using namespace core;
 namespace {
 
 using web::http::methods;
-using web::http::status_codes;
 using ZelPayloadProcessor::ComponentAnswer;
 
 // The tagged log name of an operation: "[ZELSDK]ZelWebService::SearchComponents".
@@ -36,9 +36,7 @@ std::wstring LogName(const wchar_t* operation) {
 // with the tag.
 bool FailArgument(ErrorCode& err, const wchar_t* operation) {
     const auto message = std::wstring(operation) + L"：参数输入有误!";
-    AssignGenericError(err, ErrorValue::FAILED, message);
-    ILogManager::Get()->Error(L"[ZELSDK]" + message);
-    return false;
+    return RefuseArgument(err, {ErrorValue::FAILED, {}, message, L"[ZELSDK]" + message});
 }
 
 template <typename... Texts>
@@ -48,20 +46,6 @@ bool AnyEmpty(const Texts&... texts) {
 
 // ----- Answer shapes ---------------------------------------------------------------------------
 
-using Shape = bool (*)(const web::json::value&);
-
-bool IsObject(const web::json::value& data) {
-    return data.is_object();
-}
-bool IsArray(const web::json::value& data) {
-    return data.is_array();
-}
-bool IsString(const web::json::value& data) {
-    return data.is_string();
-}
-bool IsBoolean(const web::json::value& data) {
-    return data.is_boolean();
-}
 bool HoldsUpdateComponents(const web::json::value& data) {
     const auto* list = ZelPayloadProcessor::FindField(data, ZSTR("updateComponents"));
     return list != nullptr && list->is_array();
@@ -71,45 +55,14 @@ bool HoldsBooleanExist(const web::json::value& data) {
     return exist != nullptr && exist->is_boolean();
 }
 
-// Sends the request and gives the "data" of a 200 answer, read whatever its content type says,
-// when it has the expected shape. Otherwise the failure lines and nullopt; a body that is not
-// JSON throws the REST SDK's json_exception to the caller.
-std::optional<web::json::value> ReadData(ErrorCode& err, const ServiceRequest& request,
-                                         const std::wstring& logName, Shape shape) {
-    const auto response = request.Send(err);
-    if (!CheckStatus(response, logName)) {
-        return std::nullopt;
-    }
-    const auto body = ReadJsonAnyContentType(response);
-    const auto* data = ZelPayloadProcessor::FindField(body, ZSTR("data"));
-    if (data == nullptr || !shape(*data)) {
-        // A body may carry signed URLs; their queries never reach the log.
-        ILogManager::Get()->Error(logName + L" - response is not normal: " +
-                                  SanitizeText(fromStringT(body.serialize())));
-        LogFailureCode(logName, response.status_code());
-        return std::nullopt;
-    }
-    return *data;
-}
-
 // ----- Request bodies ------------------------------------------------------------------------
-
-web::json::value StringArray(const std::vector<std::wstring>& texts) {
-    auto array = web::json::value::array(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i) {
-        array[i] = JsonString(texts[i]);
-    }
-    return array;
-}
 
 // [{"id", "version"}, ...] of the components the host holds.
 web::json::value HeldComponents(const std::vector<ComponentInfo>& held) {
-    auto array = web::json::value::array(held.size());
-    for (size_t i = 0; i < held.size(); ++i) {
-        array[i] = JsonObject({{L"id", web::json::value::number(held[i].id)},
-                               {L"version", web::json::value::number(held[i].version)}});
-    }
-    return array;
+    return JsonArray(held, [](const ComponentInfo& component) {
+        return JsonObject({{L"id", web::json::value::number(component.id)},
+                           {L"version", web::json::value::number(component.version)}});
+    });
 }
 
 // ----- Reading lists -------------------------------------------------------------------------
@@ -133,34 +86,36 @@ void AppendComponents(const web::json::value& array, ComponentAnswer answer,
 // The category operations share their answer.
 bool ReadCategories(ErrorCode& err, const ServiceRequest& request, const std::wstring& logName,
                     std::vector<Category>& categories) {
-    const auto data = ReadData(err, request, logName, IsArray);
-    if (!data) {
+    const auto answer =
+        ReadAnswer(request.Send(err), WithShape(Answer::DataAnyType, IsJsonArray), logName);
+    if (!answer) {
         return false;
     }
-    AppendRecords(*data, categories, ZelPayloadProcessor::CreateCategoryByJson);
+    AppendRecords(answer.Payload(), categories, ZelPayloadProcessor::CreateCategoryByJson);
     return true;
 }
 
 // The family-type operations share their answer: the "data" object as JSON text.
 bool ReadDataObjectText(ErrorCode& err, const ServiceRequest& request, const std::wstring& logName,
                         std::wstring& info) {
-    const auto data = ReadData(err, request, logName, IsObject);
-    if (!data) {
+    const auto answer =
+        ReadAnswer(request.Send(err), WithShape(Answer::DataAnyType, IsJsonObject), logName);
+    if (!answer) {
         return false;
     }
-    info = fromStringT(data->serialize());
+    info = fromStringT(answer.Payload().serialize());
     return true;
 }
 
 // Upload and upgrade share their answer, written into the caller's component.
 bool ReadChangedComponent(ErrorCode& err, const ServiceRequest& request,
-                          const std::wstring& logName, ComponentAnswer answer,
-                          Component& component) {
-    const auto data = ReadData(err, request, logName, IsObject);
-    if (!data) {
+                          const std::wstring& logName, ComponentAnswer kind, Component& component) {
+    const auto answer =
+        ReadAnswer(request.Send(err), WithShape(Answer::DataAnyType, IsJsonObject), logName);
+    if (!answer) {
         return false;
     }
-    ZelPayloadProcessor::ReadComponentByJson(*data, answer, component);
+    ZelPayloadProcessor::ReadComponentByJson(answer.Payload(), kind, component);
     return true;
 }
 
@@ -206,6 +161,11 @@ bool IsSuccessText(const web::json::value& body) {
     return code != nullptr && code->is_string() && code->as_string() == ZSTR("success");
 }
 
+// The local-component answer: its string "code" "success", the status line for any refusal.
+constexpr AnswerRule kSuccessTextAnswer{
+    true,         true, AnswerMark::None, kSuccessMark, AnswerMember::Whole, RefusalLog::StatusLine,
+    IsSuccessText};
+
 }  // namespace
 
 std::wstring SoftwareVersionOf(const std::wstring& appVersion) {
@@ -221,22 +181,22 @@ std::wstring SoftwareVersionOf(const std::wstring& appVersion) {
 
 bool SearchComponents(ErrorCode& err, const std::wstring& projectId, const SearchCriteria& criteria,
                       std::vector<Component>& components, int& totalCount) {
-    const auto body = JsonObject({{L"categoryCodes", StringArray(criteria.categoryCodes)},
+    const auto body = JsonObject({{L"categoryCodes", JsonArray(criteria.categoryCodes, JsonString)},
                                   {L"keyword", JsonString(criteria.keyword)},
                                   {L"page", web::json::value::number(criteria.page)},
                                   {L"pageSize", web::json::value::number(criteria.pageSize)},
                                   {L"projectId", JsonString(projectId)}});
-    const auto data = ReadData(
-        err,
+    const auto answer = ReadAnswer(
         ServiceRequest(ServiceKey::Structure, methods::POST, RequestPath(Endpoint::ComponentSearch))
-            .Body(body),
-        LogName(L"SearchComponents"), IsObject);
-    if (!data) {
+            .Body(body)
+            .Send(err),
+        WithShape(Answer::DataAnyType, IsJsonObject), LogName(L"SearchComponents"));
+    if (!answer) {
         return false;
     }
-    AppendComponents(ZelPayloadProcessor::GetFieldOrNull(*data, ZSTR("list")),
+    AppendComponents(ZelPayloadProcessor::GetFieldOrNull(answer.Payload(), ZSTR("list")),
                      ComponentAnswer::Search, components);
-    totalCount = ZelPayloadProcessor::GetIntegerFieldOr(*data, ZSTR("totalCount"), 0);
+    totalCount = ZelPayloadProcessor::GetIntegerFieldOr(answer.Payload(), ZSTR("totalCount"), 0);
     return true;
 }
 
@@ -256,14 +216,15 @@ bool SearchComponentsCanBeUpdated(ErrorCode& err, const std::wstring& projectId,
     if (major != -1) {
         path.Query(L"major", major);
     }
-    const auto data = ReadData(err,
-                               ServiceRequest(ServiceKey::Structure, methods::POST, path.Text())
-                                   .Body(HeldComponents(held)),
-                               LogName(L"SearchComponentsCanBeUpdated"), IsArray);
-    if (!data) {
+    const auto answer = ReadAnswer(ServiceRequest(ServiceKey::Structure, methods::POST, path.Text())
+                                       .Body(HeldComponents(held))
+                                       .Send(err),
+                                   WithShape(Answer::DataAnyType, IsJsonArray),
+                                   LogName(L"SearchComponentsCanBeUpdated"));
+    if (!answer) {
         return false;
     }
-    AppendComponents(*data, ComponentAnswer::CheckForUpdate, components);
+    AppendComponents(answer.Payload(), ComponentAnswer::CheckForUpdate, components);
     return true;
 }
 
@@ -277,12 +238,14 @@ bool GetComponentsChanged(ErrorCode& err, const std::wstring& projectId, const s
                           .Query(L"major", major)
                           .Query(L"time", time)
                           .Text();
-    const auto data = ReadData(err, ServiceRequest(ServiceKey::Structure, methods::GET, path),
-                               LogName(L"GetComponentsChanged"), HoldsUpdateComponents);
-    if (!data) {
+    const auto answer = ReadAnswer(
+        ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
+        WithShape(Answer::DataAnyType, HoldsUpdateComponents), LogName(L"GetComponentsChanged"));
+    if (!answer) {
         return false;
     }
-    AppendComponents(data->at(ZSTR("updateComponents")), ComponentAnswer::Changed, components);
+    AppendComponents(answer.Payload().at(ZSTR("updateComponents")), ComponentAnswer::Changed,
+                     components);
     return true;
 }
 
@@ -292,12 +255,13 @@ bool GetCategoryCodes(ErrorCode& err, const std::wstring& projectId, const std::
                           .Fill(L"{projectId}", projectId)
                           .Query(L"major", major)
                           .Text();
-    const auto data = ReadData(err, ServiceRequest(ServiceKey::Structure, methods::GET, path),
-                               LogName(L"GetCategoryCodes"), IsArray);
-    if (!data) {
+    const auto answer =
+        ReadAnswer(ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
+                   WithShape(Answer::DataAnyType, IsJsonArray), LogName(L"GetCategoryCodes"));
+    if (!answer) {
         return false;
     }
-    for (const auto& element : data->as_array()) {
+    for (const auto& element : answer.Payload().as_array()) {
         if (element.is_string()) {
             codes.push_back(fromStringT(element.as_string()));
         }
@@ -310,7 +274,7 @@ bool GetCategoryTree(ErrorCode& err, const std::wstring& projectId,
                      const std::wstring& softwareVersion, std::vector<Category>& categories) {
     const auto path =
         RequestPath(Endpoint::ComponentCategoryTree).Fill(L"{projectId}", projectId).Text();
-    const auto body = JsonObject({{L"categoryCodes", StringArray(categoryCodes)},
+    const auto body = JsonObject({{L"categoryCodes", JsonArray(categoryCodes, JsonString)},
                                   {L"keyword", JsonString(keyword)},
                                   {L"softwareVersion", JsonString(softwareVersion)}});
     return ReadCategories(err,
@@ -341,12 +305,13 @@ bool GetDetailInfoOfComponent(ErrorCode& err, const std::wstring& projectId,
                           .Fill(L"{suiteId}", suiteId)
                           .Fill(L"{version}", version)
                           .Text();
-    const auto data = ReadData(err, ServiceRequest(ServiceKey::Structure, methods::GET, path),
-                               LogName(L"GetDetailInfoOfComponent"), IsObject);
-    if (!data) {
+    const auto answer = ReadAnswer(
+        ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
+        WithShape(Answer::DataAnyType, IsJsonObject), LogName(L"GetDetailInfoOfComponent"));
+    if (!answer) {
         return false;
     }
-    ZelPayloadProcessor::ReadComponentByJson(*data, ComponentAnswer::Detail, component);
+    ZelPayloadProcessor::ReadComponentByJson(answer.Payload(), ComponentAnswer::Detail, component);
     return true;
 }
 
@@ -361,12 +326,13 @@ bool GetCutlineOfComponent(ErrorCode& err, const std::wstring& projectId,
                           .Fill(L"{suiteId}", suiteId)
                           .Query(L"version", version)
                           .Text();
-    const auto data = ReadData(err, ServiceRequest(ServiceKey::Structure, methods::GET, path),
-                               LogName(L"GetCutlineOfComponent"), IsArray);
-    if (!data) {
+    const auto answer =
+        ReadAnswer(ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
+                   WithShape(Answer::DataAnyType, IsJsonArray), LogName(L"GetCutlineOfComponent"));
+    if (!answer) {
         return false;
     }
-    AppendRecords(*data, cutlines, ZelPayloadProcessor::CreateCutlineByJson);
+    AppendRecords(answer.Payload(), cutlines, ZelPayloadProcessor::CreateCutlineByJson);
     return true;
 }
 
@@ -381,12 +347,13 @@ bool GetDownloadUrlOfComponent(ErrorCode& err, const std::wstring& projectId,
                           .Fill(L"{suiteId}", suiteId)
                           .Fill(L"{version}", version)
                           .Text();
-    const auto data = ReadData(err, ServiceRequest(ServiceKey::Structure, methods::GET, path),
-                               LogName(L"GetDownloadUrlOfComponent"), IsString);
-    if (!data) {
+    const auto answer = ReadAnswer(
+        ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
+        WithShape(Answer::DataAnyType, IsJsonString), LogName(L"GetDownloadUrlOfComponent"));
+    if (!answer) {
         return false;
     }
-    url = fromStringT(data->as_string());
+    url = fromStringT(answer.Payload().as_string());
     return true;
 }
 
@@ -433,7 +400,7 @@ bool GetXmlInfoOfComponent(ErrorCode& err, const std::wstring& projectId,
                           .Query(L"version", version)
                           .Text();
     const auto response = ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err);
-    if (!CheckStatus(response, LogName(L"GetXmlInfoOfComponent"))) {
+    if (!ReadAnswer(response, Answer::StatusOnly, LogName(L"GetXmlInfoOfComponent")).Read()) {
         return false;
     }
     // UTF-8 whatever the content type says; a malformed sequence becomes U+FFFD.
@@ -450,20 +417,21 @@ bool IsComponentExist(ErrorCode& err, const std::wstring& projectId, const std::
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{id}", id)
                           .Text();
-    const auto data = ReadData(err, ServiceRequest(ServiceKey::Structure, methods::GET, path),
-                               LogName(L"IsComponentExist"), HoldsBooleanExist);
-    if (!data) {
+    const auto answer =
+        ReadAnswer(ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
+                   WithShape(Answer::DataAnyType, HoldsBooleanExist), LogName(L"IsComponentExist"));
+    if (!answer) {
         return false;
     }
-    exist = data->at(ZSTR("exist")).as_bool();
+    exist = answer.Payload().at(ZSTR("exist")).as_bool();
     return true;
 }
 
 std::wstring GetFamilyFileUrl(ErrorCode& err, const std::wstring& projectId,
                               const std::wstring& familyId, const std::wstring& familyVersion) {
     if (AnyEmpty(projectId, familyId, familyVersion)) {
-        AssignGenericError(err, ErrorValue::FAILED,
-                           L"projectId or familyId or familyVersion is empty");
+        RefuseArgument(
+            err, {ErrorValue::FAILED, {}, L"projectId or familyId or familyVersion is empty"});
         return std::wstring();
     }
     const auto path = RequestPath(Endpoint::ComponentVersion)
@@ -472,7 +440,7 @@ std::wstring GetFamilyFileUrl(ErrorCode& err, const std::wstring& projectId,
                           .Fill(L"{version}", familyVersion)
                           .Text();
     const auto response = ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err);
-    if (!CheckStatus(response, kFamilyFileUrlLog)) {
+    if (!ReadAnswer(response, Answer::StatusOnly, kFamilyFileUrlLog).Read()) {
         return std::wstring();
     }
     return FamilyFileUrlOf(response.extract_utf8string(true).get()).value_or(std::wstring());
@@ -512,11 +480,8 @@ bool AddComponentsWithIds(ErrorCode& err, const std::map<std::wstring, std::wstr
                               .TextBody(LocalComponentsBody(ids))
                               .Send(err);
     // The one component operation that lets the REST SDK test the content type.
-    if (response.status_code() == status_codes::OK && IsSuccessText(ReadJson(response))) {
-        return true;
-    }
-    LogFailureCode(L"[ZELSDK]Project::AddComponentsWithIds", response.status_code());
-    return false;
+    return ReadAnswer(response, kSuccessTextAnswer, L"[ZELSDK]Project::AddComponentsWithIds")
+        .Accepted();
 }
 
 bool DeleteComponent(ErrorCode& err, const std::wstring& projectId, const std::wstring& suiteId,
@@ -528,12 +493,13 @@ bool DeleteComponent(ErrorCode& err, const std::wstring& projectId, const std::w
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{suiteId}", suiteId)
                           .Text();
-    const auto data = ReadData(err, ServiceRequest(ServiceKey::Structure, methods::GET, path),
-                               LogName(L"DeleteComponent"), IsBoolean);
-    if (!data) {
+    const auto answer =
+        ReadAnswer(ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
+                   WithShape(Answer::DataAnyType, IsJsonBoolean), LogName(L"DeleteComponent"));
+    if (!answer) {
         return false;
     }
-    deleted = data->as_bool();
+    deleted = answer.Payload().as_bool();
     return true;
 }
 

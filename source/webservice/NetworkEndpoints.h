@@ -1,11 +1,13 @@
 #pragma once
 
 // Constants of the service protocol: service keys, path templates, header names, JSON keys and
-// the operation names handed to completion handlers. Namespace-scope constants have internal
-// linkage, so every source file that includes this header builds its own copy at load.
+// the operation names handed to completion handlers. The string constants have internal
+// linkage, so every source file that includes this header builds its own copy at load; the path
+// templates are inline constant arrays, one for the whole program, built at no load time.
 //
-// Path templates begin with "/" and mark each variable segment with one placeholder in braces
-// ("{projectId}"); RequestPath fills them. Each family appends its own section below.
+// Path templates begin with "/" (but one, said there) and mark each variable segment with one
+// placeholder in braces ("{projectId}"); RequestPath fills them. Each family appends its own
+// section below.
 
 #include <string>
 
@@ -60,149 +62,176 @@ const std::wstring PermissionTokenFolderSuffix = L"/Tavlin/PermissionToken";
 namespace Endpoint {
 
 // ===== Projects ==============================================================================
-const std::wstring Projects = L"/projects";
-const std::wstring ProjectsByStatus = L"/projects/status";
-const std::wstring ProjectsV2 = L"/v2/projects";
-const std::wstring SampleProjectsV2 = L"/v2/sampleProjects";
-const std::wstring ProjectsV3 = L"/v3/projects";
+inline constexpr wchar_t Projects[] = L"/projects";
+inline constexpr wchar_t ProjectsByStatus[] = L"/projects/status";
+inline constexpr wchar_t ProjectsV2[] = L"/v2/projects";
+inline constexpr wchar_t SampleProjectsV2[] = L"/v2/sampleProjects";
+inline constexpr wchar_t ProjectsV3[] = L"/v3/projects";
 
 // ===== Transfer authority ====================================================================
-const std::wstring BatchDownloadAuthority = L"/datasets/{datasetId}/blockFiles/readSAS";
-const std::wstring DownloadAuthority = L"/file/read";
-const std::wstring DocumentDownloadUrl = L"/file/doc/{fileId}/download/url";
-const std::wstring ModuleFileDownloadUrl =
+inline constexpr wchar_t BatchDownloadAuthority[] = L"/datasets/{datasetId}/blockFiles/readSAS";
+inline constexpr wchar_t DownloadAuthority[] = L"/file/read";
+inline constexpr wchar_t DocumentDownloadUrl[] = L"/file/doc/{fileId}/download/url";
+inline constexpr wchar_t ModuleFileDownloadUrl[] =
     L"/{spaceType}/{spaceTypeParameter}/types/{resourceType}/files/sign_download_url";
-const std::wstring DocumentUploadUrl = L"/file/doc/upload/url/with/filename";
-const std::wstring NewFileUploadUrl = L"/file/new";
-const std::wstring ModuleFileUploadUrl =
+inline constexpr wchar_t DocumentUploadUrl[] = L"/file/doc/upload/url/with/filename";
+inline constexpr wchar_t NewFileUploadUrl[] = L"/file/new";
+inline constexpr wchar_t ModuleFileUploadUrl[] =
     L"/{spaceType}/{spaceTypeParameter}/types/{resourceType}/files/sign_upload_url";
 
 // ===== Folders and datasets ==================================================================
-const std::wstring FoldersByProject = L"/folder/byproject";
-const std::wstring ProjectRootFolder = L"/projects/{projectId}/rootfolder";
-const std::wstring SubFolders = L"/folders/{folderId}/subfolders";
-const std::wstring DatasetsByFolder = L"/dataset/byfolder";
-const std::wstring ProjectDatasetsByStatus = L"/projects/{projectId}/dataSets/byStatus";
-const std::wstring DatasetsV2 = L"/v2/dataSets";
-const std::wstring FolderHasDataset = L"/folder/hasdataset";
-const std::wstring UserPermissionInProject = L"/projects/{projectId}/users/{userId}/permission";
+inline constexpr wchar_t FoldersByProject[] = L"/folder/byproject";
+inline constexpr wchar_t ProjectRootFolder[] = L"/projects/{projectId}/rootfolder";
+inline constexpr wchar_t SubFolders[] = L"/folders/{folderId}/subfolders";
+inline constexpr wchar_t DatasetsByFolder[] = L"/dataset/byfolder";
+inline constexpr wchar_t ProjectDatasetsByStatus[] = L"/projects/{projectId}/dataSets/byStatus";
+inline constexpr wchar_t DatasetsV2[] = L"/v2/dataSets";
+inline constexpr wchar_t FolderHasDataset[] = L"/folder/hasdataset";
+inline constexpr wchar_t UserPermissionInProject[] =
+    L"/projects/{projectId}/users/{userId}/permission";
+// Datasets by modelling id, asked with a JSON array of the one id.
+inline constexpr wchar_t DatasetsByModelingId[] = L"/dataset/modelingid";
+// One dataset record; its envelope carries the mark.
+inline constexpr wchar_t DatasetV2[] = L"/v2/dataSets/{dataSetId}";
 
 // ===== Dataset versions and meta entries =====================================================
-const std::wstring CreateVersionWithMeta = L"/datasets/{datasetId}/versions/{versionNum}/create";
-const std::wstring DatasetVersion = L"/dataset/{dsId}/version";
-const std::wstring DatasetDocumentVersion = L"/dataset/{dsId}/doc/version";
-const std::wstring VersionMeta = L"/version/{versionId}/meta";
-const std::wstring VersionsByIds = L"/v2/versions/byids";
-const std::wstring DatasetVersionByMvd = L"/v2/datasets/{dsId}/version/{dsVersion}";
+inline constexpr wchar_t CreateVersionWithMeta[] =
+    L"/datasets/{datasetId}/versions/{versionNum}/create";
+inline constexpr wchar_t DatasetVersion[] = L"/dataset/{dsId}/version";
+inline constexpr wchar_t DatasetDocumentVersion[] = L"/dataset/{dsId}/doc/version";
+inline constexpr wchar_t VersionMeta[] = L"/version/{versionId}/meta";
+inline constexpr wchar_t VersionsByIds[] = L"/v2/versions/byids";
+inline constexpr wchar_t DatasetVersionByMvd[] = L"/v2/datasets/{dsId}/version/{dsVersion}";
 
 // ===== Dataset permissions ===================================================================
-const std::wstring ApplyWritePermission = L"/v3/dataset/{dataSetId}/xmonitor/apply";
-const std::wstring ApplyReadPermission = L"/dataset/{dsId}/smonitor/apply";
-const std::wstring PermissionTokenAck = L"/dataset/{dataSetId}/monitor/ack";
-const std::wstring DatasetEditTokens = L"/dataset/xmonitor/list";
-const std::wstring ReleasePermission = L"/dataset/monitor/{token}/release";
+inline constexpr wchar_t ApplyWritePermission[] = L"/v3/dataset/{dataSetId}/xmonitor/apply";
+inline constexpr wchar_t ApplyReadPermission[] = L"/dataset/{dsId}/smonitor/apply";
+inline constexpr wchar_t PermissionTokenAck[] = L"/dataset/{dataSetId}/monitor/ack";
+inline constexpr wchar_t DatasetEditTokens[] = L"/dataset/xmonitor/list";
+inline constexpr wchar_t ReleasePermission[] = L"/dataset/monitor/{token}/release";
 
 // ===== Publishing, file relations and file deletion ==========================================
-const std::wstring DatasetMarkPublish = L"/datasets/{dsId}/{version}/markPublish";
-const std::wstring FileDatasetBinding = L"/dataset/dwg/binding";
-const std::wstring FileBindInfo = L"/dwg/{dwgId}/version/{dwgVersion}/bind-info";
-const std::wstring ProjectFile = L"/projects/{projectId}/files/{fileId}";
+// The viewing service's upload trigger, under "vxproxy".
+inline constexpr wchar_t TranslationTrigger[] = L"/v1/upload";
+inline constexpr wchar_t DatasetMarkPublish[] = L"/datasets/{dsId}/{version}/markPublish";
+inline constexpr wchar_t FileDatasetBinding[] = L"/dataset/dwg/binding";
+inline constexpr wchar_t FileBindInfo[] = L"/dwg/{dwgId}/version/{dwgVersion}/bind-info";
+inline constexpr wchar_t ProjectFile[] = L"/projects/{projectId}/files/{fileId}";
 
 // ===== Specialties, teams and fonts ==========================================================
-const std::wstring ProjectSpecialties = L"/projects/{projectId}/specialties";
-const std::wstring Specialties = L"/specialties";
-const std::wstring TeamUser = L"/teams/{teamId}/users/{userId}";
-const std::wstring TeamsV2 = L"/v2/teams";
-const std::wstring ProjectTeams = L"/projects/{projectId}/teams";
-const std::wstring FontDownloadUri = L"/style-family/font/project/download/uri";
-const std::wstring ProjectFonts = L"/style-family/font/project/list/{projectId}";
+inline constexpr wchar_t ProjectSpecialties[] = L"/projects/{projectId}/specialties";
+inline constexpr wchar_t Specialties[] = L"/specialties";
+// The one path of the family without a leading "/": the request factory joins it to the base
+// URL of "project" as it is.
+inline constexpr wchar_t SpecialtyRecord[] = L"specialties";
+inline constexpr wchar_t TeamUser[] = L"/teams/{teamId}/users/{userId}";
+inline constexpr wchar_t TeamsV2[] = L"/v2/teams";
+inline constexpr wchar_t ProjectTeams[] = L"/projects/{projectId}/teams";
+inline constexpr wchar_t UserTeamsInProject[] = L"/users/{userId}/projects/{projectId}/teams";
+inline constexpr wchar_t FontDownloadUri[] = L"/style-family/font/project/download/uri";
+inline constexpr wchar_t ProjectFonts[] = L"/style-family/font/project/list/{projectId}";
 
 // ===== Templates =============================================================================
-const std::wstring ProjectSamplePlates = L"/customize/project/{projectId}/sample/plates";
-const std::wstring ProjectSamplePlate = L"/customize/project/{projectId}/sample/plate";
-const std::wstring ProjectSamplePlateNameExist =
+// The project templates of a user: created and listed here, deleted under "/{templateId}".
+inline constexpr wchar_t ProjectTemplates[] = L"/project_templates";
+inline constexpr wchar_t ProjectSamplePlates[] = L"/customize/project/{projectId}/sample/plates";
+inline constexpr wchar_t ProjectSamplePlate[] = L"/customize/project/{projectId}/sample/plate";
+inline constexpr wchar_t ProjectSamplePlateNameExist[] =
     L"/customize/project/{projectId}/sample/plate/name/exist";
-const std::wstring DatasetSampleFiles = L"/structural/dataset/{datasetId}/sample/file/list";
-const std::wstring CommonTemplateResources = L"/structural/common/template/resources";
-const std::wstring CommonTemplateResourceUrl = L"/structural/common/template/resources/url";
+inline constexpr wchar_t DatasetSampleFiles[] = L"/structural/dataset/{datasetId}/sample/file/list";
+inline constexpr wchar_t CommonTemplateResources[] = L"/structural/common/template/resources";
+inline constexpr wchar_t CommonTemplateResourceUrl[] = L"/structural/common/template/resources/url";
 
 // ===== Archive packages ======================================================================
-const std::wstring ProjectArchivePackages = L"/archive-assignment/project/{projectId}/packages";
-const std::wstring ArchivePackageVersionsSearch = L"/v2/search/archive-packages/versions";
-const std::wstring IntegratePackageVersionsSearch = L"/search/integrate-packages/versions";
-const std::wstring IntegratePackageStandardCodes = L"/integrate-packages/versions/standard/code";
+inline constexpr wchar_t ProjectArchivePackages[] =
+    L"/archive-assignment/project/{projectId}/packages";
+inline constexpr wchar_t ArchivePackageVersionsSearch[] = L"/v2/search/archive-packages/versions";
+inline constexpr wchar_t IntegratePackageVersionsSearch[] = L"/search/integrate-packages/versions";
+inline constexpr wchar_t IntegratePackageStandardCodes[] =
+    L"/integrate-packages/versions/standard/code";
 
 // ===== Building items, item configurations and configuration scopes ========================
-const std::wstring SubItemOfRevision = L"/v2/{projectId}/sub_item/{revision}";
-const std::wstring SubItemRevision = L"/v2/{projectId}/sub_item/{subItemId}/{revision}";
-const std::wstring SubItemVersion = L"/v2/{projectId}/sub_item/{subItemId}/version/{version}";
-const std::wstring SubItemLatest = L"/v2/{projectId}/sub_item/{subItemId}/latest";
-const std::wstring SubItemsOfRevision = L"/v2/{projectId}/sub_item/revision/{revision}";
-const std::wstring ConfigDataBind = L"/design/config/data/bind";
-const std::wstring ConfigDataByDesign = L"/design/config/data/by/design";
-const std::wstring ConfigDataByCfg = L"/design/config/data/by/cfg";
-const std::wstring SubItemConfigOfType =
+inline constexpr wchar_t SubItemOfRevision[] = L"/v2/{projectId}/sub_item/{revision}";
+inline constexpr wchar_t SubItemRevision[] = L"/v2/{projectId}/sub_item/{subItemId}/{revision}";
+inline constexpr wchar_t SubItemVersion[] =
+    L"/v2/{projectId}/sub_item/{subItemId}/version/{version}";
+inline constexpr wchar_t SubItemLatest[] = L"/v2/{projectId}/sub_item/{subItemId}/latest";
+inline constexpr wchar_t SubItemsOfRevision[] = L"/v2/{projectId}/sub_item/revision/{revision}";
+inline constexpr wchar_t ConfigDataBind[] = L"/design/config/data/bind";
+inline constexpr wchar_t ConfigDataByDesign[] = L"/design/config/data/by/design";
+inline constexpr wchar_t ConfigDataByCfg[] = L"/design/config/data/by/cfg";
+inline constexpr wchar_t SubItemConfigOfType[] =
     L"/v2/{projectId}/sub_item/{subItemId}/config/type/{configType}";
-const std::wstring ItemConfigVersion =
+inline constexpr wchar_t ItemConfigVersion[] =
     L"/v2/{projectId}/config/{subItemId}/{configType}/version/{version}";
-const std::wstring SubItemConfigVersion =
+inline constexpr wchar_t SubItemConfigVersion[] =
     L"/v2/{projectId}/config/subItem/{subItemId}/type/{configType}/version/{version}";
-const std::wstring BinderLatestConfigs =
+inline constexpr wchar_t BinderLatestConfigs[] =
     L"/v2/{projectId}/config/binder/{bindId}/type/{configType}/latest";
-const std::wstring ScopeConfigOfType = L"/config/scope/{scope}/{scopeEntityId}/type/{configType}";
+inline constexpr wchar_t ScopeConfigOfType[] =
+    L"/config/scope/{scope}/{scopeEntityId}/type/{configType}";
 
 // ===== Modules ===============================================================================
-const std::wstring ModuleKpfFiles = L"/{spaceType}/{spaceTypeParameter}/types/module/kpf_files";
-const std::wstring ModuleKpfFile = L"/{spaceType}/{spaceTypeParameter}/types/module/kpf_file";
-const std::wstring ModuleCategories =
+inline constexpr wchar_t ModuleKpfFiles[] =
+    L"/{spaceType}/{spaceTypeParameter}/types/module/kpf_files";
+inline constexpr wchar_t ModuleKpfFile[] =
+    L"/{spaceType}/{spaceTypeParameter}/types/module/kpf_file";
+inline constexpr wchar_t ModuleCategories[] =
     L"/{spaceType}/{spaceTypeParameter}/types/{resourceType}/category_tree_types/"
     L"{categoryTreeType}/categories";
 
 // ===== Component library =====================================================================
-const std::wstring ComponentSearch = L"/structural/project/suites/search";
-const std::wstring ComponentCheckForUpdate = L"/structural/project/{projectId}/suites/check4update";
-const std::wstring ComponentsChanged = L"/structural/project/{projectId}/components/changed";
-const std::wstring ComponentCategoryCodes =
+inline constexpr wchar_t ComponentSearch[] = L"/structural/project/suites/search";
+inline constexpr wchar_t ComponentCheckForUpdate[] =
+    L"/structural/project/{projectId}/suites/check4update";
+inline constexpr wchar_t ComponentsChanged[] =
+    L"/structural/project/{projectId}/components/changed";
+inline constexpr wchar_t ComponentCategoryCodes[] =
     L"/structural/project/{projectId}/suite/major/categories";
-const std::wstring ComponentCategoryTree = L"/structural/project/{projectId}/suite/category";
-const std::wstring RenewableComponentCategories =
+inline constexpr wchar_t ComponentCategoryTree[] =
+    L"/structural/project/{projectId}/suite/category";
+inline constexpr wchar_t RenewableComponentCategories[] =
     L"/structural/project/{projectId}/renewable/suites/categories";
-const std::wstring ComponentDetail =
+inline constexpr wchar_t ComponentDetail[] =
     L"/structural/project/{projectId}/suite/{suiteId}/{version}/info";
-const std::wstring ComponentPlaceholders =
+inline constexpr wchar_t ComponentPlaceholders[] =
     L"/structural/project/{projectId}/suite/{suiteId}/placeholder";
 // The download URL of one version; also the family-file URL of the bridge.
-const std::wstring ComponentVersion = L"/structural/project/{projectId}/suite/{suiteId}/{version}";
-const std::wstring ComponentFamilyTypes =
+inline constexpr wchar_t ComponentVersion[] =
+    L"/structural/project/{projectId}/suite/{suiteId}/{version}";
+inline constexpr wchar_t ComponentFamilyTypes[] =
     L"/structural/project/{projectId}/suite/{suiteId}/family_types";
-const std::wstring ComponentFamilyInfo =
+inline constexpr wchar_t ComponentFamilyInfo[] =
     L"/structural/project/{projectId}/suite/{suiteId}/{version}/family/info";
-const std::wstring ComponentXml = L"/structural/project/{projectId}/suite/{suiteId}/detail/xml";
-const std::wstring ComponentExists = L"/structural/project/{projectId}/subject/suite/{id}/exist";
-const std::wstring ComponentUpload = L"/structural/v2/project/{projectId}/suite/upload";
-const std::wstring ComponentUpgrade = L"/structural/project/{projectId}/suite/{suiteId}/upgrade";
-const std::wstring ComponentSuite = L"/structural/project/{projectId}/suite/{suiteId}";
-const std::wstring LocalComponents = L"/structural/project/{projectId}/suite/local";
+inline constexpr wchar_t ComponentXml[] =
+    L"/structural/project/{projectId}/suite/{suiteId}/detail/xml";
+inline constexpr wchar_t ComponentExists[] =
+    L"/structural/project/{projectId}/subject/suite/{id}/exist";
+inline constexpr wchar_t ComponentUpload[] = L"/structural/v2/project/{projectId}/suite/upload";
+inline constexpr wchar_t ComponentUpgrade[] =
+    L"/structural/project/{projectId}/suite/{suiteId}/upgrade";
+inline constexpr wchar_t ComponentSuite[] = L"/structural/project/{projectId}/suite/{suiteId}";
+inline constexpr wchar_t LocalComponents[] = L"/structural/project/{projectId}/suite/local";
 
 // ===== Issues ================================================================================
-const std::wstring Issue = L"/issue";
-const std::wstring IssuesByDatasetIds = L"/issue/detail/bydatasetids";
-const std::wstring IssuesByTeamId = L"/issue/detail/{teamId}/byteamid";
-const std::wstring IssueClose = L"/issue/close";
-const std::wstring IssueDeal = L"/issue/deal";
-const std::wstring IssueReopen = L"/issue/reopen";
-const std::wstring IssueSolve = L"/issue/solve";
-const std::wstring IssueSubmit = L"/issue/submit";
+inline constexpr wchar_t Issue[] = L"/issue";
+inline constexpr wchar_t IssuesByDatasetIds[] = L"/issue/detail/bydatasetids";
+inline constexpr wchar_t IssuesByTeamId[] = L"/issue/detail/{teamId}/byteamid";
+inline constexpr wchar_t IssueClose[] = L"/issue/close";
+inline constexpr wchar_t IssueDeal[] = L"/issue/deal";
+inline constexpr wchar_t IssueReopen[] = L"/issue/reopen";
+inline constexpr wchar_t IssueSolve[] = L"/issue/solve";
+inline constexpr wchar_t IssueSubmit[] = L"/issue/submit";
 
 // ===== Messages ==============================================================================
-const std::wstring Messages = L"/messages";
-const std::wstring MessageMark = L"/messages/{type}/{messageId}/mark/{status}";
+inline constexpr wchar_t Messages[] = L"/messages";
+inline constexpr wchar_t MessageMark[] = L"/messages/{type}/{messageId}/mark/{status}";
 
 // ===== Shares and permission resources =======================================================
-const std::wstring PermissionQuery = L"/permission/query";
-const std::wstring ShareContents = L"/share/contents";
-const std::wstring ShareRecords = L"/share/records";
-const std::wstring Teams = L"/teams";
+inline constexpr wchar_t PermissionQuery[] = L"/permission/query";
+inline constexpr wchar_t ShareContents[] = L"/share/contents";
+inline constexpr wchar_t ShareRecords[] = L"/share/records";
+inline constexpr wchar_t Teams[] = L"/teams";
 
 }  // namespace Endpoint
 

@@ -5,6 +5,7 @@
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/RequestCore.h"
+#include "webservice/ServiceAnswer.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
@@ -16,37 +17,34 @@ namespace {
 
 using web::http::methods;
 
-// Datasets by modelling id, asked with a JSON array of the one id.
-const std::wstring kDatasetsByModelingId = L"/dataset/modelingid";
-// One dataset record; its envelope carries the mark.
-const std::wstring kDatasetV2 = L"/v2/dataSets/{dataSetId}";
-
-// A GET whose 200 answer is read whole as JSON; false (with the status line) on another status.
-bool GetJson(ErrorCode& err, const std::wstring& serviceKey, const std::wstring& path,
-             const std::wstring& logName, web::json::value& body) {
-    const auto response = ServiceRequest(serviceKey, methods::GET, path).Send(err);
-    if (!CheckStatus(response, logName)) {
-        return false;
-    }
-    body = ReadJson(response);
-    return true;
+// A GET under `serviceKey`.
+web::http::http_response SendGet(ErrorCode& err, const std::wstring& serviceKey,
+                                 const std::wstring& path) {
+    return ServiceRequest(serviceKey, methods::GET, path).Send(err);
 }
+
+// A marked answer's "data"; the status line for a 200 answer without them.
+constexpr AnswerRule kMarkedDataAnswer{
+    true, true, AnswerMark::Code, kSuccessMark, AnswerMember::Data, RefusalLog::StatusLine};
+// The same, nothing logged when a 200 answer lacks them.
+constexpr AnswerRule kQuietMarkedDataAnswer{true, true, AnswerMark::Code, kSuccessMark,
+                                            AnswerMember::Data};
 
 // POST [modelingId] to the modelling-id lookup; the answer's "data" on status 200. A 200 answer
 // without "data" throws the REST SDK's json_exception to the caller's frame, as does reading a
 // "data" that is not an array.
 bool PostModelingIdLookup(ErrorCode& err, const std::string& modelingId, int& status,
                           web::json::value& data) {
-    const auto body = web::json::value::array({JsonString(utils::toWstring(modelingId))});
-    const auto response =
-        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(kDatasetsByModelingId))
-            .Body(body)
-            .Send(err);
-    status = response.status_code();
-    if (status != web::http::status_codes::OK) {
+    const auto response = ServiceRequest(ServiceKey::Project, methods::POST,
+                                         RequestPath(Endpoint::DatasetsByModelingId))
+                              .Body(JsonArray({JsonString(utils::toWstring(modelingId))}))
+                              .Send(err);
+    const auto answer = ReadAnswer(response, Answer::QuietWholeBody);
+    status = answer.Status();
+    if (!answer) {
         return false;
     }
-    data = ReadJson(response).at(ZSTR("data"));
+    data = answer.Body().at(ZSTR("data"));
     return true;
 }
 
@@ -70,10 +68,9 @@ web::json::value DatasetCreationBody(const http::ZELHTTPPayloadDataSet& request)
     return JsonObject(members);
 }
 
-void LogAuthorizationArgument(const wchar_t* argument) {
-    ILogManager::Get()->Error(
-        std::wstring(L"[ZELSDK]IsProjectConfigCanBeChangedByUser未正常执行：") + argument +
-        L"为空");
+// The argument check of the authorization query: its line only, nothing assigned.
+ArgumentRefusal AuthorizationArgumentRefusal(const wchar_t* argument) {
+    return {0, {}, {}, EmptyArgumentLine(L"[ZELSDK]IsProjectConfigCanBeChangedByUser", argument)};
 }
 
 }  // namespace
@@ -81,32 +78,31 @@ void LogAuthorizationArgument(const wchar_t* argument) {
 bool GetAllFoldersByProject(ErrorCode& err, const std::wstring& projectId,
                             std::vector<http::ZELHTTPPayloadFolder>& folders) {
     if (projectId.empty()) {
-        AssignGenericError(err, ErrorValue::FAILED, L"invalid projectId");
+        return RefuseArgument(err, {ErrorValue::FAILED, {}, L"invalid projectId"});
+    }
+    const auto path = RequestPath(Endpoint::FoldersByProject).Query(L"projectId", projectId).Text();
+    const auto answer = ReadAnswer(SendGet(err, ServiceKey::Project, path), Answer::WholeBody,
+                                   L"[ZELSDK]ZelWebService::GetAllFoldersByProject");
+    if (!answer) {
         return false;
     }
-    web::json::value body;
-    if (!GetJson(err, ServiceKey::Project,
-                 RequestPath(Endpoint::FoldersByProject).Query(L"projectId", projectId).Text(),
-                 L"[ZELSDK]ZelWebService::GetAllFoldersByProject", body)) {
-        return false;
-    }
-    ZelPayloadProcessor::CreatePayloadFoldersByJson(body, folders);
+    ZelPayloadProcessor::CreatePayloadFoldersByJson(answer.Payload(), folders);
     return true;
 }
 
 bool GetRootFolderOfProject(ErrorCode& err, const std::wstring& projectId,
                             http::ZELHTTPPayloadFolder& folder) {
     if (projectId.empty()) {
-        AssignGenericError(err, ErrorValue::INVALID_PARAMETER, L"invalid projectId");
+        return RefuseArgument(err, {ErrorValue::INVALID_PARAMETER, {}, L"invalid projectId"});
+    }
+    const auto path =
+        RequestPath(Endpoint::ProjectRootFolder).Fill(L"{projectId}", projectId).Text();
+    const auto answer = ReadAnswer(SendGet(err, ServiceKey::Project, path), Answer::WholeBody,
+                                   L"[ZELSDK]ZelWebService::GetRootFolderOfProject");
+    if (!answer) {
         return false;
     }
-    web::json::value body;
-    if (!GetJson(err, ServiceKey::Project,
-                 RequestPath(Endpoint::ProjectRootFolder).Fill(L"{projectId}", projectId).Text(),
-                 L"[ZELSDK]ZelWebService::GetRootFolderOfProject", body)) {
-        return false;
-    }
-    if (const auto* data = ZelPayloadProcessor::FindField(body, ZSTR("data"));
+    if (const auto* data = ZelPayloadProcessor::FindField(answer.Payload(), ZSTR("data"));
         data != nullptr && data->is_object()) {
         folder = ZelPayloadProcessor::CreatePayloadFolderByJson(*data);
     }
@@ -116,31 +112,31 @@ bool GetRootFolderOfProject(ErrorCode& err, const std::wstring& projectId,
 bool GetSubFoldersOfParentFolder(ErrorCode& err, const std::wstring& parentFolderId, bool recursive,
                                  std::vector<http::ZELHTTPPayloadFolder>& folders) {
     if (parentFolderId.empty()) {
-        AssignGenericError(err, ErrorValue::INVALID_PARAMETER, L"invalid parent folder id");
-        return false;
+        return RefuseArgument(err,
+                              {ErrorValue::INVALID_PARAMETER, {}, L"invalid parent folder id"});
     }
     const auto path = RequestPath(Endpoint::SubFolders)
                           .Fill(L"{folderId}", parentFolderId)
                           .Query(L"recursive", recursive ? L"true" : L"false")
                           .Text();
-    web::json::value body;
-    if (!GetJson(err, ServiceKey::Project, path,
-                 L"[ZELSDK]ZelWebService::GetSubFoldersOfParentFolder", body)) {
+    const auto answer = ReadAnswer(SendGet(err, ServiceKey::Project, path), Answer::WholeBody,
+                                   L"[ZELSDK]ZelWebService::GetSubFoldersOfParentFolder");
+    if (!answer) {
         return false;
     }
-    ZelPayloadProcessor::CreatePayloadFoldersByJson(body, folders);
+    ZelPayloadProcessor::CreatePayloadFoldersByJson(answer.Payload(), folders);
     return true;
 }
 
 bool GetDataSetsByFolder(ErrorCode& err, const std::wstring& folderId,
                          std::vector<http::ZELHTTPPayloadDataSet>& datasets) {
-    web::json::value body;
-    if (!GetJson(err, ServiceKey::Project,
-                 RequestPath(Endpoint::DatasetsByFolder).Query(L"folderId", folderId).Text(),
-                 L"[ZELSDK]ZelWebService::GetDataSetsByFolder", body)) {
+    const auto path = RequestPath(Endpoint::DatasetsByFolder).Query(L"folderId", folderId).Text();
+    const auto answer = ReadAnswer(SendGet(err, ServiceKey::Project, path), Answer::WholeBody,
+                                   L"[ZELSDK]ZelWebService::GetDataSetsByFolder");
+    if (!answer) {
         return false;
     }
-    ZelPayloadProcessor::CreatePayloadDataSetsByJson(body, datasets);
+    ZelPayloadProcessor::CreatePayloadDataSetsByJson(answer.Payload(), datasets);
     return true;
 }
 
@@ -151,28 +147,23 @@ bool GetDatasetsByStatus(ErrorCode& err, const std::wstring& projectId, const st
                           .Fill(L"{projectId}", projectId)
                           .Query(L"status", status)
                           .Text();
-    web::json::value body;
-    if (!GetJson(err, ServiceKey::Project, path, L"[ZELSDK]ZelWebService::GetDatasetsByStatus",
-                 body)) {
+    const auto answer = ReadAnswer(SendGet(err, ServiceKey::Project, path), Answer::WholeBody,
+                                   L"[ZELSDK]ZelWebService::GetDatasetsByStatus");
+    if (!answer) {
         return false;
     }
-    ZelPayloadProcessor::CreateDatasetInfoByloadJson(body, datasets);
+    ZelPayloadProcessor::CreateDatasetInfoByloadJson(answer.Payload(), datasets);
     return true;
 }
 
 bool GetDatasetInfo(ErrorCode& err, const std::string& datasetId, DatasetInfo& info) {
-    const std::wstring logName = L"[ZELSDK]ZelWebService::GetDatasetInfo";
-    web::json::value body;
-    if (!GetJson(err, ServiceKey::Project,
-                 RequestPath(kDatasetV2).Fill(L"{dataSetId}", datasetId).Text(), logName, body)) {
+    const auto path = RequestPath(Endpoint::DatasetV2).Fill(L"{dataSetId}", datasetId).Text();
+    const auto answer = ReadAnswer(SendGet(err, ServiceKey::Project, path), kMarkedDataAnswer,
+                                   L"[ZELSDK]ZelWebService::GetDatasetInfo");
+    if (!answer) {
         return false;
     }
-    const auto* data = ZelPayloadProcessor::FindField(body, ZSTR("data"));
-    if (!HasSuccessMark(body) || data == nullptr) {
-        LogFailureCode(logName, web::http::status_codes::OK);
-        return false;
-    }
-    info = ZelPayloadProcessor::CreateDatasetInfosByJson(*data);
+    info = ZelPayloadProcessor::CreateDatasetInfosByJson(answer.Payload());
     return true;
 }
 
@@ -196,31 +187,31 @@ bool GetDatasetInfoByModelingId(ErrorCode& err, const std::string& modelingId, D
 bool CreateDataset(ErrorCode& err, const http::ZELHTTPPayloadDataSet& request,
                    http::ZELHTTPPayloadDataSet& created) {
     if (request.name.empty() || (request.folderId.empty() && request.teamId.empty())) {
-        AssignGenericError(err, ErrorValue::FAILED, L"GenericError", L"Invalid name or teamId");
-        return false;
+        return RefuseArgument(err,
+                              {ErrorValue::FAILED, L"GenericError", L"Invalid name or teamId"});
     }
     const auto response =
         ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(Endpoint::DatasetsV2))
             .Body(DatasetCreationBody(request))
             .Send(err);
-    web::json::value data;
-    if (!ExtractSuccData(response, data)) {
+    const auto answer = ReadAnswer(response, Answer::Envelope);
+    if (!answer) {
         return false;
     }
-    created = ZelPayloadProcessor::CreatePayloadDataSetByJson(data);
+    created = ZelPayloadProcessor::CreatePayloadDataSetByJson(answer.Payload());
     return true;
 }
 
 std::wstring getProjectIdByDataset(ErrorCode& err, const std::string& datasetId) {
-    web::json::value body;
-    if (!GetJson(err, ServiceKey::Project,
-                 RequestPath(Endpoint::FolderHasDataset)
-                     .Query(L"datasetId", utils::Utf8ToUnicode(datasetId))
-                     .Text(),
-                 L"ZelWebService::getProjectIdByDataset", body)) {
+    const auto path = RequestPath(Endpoint::FolderHasDataset)
+                          .Query(L"datasetId", utils::Utf8ToUnicode(datasetId))
+                          .Text();
+    const auto answer = ReadAnswer(SendGet(err, ServiceKey::Project, path), Answer::WholeBody,
+                                   L"ZelWebService::getProjectIdByDataset");
+    if (!answer) {
         return std::wstring();
     }
-    return ZelPayloadProcessor::GetStringField(body, ZSTR("projectId"));
+    return ZelPayloadProcessor::GetStringField(answer.Payload(), ZSTR("projectId"));
 }
 
 std::wstring getProjectIdByModelingId(ErrorCode& err, const std::string& modelingId) {
@@ -242,26 +233,24 @@ std::wstring getProjectIdByModelingId(ErrorCode& err, const std::string& modelin
 bool GetAuthorizationOfUserInProject(ErrorCode& err, web::json::value& permission,
                                      const std::wstring& projectId, const std::wstring& userId) {
     if (projectId.empty()) {
-        LogAuthorizationArgument(L"projectId");
-        return false;
+        return RefuseArgument(err, AuthorizationArgumentRefusal(L"projectId"));
     }
     if (userId.empty()) {
-        LogAuthorizationArgument(L"userId");
-        return false;
+        return RefuseArgument(err, AuthorizationArgumentRefusal(L"userId"));
     }
     const auto path = RequestPath(Endpoint::UserPermissionInProject)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{userId}", userId)
                           .Text();
-    web::json::value body;
-    if (!GetJson(err, ServiceKey::Authorization, path,
-                 L"[ZELSDK]ZelWebService::GetAuthorizationOfUserInProject", body)) {
+    const auto answer =
+        ReadAnswer(SendGet(err, ServiceKey::Authorization, path), kQuietMarkedDataAnswer,
+                   L"[ZELSDK]ZelWebService::GetAuthorizationOfUserInProject");
+    if (!answer.Read()) {
         return false;
     }
     // Any 200 counts as an answer; only a marked one replaces the permission document.
-    if (const auto* data = ZelPayloadProcessor::FindField(body, ZSTR("data"));
-        HasSuccessMark(body) && data != nullptr) {
-        permission = *data;
+    if (answer) {
+        permission = answer.Payload();
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "webservice/NetworkIssues.h"
 #include "webservice/NetworkVersions.h"
 #include "webservice/RequestCore.h"
+#include "webservice/ServiceAnswer.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
@@ -107,7 +108,7 @@ bool IssuedDatasetsBody(ErrorCode& err, const std::vector<IssuedDataSet>& datase
             {L"versionId", web::json::value::number(record.id)},
         }));
     }
-    body = web::json::value::array(elements);
+    body = JsonArray(std::move(elements));
     return true;
 }
 
@@ -129,15 +130,8 @@ web::json::value IssueBody(const IIssue& issue, web::json::value datasets) {
 
 // ----- Lists and actions ----------------------------------------------------------------------
 
-// The whole 200 body into `out`; true when its integer "code" is the issue service's mark.
-bool ReadIssueList(const web::http::http_response& response, const std::wstring& logName,
-                   web::json::value& out) {
-    if (!CheckStatus(response, logName)) {
-        return false;
-    }
-    out = ReadJson(response);
-    return ZelPayloadProcessor::GetIntegerField(out, ZSTR("code")) == kIssueSuccessMark;
-}
+// The actions' answer: the issue service's mark, nothing logged when it lacks it.
+constexpr AnswerRule kActionAnswer{true, true, AnswerMark::Code, kIssueSuccessMark};
 
 // One of the five actions: POST {"userId", "issueId", "memo"} to `path`.
 bool PostIssueAction(ErrorCode& err, const std::wstring& path, const std::wstring& operation,
@@ -151,15 +145,12 @@ bool PostIssueAction(ErrorCode& err, const std::wstring& path, const std::wstrin
         ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(path).Text())
             .Body(body)
             .Send(err);
-    if (!CheckStatus(response, L"[ZELSDK]ZelWebService::" + operation)) {
-        return false;
-    }
-    const auto answer = ReadJson(response);
-    if (HasSuccessMark(answer, kIssueSuccessMark)) {
-        return true;
+    const auto answer = ReadAnswer(response, kActionAnswer, L"[ZELSDK]ZelWebService::" + operation);
+    if (answer || !answer.Read()) {
+        return answer.Accepted();
     }
     AssignGenericError(err, ErrorValue::FAILED, kRefusedActionName,
-                       ZelPayloadProcessor::GetStringField(answer, ZSTR("msg")));
+                       ZelPayloadProcessor::GetStringField(answer.Body(), ZSTR("msg")));
     return false;
 }
 
@@ -167,8 +158,7 @@ bool PostIssueAction(ErrorCode& err, const std::wstring& path, const std::wstrin
 
 bool PostIssue(ErrorCode& err, IIssue& issue) {
     if (LacksRequiredText(issue)) {
-        AssignGenericError(err, ErrorValue::FAILED, L"PostIssue：参数输入有误!");
-        return false;
+        return RefuseArgument(err, {ErrorValue::FAILED, {}, L"PostIssue：参数输入有误!"});
     }
     web::json::value datasets;
     if (!IssuedDatasetsBody(err, issue.GetIssuedDataSets(), datasets)) {
@@ -178,36 +168,42 @@ bool PostIssue(ErrorCode& err, IIssue& issue) {
         ServiceRequest(ServiceKey::Project, methods::PUT, RequestPath(Endpoint::Issue).Text())
             .Body(IssueBody(issue, std::move(datasets)))
             .Send(err);
-    if (!CheckStatus(response, L"[ZELSDK]ZelWebService::PostIssue")) {
+    const auto answer =
+        ReadAnswer(response, Answer::WholeBody, L"[ZELSDK]ZelWebService::PostIssue");
+    if (!answer) {
         return false;
     }
-    http::ZELHTTPGenericResponse answer;
-    if (!ZelPayloadProcessor::ParseZELHTTPGenericResponse(ReadJson(response), answer)) {
+    http::ZELHTTPGenericResponse envelope;
+    if (!ZelPayloadProcessor::ParseZELHTTPGenericResponse(answer.Payload(), envelope)) {
         // An answer without a readable envelope counts as done.
         return true;
     }
-    return answer.code == kIssueSuccessMark;
+    return envelope.code == kIssueSuccessMark;
 }
 
 bool GetIssuesListByDataSetId(ErrorCode& err, const std::string& datasetId, int page,
                               web::json::value& out) {
     if (datasetId.empty() || page < 0 || page > kMaxDatasetListPage) {
-        AssignGenericError(err, ErrorValue::FAILED, L"dsId is empty or page < 0 or page > 100");
-        return false;
+        return RefuseArgument(err,
+                              {ErrorValue::FAILED, {}, L"dsId is empty or page < 0 or page > 100"});
     }
     const auto path = RequestPath(Endpoint::IssuesByDatasetIds).Query(L"page", page).Text();
-    const auto response =
-        ServiceRequest(ServiceKey::Project, methods::POST, path)
-            .Body(web::json::value::array({JsonString(utils::toWstring(datasetId))}))
-            .Send(err);
-    return ReadIssueList(response, L"[ZELSDK]ZelWebService::GetIssuesListByDataSetId", out);
+    const auto response = ServiceRequest(ServiceKey::Project, methods::POST, path)
+                              .Body(JsonArray({JsonString(utils::toWstring(datasetId))}))
+                              .Send(err);
+    auto answer =
+        ReadAnswer(response, Answer::WholeBody, L"[ZELSDK]ZelWebService::GetIssuesListByDataSetId");
+    if (!answer) {
+        return false;
+    }
+    out = answer.TakePayload();
+    return GetIntegerField(out, ZSTR("code")) == kIssueSuccessMark;
 }
 
 bool GetIssuesListByTeamId(ErrorCode& err, const std::string& teamId, int page, bool skipVuderuda,
                            web::json::value& out) {
     if (teamId.empty() || page < 0) {
-        AssignGenericError(err, ErrorValue::FAILED, L"GetIssuesListByTeamId", L"参数错误");
-        return false;
+        return RefuseArgument(err, {ErrorValue::FAILED, L"GetIssuesListByTeamId", L"参数错误"});
     }
     const auto path = RequestPath(Endpoint::IssuesByTeamId)
                           .Fill(L"{teamId}", teamId)
@@ -215,7 +211,13 @@ bool GetIssuesListByTeamId(ErrorCode& err, const std::string& teamId, int page, 
                           .Query(L"skipVuderuda", skipVuderuda)
                           .Text();
     const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    return ReadIssueList(response, L"[ZELSDK]ZelWebService::GetIssuesListByTeamId", out);
+    auto answer =
+        ReadAnswer(response, Answer::WholeBody, L"[ZELSDK]ZelWebService::GetIssuesListByTeamId");
+    if (!answer) {
+        return false;
+    }
+    out = answer.TakePayload();
+    return GetIntegerField(out, ZSTR("code")) == kIssueSuccessMark;
 }
 
 bool CloseIssue(ErrorCode& err, const std::wstring& userId, int issueId, const std::wstring& memo) {

@@ -9,6 +9,7 @@
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkItemConfigs.h"
 #include "webservice/RequestCore.h"
+#include "webservice/ServiceAnswer.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
@@ -33,7 +34,8 @@ bool IsItemConfigType(ConfigType type) {
 bool WriteItemConfig(ErrorCode& err, const std::wstring& operation, const web::http::method& method,
                      const RequestPath& path, const std::wstring& document, ConfigType type) {
     const auto response = SendConfigEnvelope(err, operation, method, path, document, type);
-    return response && CheckStatus(*response, ConfigLogName(operation));
+    return response &&
+           ReadAnswer(*response, Answer::StatusOnly, ConfigLogName(operation)).Accepted();
 }
 
 // Takes a string member into `target`; anything else leaves it.
@@ -45,9 +47,14 @@ void TakeString(const web::json::value& object, const utility::string_t& name,
     }
 }
 
-void LogEmptyArgument(const std::wstring& argument) {
-    ILogManager::Get()->Error(L"[ZELSDK]UpdateProjectConfig未正常执行：" + argument + L"为空");
+// The argument check of the scope configuration: its line only, nothing assigned.
+ArgumentRefusal ScopeConfigArgumentRefusal(const wchar_t* argument) {
+    return {0, {}, {}, EmptyArgumentLine(L"[ZELSDK]UpdateProjectConfig", argument)};
 }
+
+// The scope configuration's answer: the status alone, nothing logged.
+constexpr AnswerRule kQuietStatusOnly{false, true, AnswerMark::None, kSuccessMark,
+                                      AnswerMember::None};
 
 }  // namespace
 
@@ -70,10 +77,12 @@ bool GetProjectItemConfig(ErrorCode& err, ProjectItemConfig& record, const std::
                           .Fill(L"{version}", utils::toWstring(version))
                           .Text();
     const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    if (!CheckStatus(response, ConfigLogName(L"GetProjectItemConfig"))) {
+    const auto answer =
+        ReadAnswer(response, Answer::WholeBody, ConfigLogName(L"GetProjectItemConfig"));
+    if (!answer) {
         return false;
     }
-    const auto body = ReadJson(response);
+    const auto& body = answer.Payload();
     const auto* data = FindField(body, ZSTR("data"));
     if (data != nullptr && data->is_object()) {
         TakeString(*data, ZSTR("scopeEntityId"), record.id);
@@ -86,8 +95,8 @@ bool UpdateProjectItemConfig(ErrorCode& err, const std::wstring& subItemId, Conf
                              int version, const std::wstring& document,
                              const std::wstring& projectId) {
     if (!IsItemConfigType(type)) {
-        AssignGenericError(err, ErrorValue::FAILED, L"UpdateProjectItemConfig::参数输入有误");
-        return false;
+        return RefuseArgument(err,
+                              {ErrorValue::FAILED, {}, L"UpdateProjectItemConfig::参数输入有误"});
     }
     const auto path = RequestPath(Endpoint::SubItemConfigVersion)
                           .Fill(L"{projectId}", projectId)
@@ -107,10 +116,12 @@ bool GetLatestConfigByProjectIdAndOwnerId(ErrorCode& err, std::vector<ProjectIte
                           .Fill(L"{configType}", GetConfigTypeName(type))
                           .Text();
     const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    if (!CheckStatus(response, ConfigLogName(L"GetLatestConfigByProjectIdAndOwnerId"))) {
+    const auto answer = ReadAnswer(response, Answer::WholeBody,
+                                   ConfigLogName(L"GetLatestConfigByProjectIdAndOwnerId"));
+    if (!answer) {
         return false;
     }
-    const auto body = ReadJson(response);
+    const auto& body = answer.Payload();
     const auto* data = FindField(body, ZSTR("data"));
     if (data == nullptr || !data->is_array()) {
         return true;
@@ -137,12 +148,10 @@ bool GetLatestConfigByProjectIdAndOwnerId(ErrorCode& err, std::vector<ProjectIte
 bool UpdateProjectConfig(ErrorCode& err, const std::wstring& configText,
                          const std::wstring& scopeEntityId, ConfigType type) {
     if (configText.empty()) {
-        LogEmptyArgument(L"configContent");
-        return false;
+        return RefuseArgument(err, ScopeConfigArgumentRefusal(L"configContent"));
     }
     if (scopeEntityId.empty()) {
-        LogEmptyArgument(L"projectId");
-        return false;
+        return RefuseArgument(err, ScopeConfigArgumentRefusal(L"projectId"));
     }
     const auto path = RequestPath(Endpoint::ScopeConfigOfType)
                           .Fill(L"{scope}", kProjectScope)
@@ -152,7 +161,7 @@ bool UpdateProjectConfig(ErrorCode& err, const std::wstring& configText,
     const auto response = ServiceRequest(ServiceKey::Project, methods::POST, path)
                               .Body(web::json::value::parse(toStringT(configText)))
                               .Send(err);
-    return response.status_code() == web::http::status_codes::OK;
+    return ReadAnswer(response, kQuietStatusOnly).Accepted();
 }
 
 }  // namespace ZelWebService

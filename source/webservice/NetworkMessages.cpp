@@ -1,12 +1,11 @@
 #include <string>
 #include <vector>
 
-#include "ZelLogging/ILogManager.h"
-#include "ZelNetwork/Sanitizer.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkMessages.h"
 #include "webservice/RequestCore.h"
+#include "webservice/ServiceAnswer.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
@@ -37,6 +36,10 @@ std::wstring MessagesPath(const std::wstring& status, const std::wstring& projec
     return path.Text();
 }
 
+// The mark 10000, the body logged when it lacks it.
+constexpr AnswerRule kMarkAnswer{
+    true, true, AnswerMark::Code, kSuccessMark, AnswerMember::Whole, RefusalLog::NotNormal};
+
 }  // namespace
 
 bool GetMessages(ErrorCode& err, const std::wstring& status, const std::wstring& projectId,
@@ -45,11 +48,12 @@ bool GetMessages(ErrorCode& err, const std::wstring& status, const std::wstring&
     const auto response = ServiceRequest(ServiceKey::Message, methods::GET,
                                          MessagesPath(status, projectId, datasetId))
                               .Send(err);
-    if (!CheckStatus(response, L"ZelWebService::GetMessages")) {
+    const auto answer = ReadAnswer(response, Answer::WholeBody, L"ZelWebService::GetMessages");
+    if (!answer) {
         return false;
     }
     // An answer without a "data" array still counts as read; the reader logs it.
-    ZelPayloadProcessor::CreateHttpMessagesByJson(ReadJson(response), out);
+    ZelPayloadProcessor::CreateHttpMessagesByJson(answer.Payload(), out);
     return true;
 }
 
@@ -60,17 +64,7 @@ bool MarkMessageByGivenStatus(ErrorCode& err, int messageId, const std::wstring&
                           .Fill(L"{messageId}", std::to_wstring(messageId))
                           .Fill(L"{status}", status);
     const auto response = ServiceRequest(ServiceKey::Message, methods::PUT, path).Send(err);
-    const std::wstring logName = L"ZelWebService::MarkMessageByGivenStatus";
-    if (!CheckStatus(response, logName)) {
-        return false;
-    }
-    const auto answer = ReadJson(response);
-    if (HasSuccessMark(answer)) {
-        return true;
-    }
-    ILogManager::Get()->Error(logName + L" - response is not normal: " +
-                              SanitizeText(fromStringT(answer.serialize())));
-    return false;
+    return ReadAnswer(response, kMarkAnswer, L"ZelWebService::MarkMessageByGivenStatus").Accepted();
 }
 
 }  // namespace ZelWebService

@@ -1,16 +1,14 @@
 #include <initializer_list>
-#include <optional>
 #include <string>
 
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
-#include "ZelLogging/ILogManager.h"
-#include "ZelNetwork/Sanitizer.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkAsync.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkModules.h"
 #include "webservice/RequestCore.h"
+#include "webservice/ServiceAnswer.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
@@ -23,7 +21,6 @@ namespace {
 using web::http::methods;
 using ZelPayloadProcessor::FindField;
 using ZelPayloadProcessor::GetBoolField;
-using ZelPayloadProcessor::GetIntegerField;
 using ZelPayloadProcessor::GetStringField;
 
 const std::wstring kVerdictAccepted = L"none";
@@ -36,45 +33,10 @@ std::wstring ModuleLogName(const std::wstring& operation) {
 bool RequiredTextsGiven(ErrorCode& err, std::initializer_list<const std::wstring*> requiredTexts) {
     for (const auto* text : requiredTexts) {
         if (text->empty()) {
-            AssignGenericError(err, ErrorValue::INVALID_PARAMETER, L"param is empty");
-            return false;
+            return RefuseArgument(err, {ErrorValue::INVALID_PARAMETER, {}, L"param is empty"});
         }
     }
     return true;
-}
-
-// The body of a 200 answer, read whatever its content type; otherwise the "- code:" line.
-std::optional<web::json::value> ModuleAnswer(const web::http::http_response& response,
-                                             const std::wstring& operation) {
-    if (!CheckStatus(response, ModuleLogName(operation))) {
-        return std::nullopt;
-    }
-    return ReadJsonAnyContentType(response);
-}
-
-// The two lines of a 200 answer that lacks what the operation reads. URL queries are left out
-// so that no signature reaches the log.
-void LogAbnormalAnswer(const std::wstring& operation, const web::json::value& body) {
-    const auto name = ModuleLogName(operation);
-    ILogManager::Get()->Error(name + L" - response is not normal: " +
-                              SanitizeText(fromStringT(body.serialize())));
-    LogFailureCode(name, web::http::status_codes::OK);
-}
-
-// The "data" member of a 200 answer (with `body` holding the whole answer); none, with the
-// failure lines, when the status is not 200 or the member is missing.
-const web::json::value* ModuleData(const web::http::http_response& response,
-                                   const std::wstring& operation,
-                                   std::optional<web::json::value>& body) {
-    body = ModuleAnswer(response, operation);
-    if (!body) {
-        return nullptr;
-    }
-    const auto* data = FindField(*body, ZSTR("data"));
-    if (data == nullptr) {
-        LogAbnormalAnswer(operation, *body);
-    }
-    return data;
 }
 
 std::wstring ModulePath(const std::wstring& pathTemplate, const std::wstring& spaceType,
@@ -123,13 +85,12 @@ bool GetModuleCategories(ErrorCode& err, ModuleCategoryData& root,
                           .Fill(L"{resourceType}", resourceType)
                           .Fill(L"{categoryTreeType}", categoryTreeType)
                           .Text();
-    std::optional<web::json::value> body;
-    const auto* data = ModuleData(ServiceRequest(ServiceKey::Module, methods::GET, path).Send(err),
-                                  operation, body);
-    if (data == nullptr) {
+    const auto answer = ReadAnswer(ServiceRequest(ServiceKey::Module, methods::GET, path).Send(err),
+                                   Answer::DataAnyType, ModuleLogName(operation));
+    if (!answer) {
         return false;
     }
-    ParseModuleCategory(root, *data);
+    ParseModuleCategory(root, answer.Payload());
     return true;
 }
 
@@ -150,14 +111,13 @@ bool IsModuleCanUpload(ErrorCode& err, const std::wstring& applicationType,
                                      {L"resource_type", JsonString(resourceType)},
                                      {L"target_module_uid", JsonString(targetModuleUid)}});
     const auto path = ModulePath(Endpoint::ModuleKpfFile, spaceType, spaceTypeParameter);
-    std::optional<web::json::value> body;
-    const auto* data =
-        ModuleData(ServiceRequest(ServiceKey::Module, methods::PUT, path).Body(request).Send(err),
-                   operation, body);
-    if (data == nullptr) {
+    const auto answer =
+        ReadAnswer(ServiceRequest(ServiceKey::Module, methods::PUT, path).Body(request).Send(err),
+                   Answer::DataAnyType, ModuleLogName(operation));
+    if (!answer) {
         return false;
     }
-    const auto verdict = GetStringField(*data, ZSTR("error_code"));
+    const auto verdict = GetStringField(answer.Payload(), ZSTR("error_code"));
     if (!verdict.empty() && verdict != kVerdictAccepted) {
         AssignRefusal(err, verdict);
     }
@@ -183,26 +143,23 @@ bool AddModuleToProject(ErrorCode& err, std::string& newModuleUid, const std::ws
     const auto request = JsonObject({{L"application_type", JsonString(applicationType)},
                                      {L"category_id", JsonString(categoryId)},
                                      {L"resource_type", JsonString(resourceType)},
-                                     {L"kpf_files", web::json::value::array({file})}});
+                                     {L"kpf_files", JsonArray({file})}});
     const auto path = ModulePath(Endpoint::ModuleKpfFiles, spaceType, spaceTypeParameter);
-    std::optional<web::json::value> body;
-    const auto* data =
-        ModuleData(ServiceRequest(ServiceKey::Module, methods::POST, path).Body(request).Send(err),
-                   operation, body);
-    if (data == nullptr) {
+    const auto answer =
+        ReadAnswer(ServiceRequest(ServiceKey::Module, methods::POST, path).Body(request).Send(err),
+                   WithShape(Answer::DataAnyType, IsJsonArray), ModuleLogName(operation));
+    if (!answer) {
         return false;
     }
-    if (!data->is_array()) {
-        LogAbnormalAnswer(operation, *body);
-        return false;
-    }
+    const auto* data = &answer.Payload();
     if (data->size() == 0) {
         return true;
     }
     const auto& first = data->as_array().at(0);
     const bool success = GetBoolField(first, ZSTR("success"));
-    newModuleUid = utils::toString(GetStringField(first, ZSTR("resource_id"))) + "&" +
-                   std::to_string(GetIntegerField(first, ZSTR("resource_version")));
+    newModuleUid =
+        utils::toString(GetStringField(first, ZSTR("resource_id"))) + "&" +
+        std::to_string(ZelPayloadProcessor::GetIntegerField(first, ZSTR("resource_version")));
     if (!success) {
         AssignRefusal(err, GetStringField(first, ZSTR("error_code")));
         return false;

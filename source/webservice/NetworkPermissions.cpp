@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <optional>
 
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
@@ -9,6 +8,7 @@
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkPermissions.h"
 #include "webservice/RequestCore.h"
+#include "webservice/ServiceAnswer.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
@@ -79,21 +79,18 @@ void RefuseFromBody(const std::wstring& logName, const web::json::value& body,
     response = ZelPayloadProcessor::CreateDatasetPermissionByString(fromStringT(body.serialize()));
 }
 
-// The body of a 200 answer carrying the success mark; none, with the refusal read into
-// `response`, otherwise.
-std::optional<web::json::value> MarkedPermissionAnswer(
-    const ErrorCode& err, const std::wstring& logName, const web::http::http_response& answer,
-    http::ZELHTTPAcquireDataSetUploadIdResponse& response) {
-    if (answer.status_code() != web::http::status_codes::OK) {
-        RefuseFromError(err, logName, answer.status_code(), response);
-        return std::nullopt;
+// The answer read by Answer::QuietMarkedBody; when refused, the refusal read into `response`, from
+// the error text or from the answer itself.
+ServiceAnswer ReadPermissionAnswer(const ErrorCode& err, const std::wstring& logName,
+                                   const web::http::http_response& answer,
+                                   http::ZELHTTPAcquireDataSetUploadIdResponse& response) {
+    auto read = ReadAnswer(answer, Answer::QuietMarkedBody, logName);
+    if (!read.Read()) {
+        RefuseFromError(err, logName, read.Status(), response);
+    } else if (!read) {
+        RefuseFromBody(logName, read.Body(), response);
     }
-    auto body = ReadJson(answer);
-    if (!HasSuccessMark(body)) {
-        RefuseFromBody(logName, body, response);
-        return std::nullopt;
-    }
-    return body;
+    return read;
 }
 
 void RefuseToken(int code, http::ZELHTTPAcquireDataSetUploadIdResponse& response) {
@@ -129,11 +126,11 @@ bool ApplyForWriteDataset(ErrorCode& err, const std::string& dataSetId, std::str
         RefuseFromError(err, logName, answer.status_code(), response);
         return false;
     }
-    web::json::value data;
+    const auto envelope = ReadAnswer(answer, Answer::Envelope);
     std::string grantedToken;
     int grantedMonitor = 0;
-    if (!ExtractSuccData(answer, data) ||
-        !ZelPayloadProcessor::ExtractTokenByJson(data, grantedToken, grantedMonitor)) {
+    if (!envelope || !ZelPayloadProcessor::ExtractTokenByJson(envelope.Payload(), grantedToken,
+                                                              grantedMonitor)) {
         RefuseToken(-1, response);
         return false;
     }
@@ -147,7 +144,7 @@ bool ApplyForReadDataset(ErrorCode& err, const std::string& dsId, std::string& t
     const std::wstring logName = L"ZelWebService::ApplyForReadDataset";
     RequestPath path(Endpoint::ApplyReadPermission);
     path.Fill(L"{dsId}", dsId).Query(L"ack", true);
-    const auto body = MarkedPermissionAnswer(
+    const auto body = ReadPermissionAnswer(
         err, logName, SendPermissionRequest(err, methods::POST, path), response);
     if (!body) {
         return false;
@@ -155,7 +152,7 @@ bool ApplyForReadDataset(ErrorCode& err, const std::string& dsId, std::string& t
     std::string grantedToken;
     int grantedMonitor = 0;
     // A marked answer without "data" throws the REST SDK's json_exception to the caller's frame.
-    if (!ZelPayloadProcessor::ExtractTokenByJson(body->at(ZSTR("data")), grantedToken,
+    if (!ZelPayloadProcessor::ExtractTokenByJson(body.Body().at(ZSTR("data")), grantedToken,
                                                  grantedMonitor)) {
         RefuseToken(kSuccessMark, response);
         return false;
@@ -185,13 +182,13 @@ bool GetDatasetEditToken(ErrorCode& err, const std::wstring& datasetId,
     const std::wstring logName = L"ZelWebService::GetDatasetEditToken";
     const auto answer =
         ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(Endpoint::DatasetEditTokens))
-            .Body(web::json::value::array({JsonString(datasetId)}))
+            .Body(JsonArray({JsonString(datasetId)}))
             .Send(err);
-    web::json::value data;
-    if (!ExtractSuccData(answer, data)) {
-        LogFailureCode(logName, answer.status_code());
+    const auto envelope = ReadAnswer(answer, Answer::EnvelopeWithStatusLine, logName);
+    if (!envelope) {
         return false;
     }
+    const auto& data = envelope.Payload();
     if (!data.is_array() || data.size() != 1) {
         const auto shape = DescribeShape(data);
         ILogManager::Get()->Error(logName + L" - response is not normal: " + shape);
@@ -210,20 +207,22 @@ bool ReleaseDatasetPermissionMonitor(ErrorCode& err, const std::string& token,
     const std::wstring logName = L"ZelWebService::ReleaseDatasetPermissionMonitor";
     const auto answer =
         SendPermissionRequest(err, methods::PUT, ReleasePath(utils::toWstring(token), L"false"));
-    return MarkedPermissionAnswer(err, logName, answer, response).has_value();
+    return ReadPermissionAnswer(err, logName, answer, response).Accepted();
 }
 
 bool ReleaseDatasetPermissionMonitorForce(ErrorCode& err, const std::wstring& token) {
     const std::wstring logName = L"ZelWebService::ReleaseDatasetPermissionMonitorForce";
-    const auto answer = SendPermissionRequest(err, methods::PUT, ReleasePath(token, L"true"));
-    const int status = answer.status_code();
-    if (status != web::http::status_codes::OK) {
+    const auto answer =
+        ReadAnswer(SendPermissionRequest(err, methods::PUT, ReleasePath(token, L"true")),
+                   Answer::QuietMarkedBody);
+    const int status = answer.Status();
+    if (!answer.Read()) {
         ILogManager::Get()->Error(logName + L" - code:" + utils::toWstring(status) +
                                   L"error message is: " + SanitizeText(err.GetErrorMessage()));
         return false;
     }
-    const auto body = ReadJson(answer);
-    if (!HasSuccessMark(body)) {
+    const auto& body = answer.Body();
+    if (!answer) {
         const auto text = logName + kNoMark + L", error message: " + DescribeShape(body);
         AssignHttpError(err, ErrorValue::HTTP_ERROR, text, L"", status,
                         ZelPayloadProcessor::GetIntegerField(body, ZSTR("code")));

@@ -6,6 +6,7 @@
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/RequestCore.h"
+#include "webservice/ServiceAnswer.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
@@ -17,16 +18,9 @@ namespace {
 
 using web::http::methods;
 
-// A GET of a project list answered by a bare array.
-bool ReadProjectList(ErrorCode& err, const std::wstring& path, const std::wstring& logName,
-                     std::vector<http::ZELHTTPPayloadProject>& projects) {
-    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    if (!CheckStatus(response, logName)) {
-        return false;
-    }
-    ZelPayloadProcessor::CreatePayloadProjectsByJson(ReadJson(response), projects);
-    return true;
-}
+// The sample list: the status line, then the envelope test with a line of its own.
+constexpr AnswerRule kSampleProjectsAnswer{true, true, AnswerMark::Envelope, kSuccessMark,
+                                           AnswerMember::Data};
 
 // The status text of a project status number; false for a number that names none.
 bool ProjectStatusText(int status, std::wstring& text) {
@@ -56,54 +50,64 @@ bool GetProject(ErrorCode& err, const std::wstring& projectId,
                 http::ZELHTTPPayloadProject& project) {
     const auto path = RequestPath(Endpoint::ProjectsV2).Segment(L"projectId", projectId).Text();
     const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    web::json::value data;
-    if (!ExtractSuccData(response, data)) {
+    const auto answer = ReadAnswer(response, Answer::Envelope);
+    if (!answer) {
         return false;
     }
-    project = ZelPayloadProcessor::CreatePayloadProjectByJson(data);
+    project = ZelPayloadProcessor::CreatePayloadProjectByJson(answer.Payload());
     return true;
 }
 
 bool GetAllProjects(ErrorCode& err, std::vector<http::ZELHTTPPayloadProject>& projects,
                     const std::string& scenario) {
-    return ReadProjectList(err, RequestPath(Endpoint::Projects).Query(L"scenario", scenario).Text(),
-                           L"[ZELSDK]ZelWebService::GetAllProjects", projects);
+    const auto path = RequestPath(Endpoint::Projects).Query(L"scenario", scenario).Text();
+    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
+    const auto answer =
+        ReadAnswer(response, Answer::WholeBody, L"[ZELSDK]ZelWebService::GetAllProjects");
+    if (!answer) {
+        return false;
+    }
+    ZelPayloadProcessor::CreatePayloadProjectsByJson(answer.Payload(), projects);
+    return true;
 }
 
 bool GetProjectByStatus(ErrorCode& err, const std::wstring& status,
                         std::vector<http::ZELHTTPPayloadProject>& projects) {
-    return ReadProjectList(err,
-                           RequestPath(Endpoint::ProjectsByStatus).Query(L"status", status).Text(),
-                           L"[ZELSDK]ZelWebService::GetProjectByStatus", projects);
+    const auto path = RequestPath(Endpoint::ProjectsByStatus).Query(L"status", status).Text();
+    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
+    const auto answer =
+        ReadAnswer(response, Answer::WholeBody, L"[ZELSDK]ZelWebService::GetProjectByStatus");
+    if (!answer) {
+        return false;
+    }
+    ZelPayloadProcessor::CreatePayloadProjectsByJson(answer.Payload(), projects);
+    return true;
 }
 
 bool GetSampleProjects(ErrorCode& err, std::vector<http::ZELHTTPPayloadProject>& projects) {
     const auto path = RequestPath(Endpoint::SampleProjectsV2).Text();
     const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    if (!CheckStatus(response, L"[ZELSDK]ZelWebService::GetSampleProjects")) {
+    const std::wstring logName = L"[ZELSDK]ZelWebService::GetSampleProjects";
+    const auto answer = ReadAnswer(response, kSampleProjectsAnswer, logName);
+    if (!answer) {
+        if (answer.Read()) {
+            ILogManager::Get()->Error(logName + L" - invalid response data: " +
+                                      ZelWebService::SanitizeText(err.GetErrorMessage()));
+        }
         return false;
     }
-    web::json::value data;
-    if (!ExtractSuccData(response, data)) {
-        ILogManager::Get()->Error(
-            L"[ZELSDK]ZelWebService::GetSampleProjects - invalid response data: " +
-            ZelWebService::SanitizeText(err.GetErrorMessage()));
-        return false;
-    }
-    ZelPayloadProcessor::CreatePayloadProjectsByJson(data, projects);
+    ZelPayloadProcessor::CreatePayloadProjectsByJson(answer.Payload(), projects);
     return true;
 }
 
 bool CreateProject(ErrorCode& err, const http::ZELHTTPPayloadProject& input,
                    http::ZELHTTPPayloadProject& created) {
     if (input.name.empty()) {
-        AssignGenericError(err, ErrorValue::FAILED, L"data.name is empty");
-        return false;
+        return RefuseArgument(err, {ErrorValue::FAILED, {}, L"data.name is empty"});
     }
     std::wstring statusText;
     if (!ProjectStatusText(input.status, statusText)) {
-        AssignGenericError(err, ErrorValue::FAILED, L"invalid projectStatus");
-        return false;
+        return RefuseArgument(err, {ErrorValue::FAILED, {}, L"invalid projectStatus"});
     }
     // Project creation reads the configured timeout afresh on every call.
     const std::chrono::seconds timeout(ZelConfigManager::Get()->httpTimeout());
@@ -112,19 +116,18 @@ bool CreateProject(ErrorCode& err, const http::ZELHTTPPayloadProject& input,
             .Body(ProjectCreationBody(input, statusText))
             .Timeout(timeout)
             .Send(err);
-    web::json::value data;
-    if (!ExtractSuccData(response, data)) {
-        LogFailureCode(L"[ZELSDK]ZelWebService::CreateProjectV2", response.status_code());
+    const auto answer = ReadAnswer(response, Answer::EnvelopeWithStatusLine,
+                                   L"[ZELSDK]ZelWebService::CreateProjectV2");
+    if (!answer) {
         return false;
     }
-    created = ZelPayloadProcessor::CreatePayloadProjectByJson(data);
+    created = ZelPayloadProcessor::CreatePayloadProjectByJson(answer.Payload());
     return true;
 }
 
 bool DeleteProject(ErrorCode& err, const std::wstring& projectId) {
     if (projectId.empty()) {
-        AssignGenericError(err, ErrorValue::FAILED, L"invalid projectId");
-        return false;
+        return RefuseArgument(err, {ErrorValue::FAILED, {}, L"invalid projectId"});
     }
     const auto path = RequestPath(Endpoint::ProjectsV2).Segment(L"projectId", projectId);
     const auto response = ServiceRequest(ServiceKey::Project, methods::DEL, path).Send(err);
@@ -135,10 +138,9 @@ bool GetResourceLimit(ErrorCode& err, http::ZELHTTPPayloadResourceLimit& limit) 
     const auto response =
         ServiceRequest(ServiceKey::Project, methods::GET, RequestPath(L"/resource/limit"))
             .Send(err);
-    if (!CheckStatus(response, L"[ZELSDK]ZelWebService::GetResourceLimit")) {
-        return false;
-    }
-    return ZelPayloadProcessor::CreateResourceLimitByJson(ReadJson(response), limit);
+    const auto answer =
+        ReadAnswer(response, Answer::WholeBody, L"[ZELSDK]ZelWebService::GetResourceLimit");
+    return answer && ZelPayloadProcessor::CreateResourceLimitByJson(answer.Payload(), limit);
 }
 
 }  // namespace ZelWebService

@@ -9,6 +9,7 @@
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkPublish.h"
 #include "webservice/RequestCore.h"
+#include "webservice/ServiceAnswer.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
@@ -20,14 +21,16 @@ namespace {
 
 using web::http::methods;
 
-// The viewing service's upload trigger.
-const std::wstring kTranslationTrigger = L"/v1/upload";
-
 // The status line followed by what the transport or the refusal left in `err`.
 void LogFailureWithMessage(const std::wstring& logName, int status, const ErrorCode& err) {
     ILogManager::Get()->Error(logName + L" - code:" + utils::toWstring(status) + L" message: " +
                               SanitizeText(err.GetErrorMessage()));
 }
+
+// The related datasets: the envelope test after a status read apart; a refused envelope logs
+// what it handed back (nothing: "null").
+constexpr AnswerRule kRelatedDatasetsAnswer{
+    false, true, AnswerMark::Envelope, kSuccessMark, AnswerMember::Data, RefusalLog::NotNormal};
 
 }  // namespace
 
@@ -40,10 +43,11 @@ bool MarkPublish(ErrorCode& err, const std::string& dsId, int version,
     const auto response = ServiceRequest(ServiceKey::Project, methods::POST, path)
                               .Body(JsonObject({{L"description", JsonString(description)}}))
                               .Send(err);
-    if (!CheckStatus(response, logName)) {
+    const auto answer = ReadAnswer(response, Answer::WholeBody, logName);
+    if (!answer) {
         return false;
     }
-    const auto body = ReadJson(response);
+    const auto& body = answer.Payload();
     if (const auto* data = ZelPayloadProcessor::FindField(body, ZSTR("data"));
         data != nullptr && data->is_boolean()) {
         return data->as_bool();
@@ -56,17 +60,18 @@ bool MarkPublish(ErrorCode& err, const std::string& dsId, int version,
 bool TriggerVistexTranslateWorkerByUploadJob(ErrorCode& err, const std::string& dsId, int dsVersion,
                                              const std::wstring& toType) {
     if (dsId.empty() || dsVersion < 0) {
-        AssignGenericError(err, ErrorValue::FAILED, L"dsId is empty or dsVersion < 0");
-        return false;
+        return RefuseArgument(err, {ErrorValue::FAILED, {}, L"dsId is empty or dsVersion < 0"});
     }
     const auto body = JsonObject({{L"dataSetId", JsonString(utils::Utf8ToUnicode(dsId))},
                                   {L"versionId", web::json::value::number(dsVersion)},
                                   {L"toType", JsonString(toType)}});
-    const auto response =
-        ServiceRequest(ServiceKey::VxProxy, methods::POST, RequestPath(kTranslationTrigger))
-            .Body(body)
-            .Send(err);
-    return CheckStatus(response, L"ZelWebService::TriggerVistexTranslateWorkerByUploadJob");
+    const auto response = ServiceRequest(ServiceKey::VxProxy, methods::POST,
+                                         RequestPath(Endpoint::TranslationTrigger))
+                              .Body(body)
+                              .Send(err);
+    return ReadAnswer(response, Answer::StatusOnly,
+                      L"ZelWebService::TriggerVistexTranslateWorkerByUploadJob")
+        .Accepted();
 }
 
 bool CreateFileDatasetRelationship(ErrorCode& err, const std::string& datasetId, int datasetVersion,
@@ -95,19 +100,17 @@ bool QueryFileRelatedDatasets(ErrorCode& err, const std::string& dwgId, int dwgV
                           .Fill(L"{dwgVersion}", utils::toWstring(dwgVersion))
                           .Text();
     const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    if (response.status_code() != web::http::status_codes::OK) {
-        LogFailureWithMessage(logName, response.status_code(), err);
+    const auto answer = ReadAnswer(response, kRelatedDatasetsAnswer, logName);
+    if (!answer.Read()) {
+        LogFailureWithMessage(logName, answer.Status(), err);
         return false;
     }
-    web::json::value data;
-    if (!ExtractSuccData(response, data)) {
-        ILogManager::Get()->Error(logName + L" - response is not normal: " +
-                                  SanitizeText(fromStringT(data.serialize())));
+    if (!answer) {
         return false;
     }
     // Read apart and appended whole, so that a repeated attempt never appends twice.
     std::vector<http::ZELHTTPRelatedDatasetInfo> related;
-    ZelPayloadProcessor::CreateRelatedDatasetsByJson(data, related);
+    ZelPayloadProcessor::CreateRelatedDatasetsByJson(answer.Payload(), related);
     result.insert(result.end(), std::make_move_iterator(related.begin()),
                   std::make_move_iterator(related.end()));
     return true;
@@ -115,9 +118,8 @@ bool QueryFileRelatedDatasets(ErrorCode& err, const std::string& dwgId, int dwgV
 
 bool DeleteFileByFileId(ErrorCode& err, const std::wstring& projectId, const std::wstring& fileId) {
     if (projectId.empty() || fileId.empty()) {
-        AssignGenericError(err, ErrorValue::INVALID_PARAMETER, L"ParameterError",
-                           L"projectId or fileId is empty.");
-        return false;
+        return RefuseArgument(err, {ErrorValue::INVALID_PARAMETER, L"ParameterError",
+                                    L"projectId or fileId is empty."});
     }
     const auto path = RequestPath(Endpoint::ProjectFile)
                           .Fill(L"{projectId}", projectId)

@@ -6,6 +6,7 @@
 #include "webservice/NetworkIssues.h"
 #include "webservice/NetworkShares.h"
 #include "webservice/RequestCore.h"
+#include "webservice/ServiceAnswer.h"
 
 namespace zel {
 namespace ZelWebService {
@@ -16,19 +17,12 @@ namespace {
 
 using web::http::methods;
 
-// POST `body` to `path` under "project"; the 200 answer as JSON, or false with the untagged
-// status line of `operation`.
-bool PostShareQuery(ErrorCode& err, const std::wstring& path, web::json::value body,
-                    const std::wstring& operation, web::json::value& answer) {
-    const auto response =
-        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(path).Text())
-            .Body(std::move(body))
-            .Send(err);
-    if (!CheckStatus(response, L"ZelWebService::" + operation)) {
-        return false;
-    }
-    answer = ReadJson(response);
-    return true;
+// A POST of `body` to `path` under "project".
+web::http::http_response SendShareQuery(ErrorCode& err, const std::wstring& path,
+                                        web::json::value body) {
+    return ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(path).Text())
+        .Body(std::move(body))
+        .Send(err);
 }
 
 }  // namespace
@@ -39,47 +33,50 @@ bool getResourceId(ErrorCode& err, const std::wstring& visitorId, ZELSubjectType
         {L"visitor", JsonString(visitorId)},
         {L"visitorType", JsonString(SubjectTypeToString(subjectType))},
     });
-    web::json::value answer;
-    if (!PostShareQuery(err, Endpoint::PermissionQuery, body, L"getResourceId", answer)) {
+    const auto answer = ReadAnswer(SendShareQuery(err, Endpoint::PermissionQuery, body),
+                                   Answer::WholeBody, L"ZelWebService::getResourceId");
+    if (!answer) {
         return false;
     }
-    resourceIds =
-        ZelPayloadProcessor::CreateResourceIdsByJson(answer, ResourceTypeToString(resourceType));
+    resourceIds = ZelPayloadProcessor::CreateResourceIdsByJson(answer.Payload(),
+                                                               ResourceTypeToString(resourceType));
     return true;
 }
 
 bool getShareContentById(ErrorCode& err, const std::wstring& shareRecordId,
                          std::vector<http::ZELHTTPShareContent>& contents) {
-    web::json::value answer;
-    if (!PostShareQuery(err, Endpoint::ShareContents,
-                        web::json::value::array({JsonString(shareRecordId)}),
-                        L"getShareContentById", answer)) {
+    const auto answer = ReadAnswer(
+        SendShareQuery(err, Endpoint::ShareContents, JsonArray({JsonString(shareRecordId)})),
+        Answer::WholeBody, L"ZelWebService::getShareContentById");
+    if (!answer) {
         return false;
     }
-    ZelPayloadProcessor::CreateShareContentsByJson(answer, contents);
+    ZelPayloadProcessor::CreateShareContentsByJson(answer.Payload(), contents);
     return true;
 }
 
 bool getShareRecordByTeamId(ErrorCode& err, const std::wstring& teamId,
                             std::vector<http::ZELHTTPShareRecord>& records) {
-    web::json::value answer;
-    if (!PostShareQuery(err, Endpoint::ShareRecords,
-                        JsonObject({{L"consumedId", JsonString(teamId)}}),
-                        L"getShareRecordByTeamId", answer)) {
+    const auto answer =
+        ReadAnswer(SendShareQuery(err, Endpoint::ShareRecords,
+                                  JsonObject({{L"consumedId", JsonString(teamId)}})),
+                   Answer::WholeBody, L"ZelWebService::getShareRecordByTeamId");
+    if (!answer) {
         return false;
     }
-    ZelPayloadProcessor::CreateShareRecordsByJson(answer, records);
+    ZelPayloadProcessor::CreateShareRecordsByJson(answer.Payload(), records);
     return true;
 }
 
 bool getTeamIdByFolderId(ErrorCode& err, const std::wstring& folderId, std::wstring& teamId) {
-    web::json::value answer;
-    if (!PostShareQuery(err, Endpoint::Teams,
-                        JsonObject({{L"linkedFolderId", JsonString(folderId)}}),
-                        L"getTeamIdByFolderId", answer)) {
+    const auto answer =
+        ReadAnswer(SendShareQuery(err, Endpoint::Teams,
+                                  JsonObject({{L"linkedFolderId", JsonString(folderId)}})),
+                   Answer::WholeBody, L"ZelWebService::getTeamIdByFolderId");
+    if (!answer) {
         return false;
     }
-    ZelPayloadProcessor::CreateTeamIdByJson(answer, teamId);
+    ZelPayloadProcessor::CreateTeamIdByJson(answer.Payload(), teamId);
     return true;
 }
 

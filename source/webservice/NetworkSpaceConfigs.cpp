@@ -9,6 +9,7 @@
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkSpaceConfigs.h"
 #include "webservice/RequestCore.h"
+#include "webservice/ServiceAnswer.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
@@ -68,11 +69,17 @@ bool PostSpaceConfig(ErrorCode& err, const std::wstring& projectId,
         ServiceRequest(ServiceKey::Project, methods::POST, SpaceConfigPath(projectId))
             .Body(document)
             .Send(err);
-    return CheckStatus(response, L"[ZELSDK]ZelWebService::" + operation);
+    return ReadAnswer(response, Answer::StatusOnly, L"[ZELSDK]ZelWebService::" + operation)
+        .Accepted();
 }
 
-void LogEmptyArgument(const std::wstring& operation, const std::wstring& argument) {
-    ILogManager::Get()->Error(L"[ZELSDK]" + operation + L"()未正常执行：" + argument + L"为空");
+// The line of an empty argument, with the error assigned only when a value is given.
+ArgumentRefusal EmptyArgumentRefusal(const std::wstring& operation, const wchar_t* argument,
+                                     int64_t value = 0, std::wstring message = {}) {
+    return {value,
+            {},
+            std::move(message),
+            EmptyArgumentLine(L"[ZELSDK]" + operation + L"()", argument)};
 }
 
 }  // namespace
@@ -102,9 +109,8 @@ std::wstring DefaultSpaceConfigDocument(const std::wstring& siteId, const std::w
 bool AddDefaultSpaceConfig(ErrorCode& err, const std::wstring& projectId) {
     const std::wstring operation = L"AddDefaultSpaceConfig";
     if (projectId.empty()) {
-        LogEmptyArgument(operation, L"projectId");
-        AssignGenericError(err, ErrorValue::FAILED, L"projectId is empty");
-        return false;
+        return RefuseArgument(err, EmptyArgumentRefusal(operation, L"projectId", ErrorValue::FAILED,
+                                                        L"projectId is empty"));
     }
     // One fresh id per space, outermost first.
     const auto siteId = utils::toWstring(uuid::newUUIDV4());
@@ -120,12 +126,10 @@ bool UpdateSpaceConfig(ErrorCode& err, const std::wstring& document,
                        const std::wstring& projectId) {
     const std::wstring operation = L"UpdateSpaceConfig";
     if (document.empty()) {
-        LogEmptyArgument(operation, L"spSpaceConfig");
-        return false;
+        return RefuseArgument(err, EmptyArgumentRefusal(operation, L"spSpaceConfig"));
     }
     if (projectId.empty()) {
-        LogEmptyArgument(operation, L"projectId");
-        return false;
+        return RefuseArgument(err, EmptyArgumentRefusal(operation, L"projectId"));
     }
     return PostSpaceConfig(err, projectId, web::json::value::parse(toStringT(document)), operation);
 }

@@ -6,6 +6,7 @@
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkSpecialties.h"
 #include "webservice/RequestCore.h"
+#include "webservice/ServiceAnswer.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
@@ -16,11 +17,6 @@ using namespace core;
 namespace {
 
 using web::http::methods;
-using web::http::status_codes;
-
-// The one path of the family without a leading "/": the request factory joins it to the base
-// URL of "project" as it is.
-const std::wstring kSpecialty = L"specialties";
 
 const std::wstring kGetSpecialtiesLog = L"[ZELSDK]ZelWebService::GetSpecialtiesInProject";
 const std::wstring kGetSpecialtyLog = L"[ZELSDK]ZelWebService::GetSpecialty";
@@ -29,35 +25,18 @@ const std::wstring kDeleteUserLog = L"[ZELSDK]ZelWebService::DeleteUserFromTeam"
 const std::wstring kCreateTeamLog = L"[ZELSDK]ZelWebService::CreateTeam";
 const std::wstring kGetTeamsLog = L"[ZELSDK]ZelWebService::GetTeamsInProject";
 
-// A 200 answer carrying the mark 10000; otherwise the failure line and false.
-bool AnsweredWithMark(const web::http::http_response& response, const std::wstring& logName,
-                      web::json::value& body) {
-    if (response.status_code() == status_codes::OK) {
-        body = ReadJson(response);
-        if (HasNumericSuccessMark(body, kSuccessMark)) {
-            return true;
-        }
-    }
-    LogFailureCode(logName, response.status_code());
-    return false;
-}
-
 // Adds or removes a team member: POST or DELETE of the team-user path.
 bool ChangeTeamMember(ErrorCode& err, const web::http::method& method, const std::wstring& teamId,
                       const std::wstring& userId, const std::wstring& logName) {
     const auto path =
         RequestPath(Endpoint::TeamUser).Fill(L"{teamId}", teamId).Fill(L"{userId}", userId).Text();
     const auto response = ServiceRequest(ServiceKey::Project, method, path).Send(err);
-    web::json::value body;
-    return AnsweredWithMark(response, logName, body);
+    return ReadAnswer(response, Answer::NumericMarkedBody, logName).Accepted();
 }
 
-// The id a creation answered with, on status 200; empty otherwise.
-std::wstring CreatedId(const web::http::http_response& response) {
-    if (response.status_code() != status_codes::OK) {
-        return std::wstring();
-    }
-    return NewIdInData(ReadJson(response)).value_or(std::wstring());
+// The id a creation answered with, once accepted; empty otherwise.
+std::wstring CreatedId(const ServiceAnswer& answer) {
+    return answer ? NewIdInData(answer.Payload()).value_or(std::wstring()) : std::wstring();
 }
 
 }  // namespace
@@ -69,13 +48,13 @@ bool GetSpecialtiesInProject(ErrorCode& err, const std::wstring& projectId,
     }
     const auto path = RequestPath(Endpoint::ProjectSpecialties).Fill(L"{projectId}", projectId);
     const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path.Text()).Send(err);
-    web::json::value body;
-    if (!AnsweredWithMark(response, kGetSpecialtiesLog, body)) {
+    const auto answer = ReadAnswer(response, Answer::NumericMarkedBody, kGetSpecialtiesLog);
+    if (!answer) {
         return false;
     }
     // A success without an array "data" throws the REST SDK's json_exception to the caller.
     std::vector<http::ZELHTTPPayloadSpecialty> read;
-    for (const auto& element : body.at(ZSTR("data")).as_array()) {
+    for (const auto& element : answer.Payload().at(ZSTR("data")).as_array()) {
         read.push_back(ZelPayloadProcessor::CreatePayloadSpecialtyByJson(element));
     }
     specialties = std::move(read);
@@ -84,13 +63,14 @@ bool GetSpecialtiesInProject(ErrorCode& err, const std::wstring& projectId,
 
 bool GetSpecialty(ErrorCode& err, const std::wstring& specialtyId,
                   http::ZELHTTPPayloadSpecialty& specialty) {
-    const auto path = RequestPath(kSpecialty).Segment(L"specialtyId", specialtyId).Text();
+    const auto path =
+        RequestPath(Endpoint::SpecialtyRecord).Segment(L"specialtyId", specialtyId).Text();
     const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    if (!CheckStatus(response, kGetSpecialtyLog)) {
+    const auto answer = ReadAnswer(response, Answer::WholeBody, kGetSpecialtyLog);
+    if (!answer) {
         return false;
     }
-    const auto body = ReadJson(response);
-    if (const auto* data = ZelPayloadProcessor::FindField(body, ZSTR("data"))) {
+    if (const auto* data = ZelPayloadProcessor::FindField(answer.Payload(), ZSTR("data"))) {
         specialty = ZelPayloadProcessor::CreatePayloadSpecialtyByJson(*data);
     }
     return true;
@@ -99,37 +79,36 @@ bool GetSpecialty(ErrorCode& err, const std::wstring& specialtyId,
 std::wstring CreateSpecialty(ErrorCode& err, const std::wstring& projectId,
                              const std::wstring& specialtyType, const std::wstring& specialtyName) {
     if (projectId.empty() || specialtyType.empty()) {
-        AssignGenericError(err, ErrorValue::FAILED, L"参数输入有误!");
+        RefuseArgument(err, {ErrorValue::FAILED, {}, L"参数输入有误!"});
         return std::wstring();
     }
     const auto body = JsonObject({{L"projectId", JsonString(projectId)},
                                   {L"type", JsonString(specialtyType)},
                                   {L"name", JsonString(specialtyName)}});
-    return CreatedId(
+    const auto response =
         ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(Endpoint::Specialties))
             .Body(body)
-            .Send(err));
+            .Send(err);
+    return CreatedId(ReadAnswer(response, Answer::QuietWholeBody));
 }
 
 bool AddUserToTeam(ErrorCode& err, const std::wstring& teamId, const std::wstring& userId) {
     if (teamId.empty() || userId.empty()) {
-        AssignGenericError(err, ErrorValue::FAILED, L"AddUserToTeam:参数输入有误");
-        return false;
+        return RefuseArgument(err, {ErrorValue::FAILED, {}, L"AddUserToTeam:参数输入有误"});
     }
     return ChangeTeamMember(err, methods::POST, teamId, userId, kAddUserLog);
 }
 
 bool DeleteUserFromTeam(ErrorCode& err, const std::wstring& teamId, const std::wstring& userId) {
     if (teamId.empty() || userId.empty()) {
-        AssignGenericError(err, ErrorValue::FAILED, L"DeleteUserFromTeam::参数输入有误");
-        return false;
+        return RefuseArgument(err, {ErrorValue::FAILED, {}, L"DeleteUserFromTeam::参数输入有误"});
     }
     return ChangeTeamMember(err, methods::DEL, teamId, userId, kDeleteUserLog);
 }
 
 std::wstring CreateTeam(ErrorCode& err, const std::wstring& name, const std::wstring& projectId) {
     if (name.empty() || projectId.empty()) {
-        AssignGenericError(err, ErrorValue::FAILED, L"name or projectId is empty.");
+        RefuseArgument(err, {ErrorValue::FAILED, {}, L"name or projectId is empty."});
         return std::wstring();
     }
     const auto body =
@@ -138,8 +117,7 @@ std::wstring CreateTeam(ErrorCode& err, const std::wstring& name, const std::wst
         ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(Endpoint::TeamsV2))
             .Body(body)
             .Send(err);
-    CheckStatus(response, kCreateTeamLog);
-    return CreatedId(response);
+    return CreatedId(ReadAnswer(response, Answer::WholeBody, kCreateTeamLog));
 }
 
 bool GetTeamsInProject(ErrorCode& err, const std::wstring& projectId,
@@ -147,10 +125,11 @@ bool GetTeamsInProject(ErrorCode& err, const std::wstring& projectId,
     teams.clear();
     const auto path = RequestPath(Endpoint::ProjectTeams).Fill(L"{projectId}", projectId).Text();
     const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    if (!CheckStatus(response, kGetTeamsLog)) {
+    const auto answer = ReadAnswer(response, Answer::WholeBody, kGetTeamsLog);
+    if (!answer) {
         return false;
     }
-    ZelPayloadProcessor::CreateTeamInfosByJson(ReadJson(response), teams);
+    ZelPayloadProcessor::CreateTeamInfosByJson(answer.Payload(), teams);
     return true;
 }
 
@@ -162,14 +141,12 @@ bool GetProjectFontDownloadUri(ErrorCode& err, const std::wstring& fontId,
                           .Text();
     const auto response =
         ServiceRequest(ServiceKey::Structure, methods::GET, path).TextBody(L"").Send(err);
-    if (response.status_code() != status_codes::OK) {
+    const auto answer = ReadAnswer(response, Answer::QuietWholeBody);
+    http::ZELHTTPPayloadFontUriAck ack;
+    if (!answer || !ZelPayloadProcessor::CreateFontUriAckByJson(answer.Payload(), ack)) {
         return false;
     }
-    http::ZELHTTPPayloadFontUriAck answer;
-    if (!ZelPayloadProcessor::CreateFontUriAckByJson(ReadJson(response), answer)) {
-        return false;
-    }
-    url = std::move(answer.data);
+    url = std::move(ack.data);
     return true;
 }
 
@@ -177,14 +154,12 @@ bool GetProjectFonts(ErrorCode& err, const std::wstring& projectId,
                      http::ZELHTTPPayloadFontInfoAck& fonts) {
     const auto path = RequestPath(Endpoint::ProjectFonts).Fill(L"{projectId}", projectId).Text();
     const auto response = ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err);
-    if (response.status_code() != status_codes::OK) {
+    const auto answer = ReadAnswer(response, Answer::QuietWholeBody);
+    http::ZELHTTPPayloadFontInfoAck ack;
+    if (!answer || !ZelPayloadProcessor::CreateFontInfoAckByJson(answer.Payload(), ack)) {
         return false;
     }
-    http::ZELHTTPPayloadFontInfoAck answer;
-    if (!ZelPayloadProcessor::CreateFontInfoAckByJson(ReadJson(response), answer)) {
-        return false;
-    }
-    fonts = std::move(answer);
+    fonts = std::move(ack);
     return true;
 }
 

@@ -3,14 +3,13 @@
 #include <utility>
 
 #include "ErrorValue.h"
-#include "ZelLogging/ILogManager.h"
-#include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebServiceUtils.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkAnswerFields.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkTemplates.h"
 #include "webservice/RequestCore.h"
+#include "webservice/ServiceAnswer.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
@@ -21,10 +20,6 @@ using namespace core;
 namespace {
 
 using web::http::methods;
-using web::http::status_codes;
-
-// The project templates of a user: created and listed here, deleted under "/{templateId}".
-const std::wstring kProjectTemplates = L"/project_templates";
 
 const std::wstring kGetAllTemplatesLog = L"[ZELSDK]ZelWebService::GetAllTemplatesOfProject";
 const std::wstring kAddTemplateLog = L"[ZELSDK]ZelWebService::AddTemplateToProject";
@@ -43,66 +38,37 @@ bool IsHeaderValue(const std::wstring& value) {
                         [](wchar_t c) { return (c < 0x20 && c != L'\t') || c == 0x7F; });
 }
 
-bool FailArgument(ErrorCode& err, int64_t value, const std::wstring& message) {
-    AssignGenericError(err, value, message);
-    return false;
-}
-
 // The answer checks of the sample-file operations: FAILED, nothing logged.
 bool FailAnswerShape(ErrorCode& err, const std::wstring& message) {
     AssignGenericError(err, ErrorValue::FAILED, L"GenericError", message);
     return false;
 }
 
-// A GET under "structure" whose 200 answer is read whatever its content type; its "data", or
-// null when it has none.
-bool GetStructureData(ErrorCode& err, const ServiceRequest& request, web::json::value& data) {
-    const auto response = request.Send(err);
-    if (response.status_code() != status_codes::OK) {
-        return false;
-    }
-    const auto body = ReadJsonAnyContentType(response);
-    data = ZelPayloadProcessor::GetFieldOrNull(body, ZSTR("data"));
-    return true;
-}
+// The sample-file answers: read whatever their content type says, nothing logged.
+constexpr AnswerRule kStructureAnswer{false, false};
 
-// A request to the project templates whose 200 answer carries the mark; otherwise the failure
-// line and false. `status` is the answer's status either way.
-bool ProjectTemplatesAnswer(ErrorCode& err, const ServiceRequest& request,
-                            const std::wstring& logName, web::json::value& body, int& status) {
-    const auto response = request.Send(err);
-    status = response.status_code();
-    if (status == status_codes::OK) {
-        body = ReadJson(response);
-        if (HasNumericSuccessMark(body, kSuccessMark)) {
-            return true;
-        }
-    }
-    LogFailureCode(logName, status);
-    return false;
-}
+// The name check's answer: "data" of a 200 answer read whatever its content type, the status
+// line for any refusal.
+constexpr AnswerRule kExistsAnswer{
+    true,         false, AnswerMark::None, kSuccessMark, AnswerMember::Data, RefusalLog::StatusLine,
+    IsJsonBoolean};
 
 }  // namespace
 
 bool GetAllTemplatesOfProject(ErrorCode& err, const std::wstring& projectId,
                               std::vector<TemplateInfo>& templates) {
     if (projectId.empty()) {
-        return FailArgument(err, ErrorValue::INVALID_PARAMETER, L"projectId is empty");
+        return RefuseArgument(err, {ErrorValue::INVALID_PARAMETER, {}, L"projectId is empty"});
     }
     const auto path =
         RequestPath(Endpoint::ProjectSamplePlates).Fill(L"{projectId}", projectId).Text();
     const auto response = ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err);
-    if (!CheckStatus(response, kGetAllTemplatesLog)) {
+    const auto answer =
+        ReadAnswer(response, WithShape(Answer::DataAnyType, IsJsonArray), kGetAllTemplatesLog);
+    if (!answer) {
         return false;
     }
-    const auto body = ReadJsonAnyContentType(response);
-    const auto* data = ZelPayloadProcessor::FindField(body, ZSTR("data"));
-    if (data == nullptr || !data->is_array()) {
-        ILogManager::Get()->Error(kGetAllTemplatesLog + L" - response is not normal: " +
-                                  SanitizeText(fromStringT(body.serialize())));
-        LogFailureCode(kGetAllTemplatesLog, response.status_code());
-        return false;
-    }
+    const auto* data = &answer.Payload();
     // Read whole before appending, so a retried attempt never adds a template twice.
     std::vector<TemplateInfo> read;
     ZelPayloadProcessor::AppendArray(*data, read, ZelPayloadProcessor::CreateTemplateInfoByJson);
@@ -114,7 +80,7 @@ bool GetAllTemplatesOfProject(ErrorCode& err, const std::wstring& projectId,
 bool AddTemplateToProject(ErrorCode& err, const std::wstring& projectId, const std::wstring& uri,
                           const std::wstring& name, const std::wstring& specialty, int64_t size) {
     if (projectId.empty()) {
-        return FailArgument(err, ErrorValue::INVALID_PARAMETER, L"projectId is empty");
+        return RefuseArgument(err, {ErrorValue::INVALID_PARAMETER, {}, L"projectId is empty"});
     }
     const auto path =
         RequestPath(Endpoint::ProjectSamplePlate).Fill(L"{projectId}", projectId).Text();
@@ -125,49 +91,44 @@ bool AddTemplateToProject(ErrorCode& err, const std::wstring& projectId, const s
                                   {L"uri", JsonString(uri)}});
     const auto response =
         ServiceRequest(ServiceKey::Structure, methods::POST, path).Body(body).Send(err);
-    return CheckStatus(response, kAddTemplateLog);
+    return ReadAnswer(response, Answer::StatusOnly, kAddTemplateLog).Accepted();
 }
 
 bool IsTemplateExistedInProject(ErrorCode& err, const std::wstring& templateName,
                                 const std::wstring& projectId) {
     if (templateName.empty() || projectId.empty()) {
-        return FailArgument(err, ErrorValue::INVALID_PARAMETER,
-                            L"templateName or projectId is empty");
+        return RefuseArgument(
+            err, {ErrorValue::INVALID_PARAMETER, {}, L"templateName or projectId is empty"});
     }
     const auto path = RequestPath(Endpoint::ProjectSamplePlateNameExist)
                           .Fill(L"{projectId}", projectId)
                           .Query(L"name", templateName)
                           .Text();
     const auto response = ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err);
-    if (response.status_code() == status_codes::OK) {
-        const auto body = ReadJsonAnyContentType(response);
-        const auto* data = ZelPayloadProcessor::FindField(body, ZSTR("data"));
-        if (data != nullptr && data->is_boolean()) {
-            return data->as_bool();
-        }
-    }
-    LogFailureCode(kTemplateExistsLog, response.status_code());
-    return false;
+    const auto answer = ReadAnswer(response, kExistsAnswer, kTemplateExistsLog);
+    return answer && answer.Payload().as_bool();
 }
 
 bool GetTemplateFilesOfDataset(ErrorCode& err, const std::wstring& datasetId,
                                const std::wstring& projectId, http::ZELHTTPTemplateFileInfo& info) {
     if (datasetId.empty() || projectId.empty()) {
-        return FailArgument(err, ErrorValue::INVALID_PARAMETER, L"datasetId or projectId is empty");
+        return RefuseArgument(
+            err, {ErrorValue::INVALID_PARAMETER, {}, L"datasetId or projectId is empty"});
     }
     if (!IsHeaderValue(projectId)) {
-        return FailArgument(err, ErrorValue::INVALID_PARAMETER,
-                            L"projectId is not a valid header value");
+        return RefuseArgument(
+            err, {ErrorValue::INVALID_PARAMETER, {}, L"projectId is not a valid header value"});
     }
     const auto path =
         RequestPath(Endpoint::DatasetSampleFiles).Fill(L"{datasetId}", datasetId).Text();
-    web::json::value data;
-    if (!GetStructureData(
-            err,
-            ServiceRequest(ServiceKey::Structure, methods::GET, path).Header(L"project", projectId),
-            data)) {
+    const auto answer = ReadAnswer(ServiceRequest(ServiceKey::Structure, methods::GET, path)
+                                       .Header(L"project", projectId)
+                                       .Send(err),
+                                   kStructureAnswer);
+    if (!answer) {
         return false;
     }
+    const auto data = ZelPayloadProcessor::GetFieldOrNull(answer.Payload(), ZSTR("data"));
     if (!data.is_array()) {
         return FailAnswerShape(err, kDataNotNormal);
     }
@@ -185,16 +146,18 @@ bool GetTemplateFilesOfDataset(ErrorCode& err, const std::wstring& datasetId,
 bool GetFileListOfTemplate(ErrorCode& err, const std::wstring& templateId,
                            http::ZELHTTPFileResourceInfo& info) {
     if (templateId.empty()) {
-        return FailArgument(err, ErrorValue::FAILED, L"templateId is empty");
+        return RefuseArgument(err, {ErrorValue::FAILED, {}, L"templateId is empty"});
     }
     const auto path = RequestPath(Endpoint::CommonTemplateResources)
                           .Query(L"templateId", templateId)
                           .Query(L"type", L"TEMPLATE_FILE")
                           .Text();
-    web::json::value data;
-    if (!GetStructureData(err, ServiceRequest(ServiceKey::Structure, methods::GET, path), data)) {
+    const auto answer = ReadAnswer(
+        ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err), kStructureAnswer);
+    if (!answer) {
         return false;
     }
+    const auto data = ZelPayloadProcessor::GetFieldOrNull(answer.Payload(), ZSTR("data"));
     if (!data.is_array() || data.size() != 1) {
         return FailAnswerShape(err, kDataNotNormal);
     }
@@ -205,17 +168,19 @@ bool GetFileListOfTemplate(ErrorCode& err, const std::wstring& templateId,
 bool GetFileUrlOfTemplate(ErrorCode& err, const std::wstring& resourceId,
                           const std::wstring& templateId, std::wstring& url) {
     if (resourceId.empty() || templateId.empty()) {
-        return FailArgument(err, ErrorValue::INVALID_PARAMETER,
-                            L"resourceId or templateId is empty");
+        return RefuseArgument(
+            err, {ErrorValue::INVALID_PARAMETER, {}, L"resourceId or templateId is empty"});
     }
     const auto path = RequestPath(Endpoint::CommonTemplateResourceUrl)
                           .Query(L"resourceId", resourceId)
                           .Query(L"templateId", templateId)
                           .Text();
-    web::json::value data;
-    if (!GetStructureData(err, ServiceRequest(ServiceKey::Structure, methods::GET, path), data)) {
+    const auto answer = ReadAnswer(
+        ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err), kStructureAnswer);
+    if (!answer) {
         return false;
     }
+    const auto data = ZelPayloadProcessor::GetFieldOrNull(answer.Payload(), ZSTR("data"));
     if (!data.is_string()) {
         return FailAnswerShape(err, kDataNotNormal);
     }
@@ -226,47 +191,45 @@ bool GetFileUrlOfTemplate(ErrorCode& err, const std::wstring& resourceId,
 std::wstring CreateTemplate(ErrorCode& err, const std::wstring& srcProjectId,
                             const std::wstring& templateName) {
     if (srcProjectId.empty() || templateName.empty()) {
-        AssignGenericError(err, ErrorValue::FAILED, L"CreateTemplate:参数输入有误");
+        RefuseArgument(err, {ErrorValue::FAILED, {}, L"CreateTemplate:参数输入有误"});
         return std::wstring();
     }
-    const auto request =
-        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(kProjectTemplates))
+    const auto response =
+        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(Endpoint::ProjectTemplates))
             .Body(JsonObject({{L"srcProjectId", JsonString(srcProjectId)},
-                              {L"templateName", JsonString(templateName)}}));
-    web::json::value body;
-    int status = 0;
-    if (ProjectTemplatesAnswer(err, request, kCreateTemplateLog, body, status)) {
-        if (auto id = NewIdInData(body)) {
-            return std::move(*id);
-        }
-        LogFailureCode(kCreateTemplateLog, status);
+                              {L"templateName", JsonString(templateName)}}))
+            .Send(err);
+    const auto answer = ReadAnswer(response, Answer::NumericMarkedBody, kCreateTemplateLog);
+    if (!answer) {
+        return std::wstring();
     }
+    if (auto id = NewIdInData(answer.Payload())) {
+        return std::move(*id);
+    }
+    LogFailureCode(kCreateTemplateLog, answer.Status());
     return std::wstring();
 }
 
 bool DeleteTemplate(ErrorCode& err, const std::wstring& templateId) {
-    const auto path = RequestPath(kProjectTemplates).Segment(L"templateId", templateId);
-    web::json::value body;
-    int status = 0;
-    if (!ProjectTemplatesAnswer(err, ServiceRequest(ServiceKey::Project, methods::DEL, path),
-                                kDeleteTemplateLog, body, status)) {
-        return false;
-    }
+    const auto path = RequestPath(Endpoint::ProjectTemplates).Segment(L"templateId", templateId);
+    const auto answer =
+        ReadAnswer(ServiceRequest(ServiceKey::Project, methods::DEL, path).Send(err),
+                   Answer::NumericMarkedBody, kDeleteTemplateLog);
     // A missing or non-boolean "data" throws the REST SDK's json_exception to the caller.
-    return body.at(ZSTR("data")).as_bool();
+    return answer && answer.Payload().at(ZSTR("data")).as_bool();
 }
 
 bool GetProjectTemplatesOfUser(ErrorCode& err,
                                std::vector<http::ZELHTTPPayloadTemplate>& templates) {
-    web::json::value body;
-    int status = 0;
-    if (!ProjectTemplatesAnswer(
-            err, ServiceRequest(ServiceKey::Project, methods::GET, RequestPath(kProjectTemplates)),
-            kProjectTemplatesLog, body, status)) {
+    const auto answer = ReadAnswer(
+        ServiceRequest(ServiceKey::Project, methods::GET, RequestPath(Endpoint::ProjectTemplates))
+            .Send(err),
+        Answer::NumericMarkedBody, kProjectTemplatesLog);
+    if (!answer) {
         return false;
     }
     // A missing or non-array "data" throws the REST SDK's json_exception to the caller.
-    const auto& elements = body.at(ZSTR("data")).as_array();
+    const auto& elements = answer.Payload().at(ZSTR("data")).as_array();
     std::vector<http::ZELHTTPPayloadTemplate> read;
     read.reserve(elements.size());
     for (const auto& element : elements) {

@@ -8,6 +8,7 @@
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkTransfer.h"
 #include "webservice/RequestCore.h"
+#include "webservice/ServiceAnswer.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
@@ -73,11 +74,11 @@ AnswerReader AuthorityReader(const AsyncOperation& operation, AnswerText answerT
 }
 
 // A refused argument: logged, FAILED in `err`, the handler told with 400.
-bool RefuseArgument(const AsyncOperation& operation, ErrorCode& err,
-                    const std::shared_ptr<ZelCallbackContext>& context,
-                    const std::wstring& message) {
-    ILogManager::Get()->Error(L"[" + operation.logName + L"] " + message);
-    AssignGenericError(err, ErrorValue::FAILED, L"GenericError", message);
+bool RefuseAsyncArgument(const AsyncOperation& operation, ErrorCode& err,
+                         const std::shared_ptr<ZelCallbackContext>& context,
+                         const std::wstring& message) {
+    RefuseArgument(err, {ErrorValue::FAILED, L"GenericError", message,
+                         L"[" + operation.logName + L"] " + message});
     ReportFailedStep(operation, context, web::http::status_codes::BadRequest, message, err);
     return false;
 }
@@ -92,7 +93,7 @@ bool SendAuthorityRequest(
     const std::function<std::shared_ptr<web::http::http_request>(const std::wstring&)>& makeRequest,
     AnswerText answerText) {
     if (const auto& emptyId = path.EmptyId()) {
-        return RefuseArgument(operation, err, context, *emptyId + L" is empty");
+        return RefuseAsyncArgument(operation, err, context, *emptyId + L" is empty");
     }
     return RunAsyncCall(operation, err, context, [&] {
         auto client = CreateClient(GetServiceBaseUrl(serviceKey));
@@ -103,11 +104,8 @@ bool SendAuthorityRequest(
 }
 
 web::json::value SeedArray(const std::vector<std::string>& seeds) {
-    auto array = web::json::value::array(seeds.size());
-    for (size_t i = 0; i < seeds.size(); ++i) {
-        array[i] = JsonString(utils::toWstring(seeds[i]));
-    }
-    return array;
+    return JsonArray(seeds,
+                     [](const std::string& seed) { return JsonString(utils::toWstring(seed)); });
 }
 
 }  // namespace
@@ -116,10 +114,10 @@ bool AcquireBatchDownloadAuthorityAsync(ErrorCode& err, const std::string& datas
                                         const std::vector<std::string>& seeds,
                                         std::shared_ptr<ZelCallbackContext> context) {
     if (seeds.empty()) {
-        return RefuseArgument(kBatchDownloadAuthority, err, context, L"seeds is empty");
+        return RefuseAsyncArgument(kBatchDownloadAuthority, err, context, L"seeds is empty");
     }
     if (datasetId.empty()) {
-        return RefuseArgument(kBatchDownloadAuthority, err, context, L"dataset id is empty");
+        return RefuseAsyncArgument(kBatchDownloadAuthority, err, context, L"dataset id is empty");
     }
     return SendAuthorityRequest(
         kBatchDownloadAuthority, err, context, ServiceKey::Project,
@@ -211,10 +209,9 @@ bool SignModuleUploadUrl(ErrorCode& err, const std::wstring& spaceType,
             .Fill(L"{spaceTypeParameter}", spaceTypeParameter)
             .Fill(L"{resourceType}", resourceType),
         [&](const std::wstring& path) {
-            auto body = web::json::value::array(1);
-            body[0] = JsonObject({{L"access_ctl", JsonString(L"private_ctl")},
-                                  {L"fileName", JsonString(fileName)},
-                                  {L"md5", JsonString(md5)}});
+            const auto body = JsonArray({JsonObject({{L"access_ctl", JsonString(L"private_ctl")},
+                                                     {L"fileName", JsonString(fileName)},
+                                                     {L"md5", JsonString(md5)}})});
             return CreateRequest(web::http::methods::POST, path, body);
         },
         DataMember(&web::json::value::is_array));

@@ -8,6 +8,7 @@
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkVersions.h"
 #include "webservice/RequestCore.h"
+#include "webservice/ServiceAnswer.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
@@ -30,30 +31,20 @@ ApiSite MetaSite(int line, const char* function) {
     return ApiSite{"NetworkProject", line, function};
 }
 
-// A version answer read into `result` on status 200; false otherwise, without a log.
-bool ReadVersionOn200(const web::http::http_response& response,
-                      http::ZELHTTPPayloadVersionMVD& result) {
-    if (response.status_code() != web::http::status_codes::OK) {
-        return false;
-    }
-    result = ZelPayloadProcessor::CreatePayloadVersionMVDByJson(ReadJson(response));
-    return true;
-}
-
+// The dataset id an operation cannot go without; true when it was refused.
 bool RefuseEmptyDatasetId(ErrorCode& err, const std::string& datasetId) {
-    if (!datasetId.empty()) {
-        return false;
-    }
-    AssignGenericError(err, ErrorValue::FAILED, L"GenericError", L"data.dataSetId is empty.");
-    return true;
+    return datasetId.empty() &&
+           !RefuseArgument(err, {ErrorValue::FAILED, L"GenericError", L"data.dataSetId is empty."});
 }
 
-web::json::value VersionIdsBody(const std::vector<int>& versionIds) {
-    auto body = web::json::value::array(versionIds.size());
-    for (size_t index = 0; index < versionIds.size(); ++index) {
-        body[index] = web::json::value::number(versionIds[index]);
+// A version answer read into `result` on status 200; false otherwise, without a log.
+bool ReadVersion(const web::http::http_response& response, http::ZELHTTPPayloadVersionMVD& result) {
+    const auto answer = ReadAnswer(response, Answer::QuietWholeBody);
+    if (!answer) {
+        return false;
     }
-    return body;
+    result = ZelPayloadProcessor::CreatePayloadVersionMVDByJson(answer.Payload());
+    return true;
 }
 
 }  // namespace
@@ -77,8 +68,7 @@ bool CreateVersionWithMetaInfo(ErrorCode& err, const std::string& datasetId, int
                                   {L"description", JsonString(publish ? description : L"")}});
     const auto response =
         ServiceRequest(ServiceKey::Project, methods::POST, path).Body(body).Send(err);
-    return response.status_code() == web::http::status_codes::OK &&
-           HasSuccessMark(ReadJson(response));
+    return ReadAnswer(response, Answer::QuietMarkedBody).Accepted();
 }
 
 bool CreateVersion(ErrorCode& err, const http::ZELHTTPPayloadVersionMVD& request,
@@ -90,10 +80,10 @@ bool CreateVersion(ErrorCode& err, const http::ZELHTTPPayloadVersionMVD& request
                           .Fill(L"{dsId}", request.dataSetId)
                           .Query(L"sourceFile", request.dataSetSourceFile)
                           .Text();
-    return ReadVersionOn200(ServiceRequest(ServiceKey::Project, methods::PUT, path)
-                                .Body(web::json::value::object())
-                                .Send(err),
-                            result);
+    return ReadVersion(ServiceRequest(ServiceKey::Project, methods::PUT, path)
+                           .Body(web::json::value::object())
+                           .Send(err),
+                       result);
 }
 
 bool CreateVersionByWisp(ErrorCode& err, const std::string& datasetId,
@@ -108,8 +98,8 @@ bool CreateVersionByWisp(ErrorCode& err, const std::string& datasetId,
                           .Text();
     const auto body = JsonObject({{L"length", web::json::value::number(length)},
                                   {L"version", web::json::value::number(version)}});
-    return ReadVersionOn200(
-        ServiceRequest(ServiceKey::Project, methods::PUT, path).Body(body).Send(err), result);
+    return ReadVersion(ServiceRequest(ServiceKey::Project, methods::PUT, path).Body(body).Send(err),
+                       result);
 }
 
 std::wstring GetDatasetMeta(ErrorCode& err, DatasetMetaKey key, const std::wstring& versionId) {
@@ -121,7 +111,7 @@ std::wstring GetDatasetMeta(ErrorCode& err, DatasetMetaKey key, const std::wstri
                                   .Text();
             const auto response =
                 ServiceRequest(ServiceKey::Project, methods::GET, path).CachedTimeout().Send(err);
-            if (!CheckStatus(response, L"[ZELSDK]IVersion::GetDatasetMeta")) {
+            if (!ReadAnswer(response, Answer::StatusOnly, L"[ZELSDK]IVersion::GetDatasetMeta")) {
                 return std::wstring();
             }
             return utils::Utf8ToUnicode(response.extract_utf8string(true).get());
@@ -138,7 +128,8 @@ bool UpsertDatasetMeta(ErrorCode& err, DatasetMetaKey key, const std::wstring& v
                     .Body(JsonObject({{DatasetMetaKeyToString(key), JsonString(value)}}))
                     .CachedTimeout()
                     .Send(err);
-            return CheckStatus(response, L"IVersion::UpsertDatasetMeta");
+            return ReadAnswer(response, Answer::StatusOnly, L"IVersion::UpsertDatasetMeta")
+                .Accepted();
         });
 }
 
@@ -146,23 +137,23 @@ bool GetDatasetVersionAccordingMVD(ErrorCode& err, const std::string& mvd,
                                    const std::vector<int>& versionIds,
                                    std::vector<http::ZELHTTPDatasetBaseInfo>& result) {
     if (mvd.empty()) {
-        ILogManager::Get()->Error(
-            L"ZelWebService::GetDatasetVersionAccordingMVD()未正常执行：MVDCondition为空");
-        AssignGenericError(err, ErrorValue::FAILED, L"GenericError", L"mvd is invalid");
-        return false;
+        return RefuseArgument(err,
+                              {ErrorValue::FAILED, L"GenericError", L"mvd is invalid",
+                               EmptyArgumentLine(L"ZelWebService::GetDatasetVersionAccordingMVD()",
+                                                 L"MVDCondition")});
     }
     const auto path = RequestPath(Endpoint::VersionsByIds).Query(L"mvd", mvd).Text();
     const auto response = ServiceRequest(ServiceKey::Project, methods::POST, path)
-                              .Body(VersionIdsBody(versionIds))
+                              .Body(JsonArray(versionIds, JsonInteger))
                               .Send(err);
-    web::json::value data;
-    if (!ExtractSuccData(response, data)) {
-        LogFailureCode(L"ZelWebService::GetDatasetVersionAccordingMVD", response.status_code());
+    const auto answer = ReadAnswer(response, Answer::EnvelopeWithStatusLine,
+                                   L"ZelWebService::GetDatasetVersionAccordingMVD");
+    if (!answer) {
         return false;
     }
     // Read apart and appended whole, so that a repeated attempt never appends twice.
     std::vector<http::ZELHTTPDatasetBaseInfo> entries;
-    ZelPayloadProcessor::CreateDatasetBaseInfosByJson(data, entries);
+    ZelPayloadProcessor::CreateDatasetBaseInfosByJson(answer.Payload(), entries);
     result.insert(result.end(), std::make_move_iterator(entries.begin()),
                   std::make_move_iterator(entries.end()));
     return true;
@@ -171,10 +162,9 @@ bool GetDatasetVersionAccordingMVD(ErrorCode& err, const std::string& mvd,
 bool GetDatasetVersionByMvd(ErrorCode& err, http::ZELHTTPPayloadVersionMVD& result,
                             const std::string& datasetId, int version, const std::string& mvd) {
     if (datasetId.empty()) {
-        ILogManager::Get()->Error(L"[ZELSDK][ZelWebService::GetDatasetVersionByMvd] invalid input");
-        AssignHttpError(err, ErrorValue::HTTP_ERROR, L"Invalid argument", L"datasetId is empty",
-                        400, 0);
-        return false;
+        return RefuseArgument(
+            err, {ErrorValue::HTTP_ERROR, L"Invalid argument", L"datasetId is empty",
+                  L"[ZELSDK][ZelWebService::GetDatasetVersionByMvd] invalid input", 400});
     }
     const bool latest = version < 0;
     const auto path = RequestPath(Endpoint::DatasetVersionByMvd)
@@ -185,10 +175,12 @@ bool GetDatasetVersionByMvd(ErrorCode& err, http::ZELHTTPPayloadVersionMVD& resu
                           .Text();
     const auto response =
         ServiceRequest(ServiceKey::Project, methods::GET, path).CachedTimeout().Send(err);
-    if (!CheckStatus(response, L"[ZELSDK]ZelWebService::GetDatasetVersionByMvd")) {
+    const auto answer =
+        ReadAnswer(response, Answer::WholeBody, L"[ZELSDK]ZelWebService::GetDatasetVersionByMvd");
+    if (!answer) {
         return false;
     }
-    result = ZelPayloadProcessor::CreatePayloadVersionMVDByJson(ReadJson(response));
+    result = ZelPayloadProcessor::CreatePayloadVersionMVDByJson(answer.Payload());
     return true;
 }
 

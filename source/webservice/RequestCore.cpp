@@ -296,16 +296,6 @@ web::json::value ReadJsonAnyContentType(const web::http::http_response& response
     return response.extract_json(true).get();
 }
 
-bool HasSuccessMark(const web::json::value& body, int mark) {
-    if (!body.is_object()) {
-        return false;
-    }
-    const auto& members = body.as_object();
-    const auto code = members.find(toStringT(JsonKey::Code));
-    return code != members.end() && code->second.is_integer() &&
-           code->second.as_number().is_int32() && code->second.as_number().to_int32() == mark;
-}
-
 }  // namespace core
 }  // namespace ZelWebService
 }  // namespace zel

@@ -3,13 +3,14 @@
 // The request core of the web service layer, internal to the library: every synchronous
 // operation of ZelWebService (declared per family in Network<Family>.h, defined in
 // Network<Family>.cpp) is a few lines over these steps:
-//   argument check         AssignGenericError / AssignHttpError, return false
+//   argument check         RefuseArgument(err, {value, name, message, line}) (ServiceAnswer.h)
 //   base URL, client       ServiceRequest(key, method, path) [.Timeout(..) / .CachedTimeout()]
 //   path                   RequestPath(template).Fill(..).Segment(..).Query(..).Text()
-//   body                   ServiceRequest::Body(JsonObject({...})) or ::TextBody(text)
+//   body                   ServiceRequest::Body(JsonObject({...}) / JsonArray(..)) or ::TextBody
 //   request, send          ServiceRequest::Send(err)
 //   status test            CheckStatus(response, L"[ZELSDK]ZelWebService::Op")
-//   answer, envelope       ReadJson / ReadJsonAnyContentType, HasSuccessMark, ExtractSuccData
+//   answer, envelope       ReadAnswer(response, rule, logName) with the operation's AnswerRule
+//                          (ServiceAnswer.h): status, content type, mark, member, failure lines
 //   reading                a ZelPayloadProcessor reader
 // Nothing here is exported from the shared library.
 
@@ -156,9 +157,8 @@ void LogFailureCode(const std::wstring& logName, int status);
 // in ReadJson, so a non-JSON answer throws its http_exception.
 web::json::value ReadJson(const web::http::http_response& response);
 web::json::value ReadJsonAnyContentType(const web::http::http_response& response);
-// Answer (b): the body is an object whose "code" is an integer equal to `mark`.
-bool HasSuccessMark(const web::json::value& body, int mark = kSuccessMark);
-// Answer (c) is the network library's ExtractSuccData(response, data).
+// The success mark ("code" an integer equal to 10000) and the envelope test are the network
+// library's HasSuccessMark and ExtractSuccData; ServiceAnswer.h applies them by rule.
 
 }  // namespace core
 }  // namespace ZelWebService

@@ -55,8 +55,8 @@ void ReadProjectFamily(const web::json::value& body) {
 
 // The request core's envelope test on any parsed body, with the default success mark and with 0.
 void ReadEnvelope(const web::json::value& body) {
-    ZelWebService::core::HasSuccessMark(body);
-    ZelWebService::core::HasSuccessMark(body, 0);
+    ZelWebService::HasSuccessMark(body);
+    ZelWebService::HasSuccessMark(body, 0);
 }
 
 void ReadFolderFamily(const web::json::value& body) {

@@ -306,7 +306,7 @@ class SuccessMarkTest : public ::testing::TestWithParam<MarkCase> {};
 
 TEST_P(SuccessMarkTest, IntegerCodeMustEqualTheMark) {
     const auto body = test::JsonOf(GetParam().body);
-    EXPECT_EQ(ZelWebService::core::HasSuccessMark(body, GetParam().mark), GetParam().accepted)
+    EXPECT_EQ(ZelWebService::HasSuccessMark(body, GetParam().mark), GetParam().accepted)
         << GetParam().body;
 }
 

@@ -5,18 +5,14 @@
 #include "zelcompat/StringT.h"
 
 namespace zel::ZelWebService {
-namespace {
 
-bool HasSuccessMark(const web::json::value& body) {
+bool HasSuccessMark(const web::json::value& body, int mark) {
     if (!body.is_object() || !body.has_field(ZSTR("code"))) {
         return false;
     }
     const web::json::value& code = body.at(ZSTR("code"));
-    return code.is_number() && code.as_number().is_integral() && code.as_number().is_int64() &&
-           code.as_number().to_int64() == kSuccessMark;
+    return code.is_integer() && code.as_number().is_int32() && code.as_number().to_int32() == mark;
 }
-
-}  // namespace
 
 bool ExtractSuccData(const web::http::http_response& response, web::json::value& data) {
     if (response.status_code() != web::http::status_codes::OK) {

@@ -87,6 +87,10 @@ ZELNETWORK_API web::http::http_response ExecuteRequest(
     const std::shared_ptr<web::http::client::http_client>& client,
     std::shared_ptr<web::http::http_request> request, ErrorCode& err);
 
+// True when `body` is an object whose "code" is an integer equal to `mark`: the success mark of
+// the envelope (10000; the issue service marks success with 0).
+ZELNETWORK_API bool HasSuccessMark(const web::json::value& body, int mark = kSuccessMark);
+
 // True when the status is 200 and the body is a JSON object whose integer "code" is 10000; then
 // data = its "data" member (null when absent). Otherwise false and data untouched. Reads the
 // body; the content type is not tested.
