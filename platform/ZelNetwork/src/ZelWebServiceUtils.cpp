@@ -1,13 +1,20 @@
 #include "ZelNetwork/ZelWebServiceUtils.h"
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <ios>
 #include <limits>
 #include <new>
+#include <optional>
 #include <random>
 #include <system_error>
+#include <thread>
+
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
 
 #include "Bedrock/Utils.h"
 #include "NetworkSettings.h"
@@ -38,6 +45,94 @@ bool WriteWhole(const fs::path& path, const std::vector<unsigned char>& bytes) {
               static_cast<std::streamsize>(bytes.size()));
     out.close();
     return static_cast<bool>(out);
+}
+
+// Asks for huge pages behind a large buffer before it is first touched: faulting in hundreds of
+// megabytes page by page costs more than reading the file into them. A hint only; where the
+// system offers none, nothing changes.
+void PreferHugePages(std::string& buffer) {
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<uintptr_t>(buffer.data());
+    const auto first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const auto last = (begin + buffer.capacity()) & ~(kHugePage - 1);
+    if (last > first) {
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+#else
+    (void)buffer;
+#endif
+}
+
+// One stretch of a file read into place: how much of it arrived, and whether reading failed.
+struct Segment {
+    char* into = nullptr;
+    size_t length = 0;
+    size_t offset = 0;
+    size_t got = 0;
+    bool failed = false;
+};
+
+// Never throws: it may run on a thread of its own.
+void ReadSegment(const fs::path& source, Segment& segment) noexcept {
+    try {
+        std::ifstream in(source, std::ios::binary);
+        if (!in || !in.seekg(static_cast<std::streamoff>(segment.offset))) {
+            segment.failed = true;
+            return;
+        }
+        in.read(segment.into, static_cast<std::streamsize>(segment.length));
+        segment.got = static_cast<size_t>(in.gcount());
+        segment.failed = in.bad();
+    } catch (...) {
+        segment.failed = true;
+    }
+}
+
+// Large files are read in stretches side by side: one thread copies out of the page cache at a
+// fraction of what the memory allows. A stretch whose thread cannot start is read here.
+constexpr size_t kSegmentedFrom = size_t(64) << 20;
+constexpr size_t kSegments = 4;
+
+std::vector<Segment> Segments(std::string& buffer) {
+    const size_t count = buffer.size() >= kSegmentedFrom ? kSegments : 1;
+    const size_t stride = buffer.size() / count;
+    std::vector<Segment> segments(count);
+    for (size_t i = 0; i < count; ++i) {
+        segments[i].offset = i * stride;
+        segments[i].into = buffer.data() + segments[i].offset;
+        segments[i].length = i + 1 == count ? buffer.size() - segments[i].offset : stride;
+    }
+    return segments;
+}
+
+// Fills `buffer` from the file's start; the length of the unbroken stretch read from the start,
+// or none when reading failed.
+std::optional<size_t> ReadInSegments(const fs::path& source, std::string& buffer) {
+    auto segments = Segments(buffer);
+    std::vector<std::thread> readers;
+    for (size_t i = 1; i < segments.size(); ++i) {
+        try {
+            readers.emplace_back(ReadSegment, std::cref(source), std::ref(segments[i]));
+        } catch (const std::system_error&) {
+            ReadSegment(source, segments[i]);
+        }
+    }
+    ReadSegment(source, segments[0]);
+    for (auto& reader : readers) {
+        reader.join();
+    }
+    size_t read = 0;
+    for (const auto& segment : segments) {
+        if (segment.failed) {
+            return std::nullopt;
+        }
+        read += segment.got;
+        if (segment.got < segment.length) {
+            break;
+        }
+    }
+    return read;
 }
 
 }  // namespace
@@ -85,19 +180,17 @@ bool ReadFileContentGeneric(const std::wstring& path, std::string& content) {
     if (ec || size > std::numeric_limits<std::streamsize>::max()) {
         return false;
     }
-    std::ifstream in(source, std::ios::binary);
-    if (!in) {
-        return false;
-    }
     try {
-        // Sized once and read in one call: large files are read at the disk's pace.
-        std::string bytes(static_cast<size_t>(size), '\0');
-        in.read(bytes.data(), static_cast<std::streamsize>(size));
-        if (in.bad()) {
+        std::string bytes;
+        bytes.reserve(static_cast<size_t>(size));
+        PreferHugePages(bytes);
+        bytes.resize(static_cast<size_t>(size));
+        const auto read = ReadInSegments(source, bytes);
+        if (!read) {
             return false;
         }
         // A file that shrank meanwhile ends early; what it held is what was read.
-        bytes.resize(static_cast<size_t>(in.gcount()));
+        bytes.resize(*read);
         content = std::move(bytes);
         return true;
     } catch (const std::bad_alloc&) {
