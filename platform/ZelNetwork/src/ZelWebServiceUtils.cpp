@@ -47,24 +47,8 @@ bool WriteWhole(const fs::path& path, const std::vector<unsigned char>& bytes) {
     return static_cast<bool>(out);
 }
 
-// Asks for huge pages behind a large buffer before it is first touched: faulting in hundreds of
-// megabytes page by page costs more than reading the file into them. A hint only; where the
-// system offers none, nothing changes.
-void PreferHugePages(std::string& buffer) {
-#ifdef MADV_HUGEPAGE
-    constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
-    const auto begin = reinterpret_cast<uintptr_t>(buffer.data());
-    const auto first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const auto last = (begin + buffer.capacity()) & ~(kHugePage - 1);
-    if (last > first) {
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    }
-#else
-    (void)buffer;
-#endif
-}
-
-// One stretch of a file read into place: how much of it arrived, and whether reading failed.
+// One stretch of a buffer: where it starts in the buffer and in the file, how much of it was
+// read and whether reading failed.
 struct Segment {
     char* into = nullptr;
     size_t length = 0;
@@ -73,7 +57,65 @@ struct Segment {
     bool failed = false;
 };
 
-// Never throws: it may run on a thread of its own.
+// Large files are read in stretches side by side: one thread copies out of the page cache at a
+// fraction of what the memory allows.
+constexpr size_t kSegmentedFrom = size_t(64) << 20;
+constexpr size_t kSegments = 4;
+
+std::vector<Segment> Segments(char* data, size_t size) {
+    const size_t count = size >= kSegmentedFrom ? kSegments : 1;
+    const size_t stride = size / count;
+    std::vector<Segment> segments(count);
+    for (size_t i = 0; i < count; ++i) {
+        segments[i].offset = i * stride;
+        segments[i].into = data + segments[i].offset;
+        segments[i].length = i + 1 == count ? size - segments[i].offset : stride;
+    }
+    return segments;
+}
+
+// Runs `work` (which must not throw) on every segment, all but the first on threads of their
+// own, and returns once all are done. A segment whose thread cannot start is worked on here.
+template <typename Work>
+void SideBySide(std::vector<Segment>& segments, Work work) {
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < segments.size(); ++i) {
+        try {
+            threads.emplace_back(work, std::ref(segments[i]));
+        } catch (const std::system_error&) {
+            work(segments[i]);
+        }
+    }
+    work(segments[0]);
+    for (auto& thread : threads) {
+        thread.join();
+    }
+}
+
+// Backs a large buffer with huge pages and faults them in side by side before it is first
+// written: faulting in hundreds of megabytes page by page on one thread costs more than reading
+// the file. Hints only; where the system offers neither, nothing changes.
+void PrepareLargeBuffer(std::string& buffer) {
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<uintptr_t>(buffer.data());
+    const auto first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const auto last = (begin + buffer.capacity()) & ~(kHugePage - 1);
+    if (last <= first) {
+        return;
+    }
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    auto pages = Segments(reinterpret_cast<char*>(first), last - first);
+    SideBySide(pages, [](Segment& segment) noexcept {
+        madvise(segment.into, segment.length, MADV_POPULATE_WRITE);
+    });
+#endif
+#else
+    (void)buffer;
+#endif
+}
+
 void ReadSegment(const fs::path& source, Segment& segment) noexcept {
     try {
         std::ifstream in(source, std::ios::binary);
@@ -89,39 +131,11 @@ void ReadSegment(const fs::path& source, Segment& segment) noexcept {
     }
 }
 
-// Large files are read in stretches side by side: one thread copies out of the page cache at a
-// fraction of what the memory allows. A stretch whose thread cannot start is read here.
-constexpr size_t kSegmentedFrom = size_t(64) << 20;
-constexpr size_t kSegments = 4;
-
-std::vector<Segment> Segments(std::string& buffer) {
-    const size_t count = buffer.size() >= kSegmentedFrom ? kSegments : 1;
-    const size_t stride = buffer.size() / count;
-    std::vector<Segment> segments(count);
-    for (size_t i = 0; i < count; ++i) {
-        segments[i].offset = i * stride;
-        segments[i].into = buffer.data() + segments[i].offset;
-        segments[i].length = i + 1 == count ? buffer.size() - segments[i].offset : stride;
-    }
-    return segments;
-}
-
 // Fills `buffer` from the file's start; the length of the unbroken stretch read from the start,
 // or none when reading failed.
 std::optional<size_t> ReadInSegments(const fs::path& source, std::string& buffer) {
-    auto segments = Segments(buffer);
-    std::vector<std::thread> readers;
-    for (size_t i = 1; i < segments.size(); ++i) {
-        try {
-            readers.emplace_back(ReadSegment, std::cref(source), std::ref(segments[i]));
-        } catch (const std::system_error&) {
-            ReadSegment(source, segments[i]);
-        }
-    }
-    ReadSegment(source, segments[0]);
-    for (auto& reader : readers) {
-        reader.join();
-    }
+    auto segments = Segments(buffer.data(), buffer.size());
+    SideBySide(segments, [&source](Segment& segment) noexcept { ReadSegment(source, segment); });
     size_t read = 0;
     for (const auto& segment : segments) {
         if (segment.failed) {
@@ -183,7 +197,7 @@ bool ReadFileContentGeneric(const std::wstring& path, std::string& content) {
     try {
         std::string bytes;
         bytes.reserve(static_cast<size_t>(size));
-        PreferHugePages(bytes);
+        PrepareLargeBuffer(bytes);
         bytes.resize(static_cast<size_t>(size));
         const auto read = ReadInSegments(source, bytes);
         if (!read) {
