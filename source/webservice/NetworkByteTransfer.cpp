@@ -1,4 +1,3 @@
-#include <cpprest/filestream.h>
 #include <cpprest/http_client.h>
 #include <cpprest/http_compression.h>
 #include <cpprest/rawptrstream.h>
@@ -19,6 +18,7 @@
 #include "ZelNetwork/ResponseBody.h"
 #include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebServiceUtils.h"
+#include "webservice/DirectFileBuffer.h"
 #include "webservice/NetworkAsync.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkTransfer.h"
@@ -163,7 +163,7 @@ pplx::task<StepResult> ReadDownloadAnswer(const web::http::http_response& respon
 // arrives (so memory stays bounded), and it never outlives the download: removed once the answer
 // is handled (after a successful move there is nothing left to remove) or, when no answer came,
 // with the last reference.
-class TemporaryFile : public std::enable_shared_from_this<TemporaryFile> {
+class TemporaryFile {
 public:
     TemporaryFile() : m_path(utils::getTempPath() + L"/" + utils::generateGuid()) {}
     ~TemporaryFile() { Remove(); }
@@ -172,13 +172,16 @@ public:
 
     const std::wstring& Path() const { return m_path; }
 
-    // Opens the file and makes it the destination of the request's answer.
-    pplx::task<void> OpenFor(std::shared_ptr<web::http::http_request> request) {
-        return concurrency::streams::fstream::open_ostream(toStringT(m_path))
-            .then([self = shared_from_this(), request](concurrency::streams::ostream file) {
-                self->m_file = file;
-                request->set_response_stream(file);
-            });
+    // Opens the file and makes it the destination of the request's answer; a file that cannot
+    // be opened fails the task. Written on the threads that read the answer, no hand-offs.
+    pplx::task<void> OpenFor(const std::shared_ptr<web::http::http_request>& request) {
+        try {
+            m_file = concurrency::streams::ostream(DirectFileBuffer::Open(m_path));
+        } catch (...) {
+            return pplx::task_from_exception<void>(std::current_exception());
+        }
+        request->set_response_stream(m_file);
+        return pplx::task_from_result();
     }
 
     pplx::task<void> Close() {

@@ -1,13 +1,20 @@
 #include "ZelNetwork/ZelWebServiceUtils.h"
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <ios>
 #include <limits>
 #include <new>
+#include <optional>
 #include <random>
 #include <system_error>
+#include <thread>
+
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
 
 #include "Bedrock/Utils.h"
 #include "NetworkSettings.h"
@@ -38,6 +45,108 @@ bool WriteWhole(const fs::path& path, const std::vector<unsigned char>& bytes) {
               static_cast<std::streamsize>(bytes.size()));
     out.close();
     return static_cast<bool>(out);
+}
+
+// One stretch of a buffer: where it starts in the buffer and in the file, how much of it was
+// read and whether reading failed.
+struct Segment {
+    char* into = nullptr;
+    size_t length = 0;
+    size_t offset = 0;
+    size_t got = 0;
+    bool failed = false;
+};
+
+// Large files are read in stretches side by side: one thread copies out of the page cache at a
+// fraction of what the memory allows.
+constexpr size_t kSegmentedFrom = size_t(64) << 20;
+constexpr size_t kSegments = 4;
+
+std::vector<Segment> Segments(char* data, size_t size) {
+    const size_t count = size >= kSegmentedFrom ? kSegments : 1;
+    const size_t stride = size / count;
+    std::vector<Segment> segments(count);
+    for (size_t i = 0; i < count; ++i) {
+        segments[i].offset = i * stride;
+        segments[i].into = data + segments[i].offset;
+        segments[i].length = i + 1 == count ? size - segments[i].offset : stride;
+    }
+    return segments;
+}
+
+// Runs `work` (which must not throw) on every segment, all but the first on threads of their
+// own, and returns once all are done. A segment whose thread cannot start is worked on here.
+template <typename Work>
+void SideBySide(std::vector<Segment>& segments, Work work) {
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < segments.size(); ++i) {
+        try {
+            threads.emplace_back(work, std::ref(segments[i]));
+        } catch (const std::system_error&) {
+            work(segments[i]);
+        }
+    }
+    work(segments[0]);
+    for (auto& thread : threads) {
+        thread.join();
+    }
+}
+
+// Backs a large buffer with huge pages and faults them in side by side before it is first
+// written: faulting in hundreds of megabytes page by page on one thread costs more than reading
+// the file. Hints only; where the system offers neither, nothing changes.
+void PrepareLargeBuffer(std::string& buffer) {
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<uintptr_t>(buffer.data());
+    const auto first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const auto last = (begin + buffer.capacity()) & ~(kHugePage - 1);
+    if (last <= first) {
+        return;
+    }
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    auto pages = Segments(reinterpret_cast<char*>(first), last - first);
+    SideBySide(pages, [](Segment& segment) noexcept {
+        madvise(segment.into, segment.length, MADV_POPULATE_WRITE);
+    });
+#endif
+#else
+    (void)buffer;
+#endif
+}
+
+void ReadSegment(const fs::path& source, Segment& segment) noexcept {
+    try {
+        std::ifstream in(source, std::ios::binary);
+        if (!in || !in.seekg(static_cast<std::streamoff>(segment.offset))) {
+            segment.failed = true;
+            return;
+        }
+        in.read(segment.into, static_cast<std::streamsize>(segment.length));
+        segment.got = static_cast<size_t>(in.gcount());
+        segment.failed = in.bad();
+    } catch (...) {
+        segment.failed = true;
+    }
+}
+
+// Fills `buffer` from the file's start; the length of the unbroken stretch read from the start,
+// or none when reading failed.
+std::optional<size_t> ReadInSegments(const fs::path& source, std::string& buffer) {
+    auto segments = Segments(buffer.data(), buffer.size());
+    SideBySide(segments, [&source](Segment& segment) noexcept { ReadSegment(source, segment); });
+    size_t read = 0;
+    for (const auto& segment : segments) {
+        if (segment.failed) {
+            return std::nullopt;
+        }
+        read += segment.got;
+        if (segment.got < segment.length) {
+            break;
+        }
+    }
+    return read;
 }
 
 }  // namespace
@@ -85,19 +194,17 @@ bool ReadFileContentGeneric(const std::wstring& path, std::string& content) {
     if (ec || size > std::numeric_limits<std::streamsize>::max()) {
         return false;
     }
-    std::ifstream in(source, std::ios::binary);
-    if (!in) {
-        return false;
-    }
     try {
-        // Sized once and read in one call: large files are read at the disk's pace.
-        std::string bytes(static_cast<size_t>(size), '\0');
-        in.read(bytes.data(), static_cast<std::streamsize>(size));
-        if (in.bad()) {
+        std::string bytes;
+        bytes.reserve(static_cast<size_t>(size));
+        PrepareLargeBuffer(bytes);
+        bytes.resize(static_cast<size_t>(size));
+        const auto read = ReadInSegments(source, bytes);
+        if (!read) {
             return false;
         }
         // A file that shrank meanwhile ends early; what it held is what was read.
-        bytes.resize(static_cast<size_t>(in.gcount()));
+        bytes.resize(*read);
         content = std::move(bytes);
         return true;
     } catch (const std::bad_alloc&) {

@@ -78,11 +78,17 @@ TEST_F(ZelWebServiceUtilsTest, UnwritableAndUnreadablePathsFail) {
     EXPECT_EQ(content, "untouched");
 }
 
-TEST_F(ZelWebServiceUtilsTest, ReadsALargeFileWholeThroughALink) {
-    std::string bytes(9 * 1024 * 1024 + 7, '\0');
+// Bytes that differ from place to place, so a stretch read into the wrong place shows.
+std::string Pattern(std::size_t size) {
+    std::string bytes(size, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<char>((i * 131) ^ (i >> 11));
     }
+    return bytes;
+}
+
+TEST_F(ZelWebServiceUtilsTest, ReadsALargeFileWholeThroughALink) {
+    const std::string bytes = Pattern(9 * 1024 * 1024 + 7);
     std::wstring path = PathIn("large.bin");
     ASSERT_TRUE(ZelWebServiceUtils::WriteDataToFileGeneric(
         std::vector<unsigned char>(bytes.begin(), bytes.end()), path));
@@ -94,6 +100,20 @@ TEST_F(ZelWebServiceUtilsTest, ReadsALargeFileWholeThroughALink) {
         ASSERT_TRUE(ZelWebServiceUtils::ReadFileContentGeneric(source, content));
         EXPECT_TRUE(content == bytes) << content.size();
     }
+}
+
+// Files this large are read in stretches side by side; a length that does not split evenly
+// leaves the last stretch longer than the others.
+TEST_F(ZelWebServiceUtilsTest, ReadsAFileReadInStretchesWholeAndInOrder) {
+    const std::string bytes = Pattern((std::size_t(64) << 20) + 3);
+    const auto path = folder.Path() / "stretches.bin";
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::string content;
+    ASSERT_TRUE(
+        ZelWebServiceUtils::ReadFileContentGeneric(utils::toWstring(path.u8string()), content));
+    ASSERT_EQ(content.size(), bytes.size());
+    EXPECT_TRUE(content == bytes);
 }
 
 // A pipe has no end to read up to: refused at once instead of waiting for a writer.
