@@ -11,12 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "ZelSDKExport.h"
-
 namespace zel::ZelWebService {
 
-class ZELSDK_API DirectFileBuffer
-    : public concurrency::streams::details::streambuf_state_manager<uint8_t> {
+class DirectFileBuffer : public concurrency::streams::details::streambuf_state_manager<uint8_t> {
 public:
     // Creates (or truncates) the file; throws std::runtime_error when it cannot be opened.
     static concurrency::streams::streambuf<uint8_t> Open(const std::wstring& path);
