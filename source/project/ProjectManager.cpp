@@ -14,7 +14,7 @@
 #include "ErrorValue.h"
 #include "ZELHTTPPayloadProject.h"
 #include "ZELHTTPPayloadSpecialty.h"
-#include "ZelNetwork/Sanitizer.h"
+#include "ZelNetwork/ExceptionError.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "project/Project.h"
 #include "project/SpecialtyTypeName.h"
@@ -264,11 +264,10 @@ DatasetInfo ProjectManager::GetDatasetInfo(const std::string& datasetId, ErrorCo
             try {
                 return LookUpDataset(&ZelWebService::GetDatasetInfo, datasetId,
                                      L"no dataset record for the dataset id", err);
-            } catch (const web::http::http_exception& e) {
+            } catch (const web::http::http_exception&) {
                 err.Assign(ErrorValue::HTTP_ERROR,
-                           std::make_shared<HttpError>(L"generic exception",
-                                                       ZelWebService::SanitizedWhat(e),
-                                                       e.error_code().value(), 0));
+                           ZelWebService::MakeExceptionError(
+                               ZelWebService::DescribeCurrentException(), http::kAttemptNaming));
                 return DatasetInfo();
             }
         });

@@ -15,6 +15,7 @@
 #include "ZelLogging/ILogManager.h"
 #include "datamodel/JsonDocument.h"
 #include "transfer/FileJob/FileJobUploads.h"
+#include "transfer/TransferWait.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 
@@ -63,8 +64,7 @@ std::optional<std::wstring> AwaitUpload(std::future<PromiseData> upload, const O
     const auto result = upload.get();
     if (!result.success) {
         log.UploadFailed();
-        err.Assign(ErrorValue::HTTP_ERROR,
-                   std::make_shared<HttpError>(L"httpError", result.message, result.code, 0));
+        transfer::AssignTransferFailure(err, result);
         return std::nullopt;
     }
     return result.message;

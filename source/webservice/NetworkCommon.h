@@ -110,6 +110,12 @@ Result ApiImplementationGuard(const ApiSite& site, ErrorCode& err, Result failur
 // ===== Retry wrapper ========================================================================
 
 namespace http {
+
+// Names of the HttpError an attempt's exception leaves; a REST SDK exception keeps its own code.
+inline constexpr ZelWebService::ExceptionNaming kAttemptNaming{ZelWebService::kGenericExceptionName,
+                                                               ZelWebService::kGenericExceptionName,
+                                                               L"unknown exception", L""};
+
 namespace detail {
 
 // Log place of the wrapper's catch clauses.
@@ -127,11 +133,6 @@ using BoundArgument =
     std::conditional_t<std::is_lvalue_reference_v<Param> &&
                            !std::is_const_v<std::remove_reference_t<Param>>,
                        std::reference_wrapper<std::remove_reference_t<Param>>, std::decay_t<Param>>;
-
-// Names of the HttpError an attempt's exception leaves.
-inline constexpr ZelWebService::ExceptionNaming kAttemptNaming{ZelWebService::kGenericExceptionName,
-                                                               ZelWebService::kGenericExceptionName,
-                                                               L"unknown exception", L""};
 
 // Log line of a caught exception, in the order of ZelWebService::CaughtKind.
 inline constexpr int kCaughtLines[] = {kHttpExceptionLine, kStdExceptionLine,

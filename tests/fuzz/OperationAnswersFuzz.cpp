@@ -77,7 +77,7 @@ void InstallStages() {
     auto& installed = AnswerStages();
     for (const auto& service : kServiceClients) {
         Require(config::SetServiceUrl(service.key, service.baseUrl));
-        auto client = ws::CreateClient(ws::GetServiceBaseUrl(service.key));
+        auto client = ws::CreateClient(ws::core::GetServiceBaseUrl(service.key));
         installed.stages.push_back(std::make_unique<fuzz::AnswerStage>(*client));
         installed.clients.push_back(std::move(client));
     }

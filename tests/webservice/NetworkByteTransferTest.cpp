@@ -908,9 +908,10 @@ TEST_F(ByteTransferTest, TransfersToOneStorageHostReuseItsConnections) {
     }
 
     // One after the other, so the kept-alive connection of each client carries them all (the
-    // streamed download's client moves smaller chunks, so it is a client of its own); a few spare
-    // for a connection the server closed meanwhile, far below one per transfer.
-    EXPECT_LE(Service().ConnectionCount() - connectionsBefore, 4u);
+    // streamed download's client moves smaller chunks, so it is a client of its own). A transfer
+    // is told its end before its client has put the connection back, so on a busy machine the
+    // next one sometimes opens another: a few spare, far below one per transfer.
+    EXPECT_LE(Service().ConnectionCount() - connectionsBefore, kTransfers / 10u);
     const auto requests = Service().Requests();
     ASSERT_EQ(requests.size(), static_cast<size_t>(kTransfers));
     for (int i = 0; i < kTransfers; ++i) {

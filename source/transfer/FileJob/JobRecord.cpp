@@ -10,6 +10,7 @@
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "datamodel/JsonDocument.h"
+#include "transfer/TransferWait.h"
 
 namespace zel::jobrecord {
 namespace {
@@ -140,8 +141,7 @@ ErrorCode JobResult::ErrorFor(JobState state, const ErrorCode& fallback) const {
         return fallback;
     }
     ErrorCode error;
-    error.Assign(ErrorValue::HTTP_ERROR,
-                 std::make_shared<HttpError>(L"httpError", result->message, result->code, 0));
+    transfer::AssignTransferFailure(error, *result);
     return error;
 }
 
