@@ -12,8 +12,7 @@ concurrency::streams::streambuf<uint8_t> DirectFileBuffer::Open(const std::wstri
 }
 
 DirectFileBuffer::DirectFileBuffer(const std::wstring& path)
-    : streambuf_state_manager(std::ios_base::out),
-      m_file(std::filesystem::u8path(utils::UnicodeToUtf8(path)),
+    : m_file(std::filesystem::u8path(utils::UnicodeToUtf8(path)),
              std::ios::binary | std::ios::trunc) {
     if (!m_file) {
         throw std::runtime_error("the download's file cannot be opened");
@@ -57,7 +56,7 @@ pplx::task<bool> DirectFileBuffer::_sync() {
 }
 
 pplx::task<void> DirectFileBuffer::_close_write() {
-    streambuf_state_manager::_close_write();
+    WriteOnlyStreamBuffer::_close_write();
     m_file.close();
     if (!m_file) {
         return pplx::task_from_exception<void>(

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "NetworkSettings.h"
+#include "ZelNetwork/WriteOnlyStreamBuffer.h"
 
 namespace zel::ZelWebService {
 namespace {
@@ -62,16 +63,8 @@ void ReserveLarge(Buffer& buffer, std::size_t count) {
 // The destination of a body read in place. The connection hands it each chunk and waits until
 // the chunk is copied, so nothing piles up between the two; until a reader says how much to
 // keep, what arrives is kept as it comes.
-class InPlaceBody : public concurrency::streams::details::streambuf_state_manager<uint8_t> {
+class InPlaceBody : public WriteOnlyStreamBuffer {
 public:
-    using Base = concurrency::streams::details::streambuf_state_manager<uint8_t>;
-    using typename Base::int_type;
-    using typename Base::off_type;
-    using typename Base::pos_type;
-    using typename Base::traits;
-
-    InPlaceBody() : Base(std::ios_base::out) {}
-
     // From now on at most `cap` bytes are kept, in a buffer sized from the declared length; the
     // rest is dropped as it arrives.
     void Keep(std::size_t cap, std::optional<uint64_t> declared) {
@@ -90,23 +83,6 @@ public:
         return std::move(m_bytes);
     }
 
-    bool can_seek() const override { return false; }
-    bool has_size() const override { return false; }
-    std::size_t buffer_size(std::ios_base::openmode) const override { return 0; }
-    void set_buffer_size(std::size_t, std::ios_base::openmode) override {}
-    std::size_t in_avail() const override { return 0; }
-    pos_type getpos(std::ios_base::openmode) const override { return pos_type(-1); }
-    pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(-1); }
-    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
-        return pos_type(-1);
-    }
-    bool acquire(uint8_t*& ptr, std::size_t& count) override {
-        ptr = nullptr;
-        count = 0;
-        return false;
-    }
-    void release(uint8_t*, std::size_t) override {}
-
 protected:
     pplx::task<std::size_t> _putn(const uint8_t* ptr, std::size_t count) override {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -117,20 +93,6 @@ protected:
     pplx::task<int_type> _putc(uint8_t ch) override {
         return _putn(&ch, 1).then([ch](std::size_t) { return static_cast<int_type>(ch); });
     }
-    // Write only: the body is taken whole by its reader.
-    pplx::task<int_type> _bumpc() override { return pplx::task_from_result(traits::eof()); }
-    int_type _sbumpc() override { return traits::eof(); }
-    pplx::task<int_type> _getc() override { return pplx::task_from_result(traits::eof()); }
-    int_type _sgetc() override { return traits::eof(); }
-    pplx::task<int_type> _nextc() override { return pplx::task_from_result(traits::eof()); }
-    pplx::task<int_type> _ungetc() override { return pplx::task_from_result(traits::eof()); }
-    pplx::task<std::size_t> _getn(uint8_t*, std::size_t) override {
-        return pplx::task_from_result<std::size_t>(0);
-    }
-    std::size_t _scopy(uint8_t*, std::size_t) override { return 0; }
-    pplx::task<bool> _sync() override { return pplx::task_from_result(true); }
-    uint8_t* _alloc(std::size_t) override { return nullptr; }
-    void _commit(std::size_t) override {}
 
 private:
     std::mutex m_mutex;
