@@ -26,6 +26,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,8 +127,16 @@ constexpr ListMeasure kListMeasures[] = {{"readers", ReadProjectList},
                                          {"rapidjson_parse", RapidJsonParse}};
 constexpr size_t kMeasureCount = std::size(kListMeasures);
 
-// Ratios of measures, by index into kListMeasures.
-constexpr std::pair<size_t, size_t> kListRatios[] = {{0, 1}, {1, 2}};
+// Ratios of measures, by index into kListMeasures, with the most each may reach (0: none).
+struct ListRatio {
+    size_t over;
+    size_t under;
+    double target;
+};
+constexpr ListRatio kListRatios[] = {{0, 1, 1.3}, {1, 2, 0.0}};
+
+// The most a GetProject through the whole stack may take against the bare GET.
+constexpr double kRoundTripTarget = 1.2;
 
 // The value at `fraction` of the way through the sorted values (0.5: the median).
 double Quantile(std::vector<double> values, double fraction) {
@@ -155,8 +164,8 @@ std::string PerMegabyteCounter(const ListMeasure& measure) {
     return std::string(measure.name) + "_ms_per_MB";
 }
 
-std::string RatioCounter(const std::pair<size_t, size_t>& ratio) {
-    return std::string(kListMeasures[ratio.first].name) + "/" + kListMeasures[ratio.second].name;
+std::string RatioCounter(const ListRatio& ratio) {
+    return std::string(kListMeasures[ratio.over].name) + "/" + kListMeasures[ratio.under].name;
 }
 
 void BM_ProjectList(benchmark::State& state) {
@@ -190,7 +199,7 @@ void BM_ProjectList(benchmark::State& state) {
     for (const auto& ratio : kListRatios) {
         std::vector<double> perRound(round);
         for (size_t each = 0; each < round; ++each) {
-            perRound[each] = seconds[ratio.first][each] / seconds[ratio.second][each];
+            perRound[each] = seconds[ratio.over][each] / seconds[ratio.under][each];
         }
         state.counters[RatioCounter(ratio) + kLowerSuffix] = Quantile(perRound, kLowerQuartile);
         state.counters[RatioCounter(ratio) + kUpperSuffix] = Quantile(perRound, kUpperQuartile);
@@ -293,6 +302,10 @@ void BM_GetProjectRoundTrip(benchmark::State& state) {
     }
     state.counters[kFullStackCounter] = Median(seconds[0]) * 1e6;
     state.counters[kBareCounter] = Median(seconds[1]) * 1e6;
+    state.counters[std::string(kRoundTripRatio) + kLowerSuffix] =
+        Quantile(perRound, kLowerQuartile);
+    state.counters[std::string(kRoundTripRatio) + kUpperSuffix] =
+        Quantile(perRound, kUpperQuartile);
     state.counters[kRoundTripRatio] = Median(perRound);
 }
 
@@ -330,20 +343,38 @@ public:
             }
             for (const auto& ratio : kListRatios) {
                 const auto name = RatioCounter(ratio);
-                std::cout << name << ": " << Counter(listCounters_, name) << "x (middle half "
-                          << Counter(listCounters_, name + kLowerSuffix) << "x to "
-                          << Counter(listCounters_, name + kUpperSuffix) << "x)\n";
+                std::cout << name << ": " << Counter(listCounters_, name) << "x ("
+                          << Spread(listCounters_, name) << TargetText(ratio.target) << ")\n";
             }
         }
         if (!roundTripCounters_.empty()) {
             std::cout << "GetProject round trip, full stack and bare GET in turns, medians: "
                       << Counter(roundTripCounters_, kFullStackCounter) << " us and "
                       << Counter(roundTripCounters_, kBareCounter) << " us; " << kRoundTripRatio
-                      << ": " << Counter(roundTripCounters_, kRoundTripRatio) << "x\n";
+                      << ": " << Counter(roundTripCounters_, kRoundTripRatio) << "x ("
+                      << Spread(roundTripCounters_, kRoundTripRatio) << TargetText(kRoundTripTarget)
+                      << ")\n";
         }
     }
 
 private:
+    // "middle half 1.2x to 1.3x" of a ratio's counters.
+    static std::string Spread(const benchmark::UserCounters& counters, const std::string& name) {
+        std::ostringstream text;
+        text << "middle half " << Counter(counters, name + kLowerSuffix) << "x to "
+             << Counter(counters, name + kUpperSuffix) << "x";
+        return text.str();
+    }
+
+    static std::string TargetText(double target) {
+        if (target <= 0.0) {
+            return "";
+        }
+        std::ostringstream text;
+        text << "; target at most " << target << "x";
+        return text.str();
+    }
+
     static double Counter(const benchmark::UserCounters& counters, const std::string& name) {
         const auto found = counters.find(name);
         return found == counters.end() ? 0.0 : found->second.value;
