@@ -1,6 +1,8 @@
 #include <cpprest/http_msg.h>
 #include <cpprest/json.h>
 
+#include <utility>
+
 #include "ZelNetwork/ZelWebService.h"
 #include "zelcompat/StringT.h"
 
@@ -27,7 +29,9 @@ bool ExtractSuccData(const web::http::http_response& response, web::json::value&
     if (!HasSuccessMark(body)) {
         return false;
     }
-    data = body.has_field(ZSTR("data")) ? body.at(ZSTR("data")) : web::json::value::null();
+    // The body is ours: its payload moves out instead of being copied member by member.
+    data =
+        body.has_field(ZSTR("data")) ? std::move(body.at(ZSTR("data"))) : web::json::value::null();
     return true;
 }
 
