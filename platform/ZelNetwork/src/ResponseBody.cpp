@@ -2,11 +2,6 @@
 
 #include <cpprest/http_compression.h>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -17,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "LargeBuffer.h"
 #include "NetworkSettings.h"
 #include "ZelNetwork/WriteOnlyStreamBuffer.h"
 
@@ -30,34 +26,12 @@ constexpr std::size_t kDropStep = 64 * 1024;
 constexpr std::size_t kInflateSlack = 64;
 // Bytes are widened through a small buffer of this many characters, then appended in one copy.
 constexpr std::size_t kWidenStep = 4096;
-// Buffers from this size on are large enough for huge pages to pay.
-constexpr std::size_t kLargeBuffer = 8 << 20;
 
-// Asks the system to back a large buffer that is about to be filled with huge pages: faulting in
-// and releasing hundreds of megabytes page by page costs more than the copies into them.
-// Only an advice; where it is not given or not followed the buffer works the same.
-void AdviseLargeBuffer(const void* data, std::size_t size) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (size < kLargeBuffer) {
-        return;
-    }
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (start + page - 1) / page * page;
-    const std::uintptr_t last = (start + size) / page * page;
-    if (last > first) {
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    }
-#else
-    (void)data;
-    (void)size;
-#endif
-}
-
+// Reserves room for `count` elements; a size only announced by the answer is never faulted in.
 template <typename Buffer>
-void ReserveLarge(Buffer& buffer, std::size_t count) {
+void ReserveLarge(Buffer& buffer, std::size_t count, Prefault prefault = Prefault::No) {
     buffer.reserve(count);
-    AdviseLargeBuffer(buffer.data(), buffer.capacity() * sizeof(buffer[0]));
+    PrepareLargeBuffer(buffer.data(), buffer.capacity() * sizeof(buffer[0]), prefault);
 }
 
 // The destination of a body read in place. The connection hands it each chunk and waits until
@@ -320,7 +294,7 @@ concurrency::streams::ostream InPlaceBodyStream() {
 
 std::wstring WidenBody(const std::vector<unsigned char>& body) {
     std::wstring text;
-    ReserveLarge(text, body.size());
+    ReserveLarge(text, body.size(), Prefault::Yes);
     wchar_t step[kWidenStep];
     for (std::size_t offset = 0; offset < body.size(); offset += kWidenStep) {
         const std::size_t count = std::min(kWidenStep, body.size() - offset);

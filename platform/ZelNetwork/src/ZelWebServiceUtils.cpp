@@ -10,13 +10,9 @@
 #include <optional>
 #include <random>
 #include <system_error>
-#include <thread>
-
-#if __has_include(<sys/mman.h>)
-#include <sys/mman.h>
-#endif
 
 #include "Bedrock/Utils.h"
+#include "LargeBuffer.h"
 #include "NetworkSettings.h"
 
 namespace zel::ZelWebServiceUtils {
@@ -74,46 +70,11 @@ std::vector<Segment> Segments(char* data, size_t size) {
     return segments;
 }
 
-// Runs `work` (which must not throw) on every segment, all but the first on threads of their
-// own, and returns once all are done. A segment whose thread cannot start is worked on here.
+// Runs `work` (which must not throw) on every segment side by side.
 template <typename Work>
 void SideBySide(std::vector<Segment>& segments, Work work) {
-    std::vector<std::thread> threads;
-    for (size_t i = 1; i < segments.size(); ++i) {
-        try {
-            threads.emplace_back(work, std::ref(segments[i]));
-        } catch (const std::system_error&) {
-            work(segments[i]);
-        }
-    }
-    work(segments[0]);
-    for (auto& thread : threads) {
-        thread.join();
-    }
-}
-
-// Backs a large buffer with huge pages and faults them in side by side before it is first
-// written: faulting in hundreds of megabytes page by page on one thread costs more than reading
-// the file. Hints only; where the system offers neither, nothing changes.
-void PrepareLargeBuffer(std::string& buffer) {
-#ifdef MADV_HUGEPAGE
-    constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
-    const auto begin = reinterpret_cast<uintptr_t>(buffer.data());
-    const auto first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const auto last = (begin + buffer.capacity()) & ~(kHugePage - 1);
-    if (last <= first) {
-        return;
-    }
-    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#ifdef MADV_POPULATE_WRITE
-    auto pages = Segments(reinterpret_cast<char*>(first), last - first);
-    SideBySide(pages, [](Segment& segment) noexcept {
-        madvise(segment.into, segment.length, MADV_POPULATE_WRITE);
-    });
-#endif
-#else
-    (void)buffer;
-#endif
+    ZelWebService::RunSideBySide(segments.size(),
+                                 [&segments, &work](size_t i) { work(segments[i]); });
 }
 
 void ReadSegment(const fs::path& source, Segment& segment) noexcept {
@@ -197,7 +158,8 @@ bool ReadFileContentGeneric(const std::wstring& path, std::string& content) {
     try {
         std::string bytes;
         bytes.reserve(static_cast<size_t>(size));
-        PrepareLargeBuffer(bytes);
+        ZelWebService::PrepareLargeBuffer(bytes.data(), bytes.capacity(),
+                                          ZelWebService::Prefault::Yes);
         bytes.resize(static_cast<size_t>(size));
         const auto read = ReadInSegments(source, bytes);
         if (!read) {
