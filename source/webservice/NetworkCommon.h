@@ -37,7 +37,7 @@ struct ApiSite {
     std::string function;
 };
 
-// "NetworkProject" of ".../source/webservice/NetworkProject.cpp".
+// "RequestCore" of ".../source/webservice/RequestCore.cpp".
 inline std::string ApiSourceName(const char* path) {
     std::string name(path);
     const auto slash = name.find_last_of("/\\");
