@@ -15,6 +15,7 @@
 #include "ICollaborationProject.h"
 #include "ISpaceConfig.h"
 #include "project/Project.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

@@ -18,6 +18,7 @@
 #include "ProjectTestSupport.h"
 #include "ZelCommon/Control.h"
 #include "ZelNetwork/ZelWebService.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

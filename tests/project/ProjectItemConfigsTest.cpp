@@ -11,6 +11,7 @@
 #include "ProjectFacadeTestSupport.h"
 #include "ZelNetwork/Control.h"
 #include "ZelNetwork/HttpMessage.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

@@ -8,6 +8,7 @@
 #include "ErrorValue.h"
 #include "ProjectFacadeTestSupport.h"
 #include "ZelNetwork/HttpMessage.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

@@ -5,6 +5,7 @@
 #include "ZelLogging/ILogManager.h"
 #include "ZelNetwork/HttpRetry.h"
 #include "ZelNetwork/ZelWebService.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel::test {
 namespace {

@@ -15,6 +15,7 @@
 #include "ICollaborationFileManager.h"
 #include "TransferTestSupport.h"
 #include "transfer/CollaborationFileManager.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

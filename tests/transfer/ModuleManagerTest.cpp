@@ -21,6 +21,7 @@
 #include "transfer/FileJob/UploadModuleJobEntity.h"
 #include "transfer/ModuleManager.h"
 #include "zelcompat/StringT.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel::test {
 namespace {

@@ -16,6 +16,7 @@
 #include "project/SpecialtyTypeName.h"
 #include "transfer/TemplateManager.h"
 #include "zelcompat/StringT.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel::test {
 namespace {

@@ -7,6 +7,7 @@
 #include "ZelJobManager/IJobManager.h"
 #include "transfer/FileJob/JobTypeRegistry.h"
 #include "transfer/TemplateManager.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel::test {
 namespace {

@@ -9,6 +9,7 @@
 #include "ServiceFixture.h"
 #include "TransferTestSupport.h"
 #include "transfer/FileJob/JobFileCopy.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel::test {
 namespace {

@@ -13,6 +13,7 @@
 #include "ZELHTTPPayloadMessage.h"
 #include "ZelNetwork/Control.h"
 #include "webservice/NetworkProject.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

@@ -14,6 +14,7 @@
 #include "ServiceFixture.h"
 #include "webservice/NetworkProject.h"
 #include "zelcompat/StringT.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

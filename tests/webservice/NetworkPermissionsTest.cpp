@@ -12,6 +12,7 @@
 #include "OperationTestSupport.h"
 #include "ServiceFixture.h"
 #include "webservice/NetworkProject.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

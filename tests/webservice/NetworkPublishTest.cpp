@@ -15,6 +15,7 @@
 #include "ZelWebServiceFiles.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

@@ -17,6 +17,7 @@
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkProject.h"
 #include "zelcompat/StringT.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

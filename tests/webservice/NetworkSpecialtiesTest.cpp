@@ -15,6 +15,7 @@
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 #include "zelcompat/StringT.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

@@ -18,6 +18,7 @@
 #include "ZelNetwork/Control.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

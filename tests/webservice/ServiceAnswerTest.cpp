@@ -15,6 +15,7 @@
 #include "webservice/NetworkProject.h"
 #include "webservice/ServiceAnswer.h"
 #include "zelcompat/StringT.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

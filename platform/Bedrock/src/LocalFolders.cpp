@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-#include "Bedrock/Control.h"
+#include "Bedrock/Testing.h"
 #include "Bedrock/FileUtils.h"
 #include "Bedrock/Utils.h"
 

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "Bedrock/Control.h"
+#include "Bedrock/Testing.h"
 #include "Bedrock/FilePath.h"
 #include "Bedrock/FileUtils.h"
 #include "Bedrock/Guid.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "Bedrock/Control.h"
+#include "Bedrock/Testing.h"
 #include "Bedrock/FilePath.h"
 #include "Bedrock/Guid.h"
 #include "Bedrock/Utils.h"

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "Bedrock/Control.h"
+#include "Bedrock/Testing.h"
 #include "Bedrock/Guid.h"
 #include "Bedrock/Utils.h"
 

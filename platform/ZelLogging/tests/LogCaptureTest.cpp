@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "ZelLogging/ILogManager.h"
 
 namespace zel {

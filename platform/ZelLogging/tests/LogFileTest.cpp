@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "ZelLogging/ILogManager.h"
 
 namespace zel {

@@ -7,6 +7,7 @@
 #include "NetworkTestFixture.h"
 #include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebService.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel::testing_network {
 namespace {

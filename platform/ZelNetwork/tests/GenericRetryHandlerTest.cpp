@@ -11,7 +11,7 @@
 
 #include "NetworkTestFixture.h"
 #include "RecordingHandlers.h"
-#include "ZelNetwork/Control.h"
+#include "ZelNetwork/Testing.h"
 #include "ZelNetwork/HttpRetry.h"
 #include "ZelNetwork/ZelWebService.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ZelNetwork/Control.h"
+#include "ZelNetwork/Testing.h"
 #include "ZelNetwork/HttpRetry.h"
 
 namespace zel {

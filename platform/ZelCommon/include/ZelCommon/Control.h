@@ -1,9 +1,8 @@
 #pragma once
 
-// What a host or a test sets on the configuration, and how often the library read it.
-// Library code never calls these.
+// What a host sets on the configuration: the base URL of each service key and the timeout of
+// the transfer clients. Library code never calls these.
 
-#include <cstddef>
 #include <string>
 
 #include "ZelCommon/ZelCommonExport.h"
@@ -19,11 +18,6 @@ ZELCOMMON_API bool SetServiceUrl(const std::wstring& serviceKey, const std::wstr
 ZELCOMMON_API bool SetHttpTimeout(int seconds);
 // No base URLs, timeout 30 seconds, read counts zero.
 ZELCOMMON_API void ResetConfig();
-
-// How often GetServiceUrl was asked for `serviceKey` (set or not) and httpTimeout was read.
-ZELCOMMON_API std::size_t ServiceUrlReadCount(const std::wstring& serviceKey);
-ZELCOMMON_API std::size_t HttpTimeoutReadCount();
-ZELCOMMON_API void ResetReadCounts();
 
 }  // namespace config
 }  // namespace zel
