@@ -130,6 +130,9 @@ function(zel_install_package)
     get_target_property(cpprest_definitions cpprestsdk::cpprest INTERFACE_COMPILE_DEFINITIONS)
     list(TRANSFORM cpprest_definitions PREPEND "-D")
     list(JOIN cpprest_definitions " " ZEL_PC_DEFINITIONS)
+    # Relative to the .pc file's own folder, so the package works wherever it is installed.
+    file(RELATIVE_PATH ZEL_PC_PREFIX_FROM_PCDIR /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+    string(REGEX REPLACE "/$" "" ZEL_PC_PREFIX_FROM_PCDIR "${ZEL_PC_PREFIX_FROM_PCDIR}")
     configure_file(${PROJECT_SOURCE_DIR}/cmake/zelsdk.pc.in ${PROJECT_BINARY_DIR}/zelsdk.pc @ONLY)
     install(FILES ${PROJECT_BINARY_DIR}/zelsdk.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 

@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
     const auto folders = project ? project->GetFolders(err) : std::vector<ICollaborationFolder*>();
     if (folders.empty())
         return std::cerr << toString(err.GetErrorMessage()) << "\n", 1;
-    for (const ICollaborationFolder* folder : folders)
-        std::cout << toString(project->GetName() + L"/" + folder->GetName()) << "\n";
+    for (ICollaborationFolder* folder : folders)
+        std::cout << toString(folder->GetName()) << " (" << folder->GetSubFolders().size() << ")\n";
     const std::string projectId = toString(project->GetId());
     std::wstring folderId = folders[0]->GetId(), name = L"施工说明.txt", dataset;
     jobs::Start({(work / "jobs").wstring(), 1, false});  // uploads run as stored jobs
@@ -40,8 +40,7 @@ int main(int argc, char** argv) {
                                                name);
     jobs::WaitUntilIdle(std::chrono::seconds(60)), jobs::Stop();
     ICollaborationFileManager::IsFileExistInProject(projectId, folderId, name, dataset);
-    const std::wstring copy =
-        IFileManager::DownloadFile(toString(dataset), L"文档/" + name + L"?f=", err);
+    auto copy = IFileManager::DownloadFile(toString(dataset), L"文档/" + name + L"?f=", err);
     std::cout << "downloaded " << std::ifstream(toString(copy)).rdbuf();
     return copy.empty() ? 1 : 0;
 }

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "../webservice/OperationTestSupport.h"
-#include "Bedrock/Testing.h"
 #include "Bedrock/ErrorCode.h"
 #include "Bedrock/PermissionFileHelper.h"
+#include "Bedrock/Testing.h"
 #include "Bedrock/Utils.h"
 #include "TempFolder.h"
 #include "ZelAuth/Control.h"

@@ -14,8 +14,8 @@
 #include "IAxisGrid.h"
 #include "ICollaborationProject.h"
 #include "ISpaceConfig.h"
-#include "project/Project.h"
 #include "ZelLogging/Testing.h"
+#include "project/Project.h"
 
 namespace zel {
 namespace {

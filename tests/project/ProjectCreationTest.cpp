@@ -17,8 +17,8 @@
 #include "ProjectModelTypes.h"
 #include "ProjectTestSupport.h"
 #include "ZelCommon/Control.h"
-#include "ZelNetwork/ZelWebService.h"
 #include "ZelLogging/Testing.h"
+#include "ZelNetwork/ZelWebService.h"
 
 namespace zel {
 namespace {

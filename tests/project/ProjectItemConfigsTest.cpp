@@ -9,9 +9,9 @@
 
 #include "ErrorValue.h"
 #include "ProjectFacadeTestSupport.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 #include "ZelNetwork/HttpMessage.h"
-#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

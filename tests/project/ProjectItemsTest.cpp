@@ -7,8 +7,8 @@
 
 #include "ErrorValue.h"
 #include "ProjectFacadeTestSupport.h"
-#include "ZelNetwork/HttpMessage.h"
 #include "ZelLogging/Testing.h"
+#include "ZelNetwork/HttpMessage.h"
 
 namespace zel {
 namespace {

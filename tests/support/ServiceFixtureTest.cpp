@@ -3,9 +3,9 @@
 #include "ServiceFixture.h"
 #include "ZelCommon/ZelConfigManager.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/HttpRetry.h"
 #include "ZelNetwork/ZelWebService.h"
-#include "ZelLogging/Testing.h"
 
 namespace zel::test {
 namespace {

@@ -14,8 +14,8 @@
 #include "ErrorValue.h"
 #include "ICollaborationFileManager.h"
 #include "TransferTestSupport.h"
-#include "transfer/CollaborationFileManager.h"
 #include "ZelLogging/Testing.h"
+#include "transfer/CollaborationFileManager.h"
 
 namespace zel {
 namespace {

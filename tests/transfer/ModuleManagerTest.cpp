@@ -16,12 +16,12 @@
 #include "TransferTestSupport.h"
 #include "ZelJobManager/Control.h"
 #include "ZelJobManager/IJobManager.h"
+#include "ZelLogging/Testing.h"
 #include "transfer/FileJob/JobTypeRegistry.h"
 #include "transfer/FileJob/UploadFileJobEntity.h"
 #include "transfer/FileJob/UploadModuleJobEntity.h"
 #include "transfer/ModuleManager.h"
 #include "zelcompat/StringT.h"
-#include "ZelLogging/Testing.h"
 
 namespace zel::test {
 namespace {

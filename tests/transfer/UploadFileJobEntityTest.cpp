@@ -5,9 +5,9 @@
 #include "FileJobTestSupport.h"
 #include "ZelJobManager/GeneralInstanceCreator.h"
 #include "ZelJobManager/IJobManager.h"
+#include "ZelLogging/Testing.h"
 #include "transfer/FileJob/JobTypeRegistry.h"
 #include "transfer/TemplateManager.h"
-#include "ZelLogging/Testing.h"
 
 namespace zel::test {
 namespace {

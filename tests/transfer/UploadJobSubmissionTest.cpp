@@ -8,8 +8,8 @@
 #include "ScriptedAnswer.h"
 #include "ServiceFixture.h"
 #include "TransferTestSupport.h"
-#include "transfer/FileJob/JobFileCopy.h"
 #include "ZelLogging/Testing.h"
+#include "transfer/FileJob/JobFileCopy.h"
 
 namespace zel::test {
 namespace {

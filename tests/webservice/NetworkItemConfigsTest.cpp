@@ -12,9 +12,9 @@
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
 #include "ServiceFixture.h"
+#include "ZelLogging/Testing.h"
 #include "webservice/NetworkProject.h"
 #include "zelcompat/StringT.h"
-#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

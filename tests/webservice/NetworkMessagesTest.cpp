@@ -11,9 +11,9 @@
 #include "OperationTestSupport.h"
 #include "ServiceFixture.h"
 #include "ZELHTTPPayloadMessage.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 #include "webservice/NetworkProject.h"
-#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

@@ -11,8 +11,8 @@
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
 #include "ServiceFixture.h"
-#include "webservice/NetworkProject.h"
 #include "ZelLogging/Testing.h"
+#include "webservice/NetworkProject.h"
 
 namespace zel {
 namespace {

@@ -11,11 +11,11 @@
 
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
+#include "ZelLogging/Testing.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkProject.h"
 #include "webservice/ServiceAnswer.h"
 #include "zelcompat/StringT.h"
-#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

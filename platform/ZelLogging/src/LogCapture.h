@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include <spdlog/common.h>
 #include <spdlog/details/circular_q.h>
 
 #include "ZelLogging/Testing.h"

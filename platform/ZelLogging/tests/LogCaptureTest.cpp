@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "ZelLogging/Testing.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

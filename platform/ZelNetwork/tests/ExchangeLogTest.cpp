@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "NetworkTestFixture.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebService.h"
-#include "ZelLogging/Testing.h"
 
 namespace zel::testing_network {
 namespace {
