@@ -14,7 +14,10 @@ namespace config {
 // name a host; trailing "/" are dropped, since the library appends paths beginning with "/".
 // False, and nothing changed, for an empty key or such a URL.
 ZELCOMMON_API bool SetServiceUrl(const std::wstring& serviceKey, const std::wstring& baseUrl);
-// Seconds, above 0. False, and nothing changed, otherwise.
+// Seconds, above 0. False, and nothing changed, otherwise. Bounds each attempt of the byte
+// transfers to storage addresses, the dataset permission calls, the dataset version and meta
+// calls and project creation; read once, at the first such call (project creation reads it at
+// each call). Every other service call follows ZelNetworkControl::SetDefaultClientTimeout.
 ZELCOMMON_API bool SetHttpTimeout(int seconds);
 // No base URLs, timeout 30 seconds, read counts zero.
 ZELCOMMON_API void ResetConfig();

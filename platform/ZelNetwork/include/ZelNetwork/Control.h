@@ -31,7 +31,9 @@ ZELNETWORK_API void ResetSleeper();
 // dot-separated parts; another text is refused (false) and the version stays. Default "1.0.0.0".
 ZELNETWORK_API bool SetAppVersion(const std::wstring& version);
 
-// Timeout of the clients made without a configuration. Default 30 s; must be positive.
+// Timeout of the clients made without a configuration: each attempt of every service call that
+// config::SetHttpTimeout does not bound (ICollaborationProject::Load among them). Default 30 s;
+// must be positive.
 ZELNETWORK_API bool SetDefaultClientTimeout(std::chrono::seconds timeout);
 
 // Bounds of a compressed answer once inflated: at most `ratio` times its compressed size and at
