@@ -148,7 +148,10 @@ std::wstring Utf8ToUnicode(const std::string& utf8) {
     const auto* pos = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* last = pos + utf8.size();
     std::wstring out(utf8.size(), L'\0');
-    wchar_t* next = out.data();
+    // Leading ASCII, most of what the service sends, is widened as it is.
+    const auto* ascii = std::find_if(pos, last, [](unsigned char byte) { return byte >= 0x80; });
+    wchar_t* next = std::copy(pos, ascii, out.data());
+    pos = ascii;
     while (pos != last) {
         const auto* invalid = utf8::find_invalid(pos, last);
         next = utf8::unchecked::utf8to32(pos, invalid, next);
