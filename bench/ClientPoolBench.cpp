@@ -15,8 +15,8 @@
 #include "Bedrock/Utils.h"
 #include "BenchSupport.h"
 #include "ScriptedService.h"
-#include "ZelLogging/Control.h"
-#include "ZelNetwork/Control.h"
+#include "ZelLogging/Testing.h"
+#include "ZelNetwork/Testing.h"
 #include "ZelNetwork/ZelWebService.h"
 
 namespace {

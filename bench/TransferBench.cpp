@@ -35,8 +35,8 @@
 #include "ProcessMeasures.h"
 #include "TempFolder.h"
 #include "ZelCommon/Control.h"
-#include "ZelLogging/Control.h"
-#include "ZelNetwork/Control.h"
+#include "ZelLogging/Testing.h"
+#include "ZelNetwork/Testing.h"
 #include "ZelNetwork/ZelWebServiceUtils.h"
 #include "webservice/NetworkProject.h"
 

@@ -15,8 +15,8 @@
 #include "NginxFixture.h"
 #include "ScriptedService.h"
 #include "ZelCommon/Control.h"
-#include "ZelLogging/Control.h"
-#include "ZelNetwork/Control.h"
+#include "ZelLogging/Testing.h"
+#include "ZelNetwork/Testing.h"
 
 namespace zel::bench {
 

@@ -11,9 +11,10 @@ set(ZEL_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/ZelSDK)
 set(ZEL_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/ZelSDK)
 set(ZEL_EXPORT_SET ZelSDKTargets)
 
+# Our own targets only: a host keeps cpprestsdk's U() macro, which no installed header needs.
 function(zel_target_defaults target)
     target_compile_features(${target} PUBLIC cxx_std_17)
-    target_compile_definitions(${target} PUBLIC ${ZEL_COMMON_DEFINITIONS})
+    target_compile_definitions(${target} PRIVATE ${ZEL_COMMON_DEFINITIONS})
     target_compile_options(${target} PRIVATE -Wall -Wextra)
     if(ZEL_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
@@ -38,8 +39,14 @@ endfunction()
 # zel_export_library(TARGET)
 # Installs TARGET into the package's export set (ZelSDK::TARGET once installed).
 function(zel_export_library target)
-    # Installed libraries find their siblings beside them.
+    # Installed libraries find their siblings beside them. The ABI holds within a minor version,
+    # as the package's version file promises.
     set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY")
+        set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION}
+            SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+    endif()
     install(TARGETS ${target} EXPORT ${ZEL_EXPORT_SET}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -101,12 +108,34 @@ function(zel_header_library target)
     zel_export_library(${target})
 endfunction()
 
-# zel_install_package(DEPENDENCIES package...)
+# zel_version_header(DIR)
+# Writes DIR/ZelSDKVersion.h with the project's version macros; DIR is then a public include
+# folder like the others.
+function(zel_version_header dir)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/ZelSDKVersion.h.in ${dir}/ZelSDKVersion.h @ONLY)
+endfunction()
+
+# zel_install_package(DEPENDENCIES package... PKG_CONFIG_REQUIRES module...
+#                     PKG_CONFIG_LIBS library...)
 # Writes and installs the package files for everything exported above. Called once, after every
 # library is defined. The DEPENDENCIES are the packages whose targets the exported libraries link
-# publicly; the package config finds them again for the consumer.
+# publicly; the package config finds them again for the consumer. The pkg-config file (zelsdk.pc)
+# names the PKG_CONFIG_LIBS, the pkg-config modules they need and cpprestsdk, which has no
+# pkg-config file of its own.
 function(zel_install_package)
-    cmake_parse_arguments(ARG "" "" "DEPENDENCIES" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPENDENCIES;PKG_CONFIG_REQUIRES;PKG_CONFIG_LIBS" ${ARGN})
+    list(TRANSFORM ARG_PKG_CONFIG_LIBS PREPEND "-l")
+    list(JOIN ARG_PKG_CONFIG_LIBS " " ZEL_PC_LIBS)
+    list(JOIN ARG_PKG_CONFIG_REQUIRES " " ZEL_PC_REQUIRES)
+    get_target_property(cpprest_definitions cpprestsdk::cpprest INTERFACE_COMPILE_DEFINITIONS)
+    list(TRANSFORM cpprest_definitions PREPEND "-D")
+    list(JOIN cpprest_definitions " " ZEL_PC_DEFINITIONS)
+    # Relative to the .pc file's own folder, so the package works wherever it is installed.
+    file(RELATIVE_PATH ZEL_PC_PREFIX_FROM_PCDIR /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+    string(REGEX REPLACE "/$" "" ZEL_PC_PREFIX_FROM_PCDIR "${ZEL_PC_PREFIX_FROM_PCDIR}")
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/zelsdk.pc.in ${PROJECT_BINARY_DIR}/zelsdk.pc @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/zelsdk.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
     include(CMakePackageConfigHelpers)
     set(ZEL_PACKAGE_DEPENDENCIES "")
     foreach(dependency ${ARG_DEPENDENCIES})
@@ -126,15 +155,17 @@ endfunction()
 
 # zel_test_executable(NAME GLOB LIBS...)
 # One GoogleTest executable per folder; each test case becomes a CTest entry labelled with NAME,
-# so a run can pick whole executables (ctest -L).
+# so a run can pick whole executables (ctest -L). Each switches the log capture on before its
+# first test.
 function(zel_test_executable target glob)
     file(GLOB sources CONFIGURE_DEPENDS ${glob})
     if(NOT sources)
         return()
     endif()
-    add_executable(${target} ${sources})
+    add_executable(${target} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/capture/CaptureOn.cpp)
     zel_target_defaults(${target})
-    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
+    target_link_libraries(${target} PRIVATE ${ARGN} zel_testing zel_logging GTest::gmock
+        GTest::gtest_main)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
         PROPERTIES TIMEOUT 300 LABELS ${target})
 endfunction()

@@ -64,7 +64,7 @@ ZELSDK_API std::future<PromiseData> downloadModuleFile(const std::wstring& reque
                                                        ErrorCode& error);
 
 // Downloads the files of a dataset that the seeds name (dataset-relative paths, "a/b/c.txt")
-// into the file cache: the seed's file goes to <file cache>/<datasetId>/<localFolder>/b/c.txt
+// into the file cache: the seed's file goes to `<file cache>/<datasetId>/<localFolder>/b/c.txt`
 // (its first segment dropped), at most six files at a time. A dataset id, local folder or a
 // path of the service's answer that would leave the dataset's folder is refused. The result
 // comes once every download has ended: (true, 200, "success to batch download files") when

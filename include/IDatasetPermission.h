@@ -22,7 +22,7 @@ enum class EDatasetPermission : int32_t {
 // and given back by ReleaseDatasetPermission. Every function blocks the caller's thread for the
 // whole exchange, retries included.
 //
-// The result texts (`resultJson`) are {"code": <int>, "msg": <text>}: 10000 and "success" when
+// The result texts (`resultJson`) are `{"code": <int>, "msg": <text>}`: 10000 and "success" when
 // the right was granted, otherwise the code and message of the service's refusal; they are left
 // as passed when the call ends before any request.
 class ZELSDK_API IDatasetPermission {

@@ -44,7 +44,7 @@ public:
                                                        ErrorCode& err);
 
     // The dataset's file that `uri` names ("<seed>?f=<anything>", the seed a dataset-relative
-    // path such as "a/b.txt") in the file cache: <file cache>/<datasetId>/<seed>. A file already
+    // path such as "a/b.txt") in the file cache: `<file cache>/<datasetId>/<seed>`. A file already
     // there is returned at once; otherwise it is fetched by a batch download and the call waits
     // for it. Empty when the uri or the dataset id is refused, or the file is not in place
     // afterwards. Files arrive by a rename, so a path handed out never names a file that is

@@ -12,7 +12,7 @@
 #include "ICollaborationTeamManager.h"
 #include "SignedInFixture.h"
 #include "ZelAuth/Control.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 
 namespace zel {

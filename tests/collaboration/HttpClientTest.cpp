@@ -9,7 +9,7 @@
 
 #include "../webservice/OperationTestSupport.h"
 #include "HttpClientServices.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 
 namespace zel {

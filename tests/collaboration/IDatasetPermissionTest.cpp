@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "../webservice/OperationTestSupport.h"
-#include "Bedrock/Control.h"
 #include "Bedrock/ErrorCode.h"
 #include "Bedrock/PermissionFileHelper.h"
+#include "Bedrock/Testing.h"
 #include "Bedrock/Utils.h"
 #include "TempFolder.h"
 #include "ZelAuth/Control.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 
 namespace zel {

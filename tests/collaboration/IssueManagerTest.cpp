@@ -13,7 +13,7 @@
 #include "ErrorValue.h"
 #include "IIssue.h"
 #include "IIssueManager.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 
 namespace zel {

@@ -13,7 +13,7 @@
 #include "ErrorValue.h"
 #include "IMessage.h"
 #include "IMessageManager.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 #include "collaboration/MessageManager.h"
 

@@ -14,7 +14,7 @@
 #include "../webservice/OperationTestSupport.h"
 #include "ErrorValue.h"
 #include "IProjectComponentLibrary.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 #include "collaboration/SpecialtyMajorCodes.h"
 

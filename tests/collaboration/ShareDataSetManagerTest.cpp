@@ -11,7 +11,7 @@
 #include "Bedrock/ErrorCode.h"
 #include "ErrorValue.h"
 #include "HttpClientServices.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 
 namespace zel {

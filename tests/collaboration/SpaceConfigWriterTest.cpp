@@ -13,7 +13,7 @@
 #include "HttpClientServices.h"
 #include "SpaceConfig.h"
 #include "SpaceConfigItem.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "zelcompat/StringT.h"

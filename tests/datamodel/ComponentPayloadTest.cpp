@@ -18,7 +18,7 @@
 #include "ComponentInfo.h"
 #include "Cutline.h"
 #include "SearchCriteria.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "zelcompat/StringT.h"
 

@@ -9,7 +9,7 @@
 #include "Bedrock/Utils.h"
 #include "DatasetInfo.h"
 #include "ZELHTTPPayloadFolder.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "zelcompat/StringT.h"
 

@@ -7,7 +7,7 @@
 
 #include "RecordTestSupport.h"
 #include "ZELHTTPPayloadMessage.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "datamodel/ZelPayloadProcessor.h"
 
 namespace zel {

@@ -8,7 +8,7 @@
 #include "Bedrock/Utils.h"
 #include "RecordTestSupport.h"
 #include "ZELHTTPPermissionInfo.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "datamodel/ZelPayloadProcessor.h"
 
 namespace zel {

@@ -8,7 +8,7 @@
 #include "RecordTestSupport.h"
 #include "TeamSharedDatasetInfo.h"
 #include "ZELHTTPPayloadShare.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "datamodel/ZelPayloadProcessor.h"
 
 namespace zel {

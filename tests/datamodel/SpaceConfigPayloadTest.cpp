@@ -11,7 +11,7 @@
 
 #include "SpaceConfig.h"
 #include "SpaceConfigItem.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "zelcompat/StringT.h"
 

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "RecordTestSupport.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "zelcompat/StringT.h"
 

@@ -11,7 +11,7 @@
 
 #include "Bedrock/JsonWrapper.h"
 #include "Bedrock/Utils.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "datamodel/JsonDocument.h"
 #include "project/AxisGrid.h"
 

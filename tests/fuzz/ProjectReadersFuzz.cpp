@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Bedrock/Utils.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkProject.h"
 #include "zelcompat/StringT.h"

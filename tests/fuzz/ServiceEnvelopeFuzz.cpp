@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "CannedAnswer.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/ZELHTTPGenericResponse.h"
 #include "ZelNetwork/ZelWebService.h"
 #include "zelcompat/StringT.h"

@@ -14,7 +14,7 @@
 
 #include "Bedrock/ErrorCode.h"
 #include "CannedAnswer.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/ResponseBody.h"
 #include "ZelNetwork/ZelWebService.h"
 #include "zelcompat/StringT.h"

@@ -12,7 +12,7 @@
 #include "AxisTestSupport.h"
 #include "Bedrock/Guid.h"
 #include "Bedrock/Utils.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "project/AxisGrid.h"
 
 namespace zel::test {

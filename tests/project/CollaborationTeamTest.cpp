@@ -15,7 +15,7 @@
 #include "ErrorValue.h"
 #include "ICollaborationSharedRecord.h"
 #include "ICollaborationTeam.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 #include "project/CollaborationTeam.h"
 

@@ -18,7 +18,7 @@
 #include "ErrorValue.h"
 #include "ICollaborationFolder.h"
 #include "ICollaborationProject.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "project/Folder.h"
 
 namespace zel {

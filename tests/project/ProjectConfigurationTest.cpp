@@ -14,6 +14,7 @@
 #include "IAxisGrid.h"
 #include "ICollaborationProject.h"
 #include "ISpaceConfig.h"
+#include "ZelLogging/Testing.h"
 #include "project/Project.h"
 
 namespace zel {

@@ -17,6 +17,7 @@
 #include "ProjectModelTypes.h"
 #include "ProjectTestSupport.h"
 #include "ZelCommon/Control.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/ZelWebService.h"
 
 namespace zel {

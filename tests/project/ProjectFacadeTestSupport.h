@@ -15,7 +15,7 @@
 #include "ProjectTestSupport.h"
 #include "ScriptedAnswer.h"
 #include "SignedInFixture.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/ZelWebService.h"
 
 namespace zel::test {

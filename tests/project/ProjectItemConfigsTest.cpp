@@ -9,6 +9,7 @@
 
 #include "ErrorValue.h"
 #include "ProjectFacadeTestSupport.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 #include "ZelNetwork/HttpMessage.h"
 

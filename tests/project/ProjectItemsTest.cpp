@@ -7,6 +7,7 @@
 
 #include "ErrorValue.h"
 #include "ProjectFacadeTestSupport.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/HttpMessage.h"
 
 namespace zel {

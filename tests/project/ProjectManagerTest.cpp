@@ -16,6 +16,7 @@
 #include "ICollaborationProjectManager.h"
 #include "ProjectModelTypes.h"
 #include "ProjectTestSupport.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

@@ -11,6 +11,7 @@
 #include "ProjectFacadeTestSupport.h"
 #include "ProjectModelTypes.h"
 #include "ZelAuth/Control.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

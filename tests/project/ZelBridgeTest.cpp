@@ -16,7 +16,7 @@
 #include "DatasetMetaKey.h"
 #include "IAxisGrid.h"
 #include "ICollaborationProjectManager.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

@@ -13,7 +13,7 @@
 #include "ScriptedService.h"
 #include "ZelCommon/Control.h"
 #include "ZelJobManager/Control.h"
-#include "ZelNetwork/Control.h"
+#include "ZelNetwork/Testing.h"
 
 namespace zel::soak {
 namespace {

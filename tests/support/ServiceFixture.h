@@ -21,9 +21,9 @@
 
 #include "Bedrock/Utils.h"
 #include "ScriptedService.h"
-#include "ZelCommon/Control.h"
-#include "ZelLogging/Control.h"
-#include "ZelNetwork/Control.h"
+#include "ZelCommon/Testing.h"
+#include "ZelLogging/Testing.h"
+#include "ZelNetwork/Testing.h"
 
 namespace zel::test {
 

@@ -3,6 +3,7 @@
 #include "ServiceFixture.h"
 #include "ZelCommon/ZelConfigManager.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/HttpRetry.h"
 #include "ZelNetwork/ZelWebService.h"
 

@@ -15,7 +15,7 @@
 #include "BatchTestSupport.h"
 #include "ErrorValue.h"
 #include "HttpClientTransfer.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "transfer/DownloadBatchFilesHandler.h"
 
 namespace zel {

@@ -14,6 +14,7 @@
 #include "ErrorValue.h"
 #include "ICollaborationFileManager.h"
 #include "TransferTestSupport.h"
+#include "ZelLogging/Testing.h"
 #include "transfer/CollaborationFileManager.h"
 
 namespace zel {

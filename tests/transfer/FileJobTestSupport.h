@@ -18,7 +18,7 @@
 #include "CollaborationFile.h"
 #include "TempFolder.h"
 #include "ZelJobManager/Control.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "transfer/FileJob/FileJobUploads.h"
 #include "transfer/FileJob/UploadFileJobEntity.h"
 

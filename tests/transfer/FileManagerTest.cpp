@@ -11,7 +11,7 @@
 #include "BatchTestSupport.h"
 #include "ErrorValue.h"
 #include "IFileManager.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

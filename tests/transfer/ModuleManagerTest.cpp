@@ -16,6 +16,7 @@
 #include "TransferTestSupport.h"
 #include "ZelJobManager/Control.h"
 #include "ZelJobManager/IJobManager.h"
+#include "ZelLogging/Testing.h"
 #include "transfer/FileJob/JobTypeRegistry.h"
 #include "transfer/FileJob/UploadFileJobEntity.h"
 #include "transfer/FileJob/UploadModuleJobEntity.h"

@@ -13,6 +13,7 @@
 #include "ITemplateManager.h"
 #include "TransferTestSupport.h"
 #include "ZelJobManager/Control.h"
+#include "ZelLogging/Testing.h"
 #include "project/SpecialtyTypeName.h"
 #include "transfer/TemplateManager.h"
 #include "zelcompat/StringT.h"

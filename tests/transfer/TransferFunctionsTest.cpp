@@ -12,7 +12,7 @@
 #include "TransferTestSupport.h"
 #include "ZelAuth/Control.h"
 #include "ZelCommon/Control.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "webservice/NetworkProject.h"
 
 namespace zel {

@@ -5,6 +5,7 @@
 #include "FileJobTestSupport.h"
 #include "ZelJobManager/GeneralInstanceCreator.h"
 #include "ZelJobManager/IJobManager.h"
+#include "ZelLogging/Testing.h"
 #include "transfer/FileJob/JobTypeRegistry.h"
 #include "transfer/TemplateManager.h"
 

@@ -8,6 +8,7 @@
 #include "ScriptedAnswer.h"
 #include "ServiceFixture.h"
 #include "TransferTestSupport.h"
+#include "ZelLogging/Testing.h"
 #include "transfer/FileJob/JobFileCopy.h"
 
 namespace zel::test {

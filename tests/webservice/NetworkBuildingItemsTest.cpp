@@ -12,6 +12,7 @@
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
 #include "ServiceFixture.h"
+#include "ZelLogging/Testing.h"
 #include "webservice/NetworkProject.h"
 #include "zelcompat/StringT.h"
 

@@ -36,7 +36,7 @@
 #include "TransferHandlerDouble.h"
 #include "ZelAuth/Control.h"
 #include "ZelCommon/Control.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 #include "webservice/NetworkProject.h"
 

@@ -16,8 +16,8 @@
 #include "Bedrock/ErrorCode.h"
 #include "Bedrock/ZelErrorInfoManager.h"
 #include "ErrorValue.h"
-#include "ZelLogging/Control.h"
-#include "ZelNetwork/Control.h"
+#include "ZelLogging/Testing.h"
+#include "ZelNetwork/Testing.h"
 #include "ZelNetwork/ZelWebService.h"
 #include "webservice/NetworkCommon.h"
 

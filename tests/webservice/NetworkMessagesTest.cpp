@@ -11,6 +11,7 @@
 #include "OperationTestSupport.h"
 #include "ServiceFixture.h"
 #include "ZELHTTPPayloadMessage.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 #include "webservice/NetworkProject.h"
 

@@ -11,6 +11,7 @@
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
 #include "ServiceFixture.h"
+#include "ZelLogging/Testing.h"
 #include "webservice/NetworkProject.h"
 
 namespace zel {

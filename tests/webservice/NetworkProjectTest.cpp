@@ -13,7 +13,7 @@
 
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
-#include "ZelCommon/Control.h"
+#include "ZelCommon/Testing.h"
 #include "ZelLogging/Control.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkProject.h"

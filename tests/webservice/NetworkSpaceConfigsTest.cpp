@@ -14,6 +14,7 @@
 #include "OperationTestSupport.h"
 #include "ServiceFixture.h"
 #include "SpaceConfig.h"
+#include "ZelLogging/Testing.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkProject.h"
 #include "zelcompat/StringT.h"

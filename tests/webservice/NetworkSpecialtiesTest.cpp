@@ -12,6 +12,7 @@
 #include "Bedrock/ErrorCode.h"
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
+#include "ZelLogging/Testing.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 #include "zelcompat/StringT.h"

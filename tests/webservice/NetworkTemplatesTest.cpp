@@ -11,6 +11,7 @@
 #include "Bedrock/ErrorCode.h"
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"

@@ -17,7 +17,7 @@
 #include "ErrorValue.h"
 #include "ServiceFixture.h"
 #include "TransferHandlerDouble.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "webservice/NetworkAsync.h"
 #include "webservice/NetworkProject.h"
 #include "zelcompat/StringT.h"

@@ -15,6 +15,7 @@
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
 #include "ServiceFixture.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"

@@ -16,7 +16,7 @@
 #include "RecordTestSupport.h"
 #include "RecordedRequest.h"
 #include "ServiceFixture.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 #include "zelcompat/StringT.h"
 

@@ -13,7 +13,7 @@
 #include "TransferHandlerDouble.h"
 #include "ZELHTTPPermissionInfo.h"
 #include "ZelAuth/Control.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "webservice/NetworkProject.h"
 
 namespace zel {

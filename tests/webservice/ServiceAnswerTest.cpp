@@ -11,6 +11,7 @@
 
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
+#include "ZelLogging/Testing.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkProject.h"
 #include "webservice/ServiceAnswer.h"

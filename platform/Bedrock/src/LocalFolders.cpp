@@ -11,8 +11,8 @@
 #include <string>
 #include <system_error>
 
-#include "Bedrock/Control.h"
 #include "Bedrock/FileUtils.h"
+#include "Bedrock/Testing.h"
 #include "Bedrock/Utils.h"
 
 namespace fs = std::filesystem;

@@ -12,11 +12,11 @@
 #include <iterator>
 #include <system_error>
 
-#include "Bedrock/Control.h"
 #include "Bedrock/FilePath.h"
 #include "Bedrock/FileUtils.h"
 #include "Bedrock/Guid.h"
 #include "Bedrock/JsonWrapper.h"
+#include "Bedrock/Testing.h"
 #include "Bedrock/Utils.h"
 
 namespace fs = std::filesystem;

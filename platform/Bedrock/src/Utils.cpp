@@ -4,10 +4,11 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
-#include <cstring>
+#include <iterator>
 #include <limits>
 #include <system_error>
-#include <type_traits>
+
+#include <utf8.h>
 
 static_assert(sizeof(wchar_t) == 4, "wide texts hold one code point per wchar_t");
 
@@ -17,101 +18,25 @@ namespace {
 
 constexpr char32_t kReplacementChar = 0xFFFD;
 constexpr char32_t kMaxCodePoint = 0x10FFFF;
+// The longest start of an ill-formed sequence that a well-formed one could still begin with.
+constexpr size_t kLongestIllFormedPiece = 3;
 
-// Well-formed UTF-8 lead bytes: how many continuation bytes follow and the allowed range of the
-// first one (the narrower ranges rule out overlong forms, surrogates and values past U+10FFFF).
-struct LeadRange {
-    unsigned char first;
-    unsigned char last;
-    int trailCount;
-    unsigned char secondLow;
-    unsigned char secondHigh;
-};
-
-constexpr std::array<LeadRange, 8> kLeadRanges{{
-    {0xC2, 0xDF, 1, 0x80, 0xBF},
-    {0xE0, 0xE0, 2, 0xA0, 0xBF},
-    {0xE1, 0xEC, 2, 0x80, 0xBF},
-    {0xED, 0xED, 2, 0x80, 0x9F},
-    {0xEE, 0xEF, 2, 0x80, 0xBF},
-    {0xF0, 0xF0, 3, 0x90, 0xBF},
-    {0xF1, 0xF3, 3, 0x80, 0xBF},
-    {0xF4, 0xF4, 3, 0x80, 0x8F},
-}};
-
-// Payload bits of a lead byte by number of continuation bytes.
-constexpr std::array<unsigned char, 4> kLeadMasks{{0x7F, 0x1F, 0x0F, 0x07}};
-
-// The first byte that may lead a sequence, and for it and each byte after it the index of its
-// range in kLeadRanges (-1: it leads no well-formed sequence), so that a lead is found at once.
-constexpr unsigned char kFirstLead = 0xC0;
-constexpr std::array<int8_t, 0x100 - kFirstLead> kLeadIndex = [] {
-    std::array<int8_t, 0x100 - kFirstLead> index{};
-    for (auto& entry : index) {
-        entry = -1;
-    }
-    for (size_t range = 0; range < kLeadRanges.size(); ++range) {
-        for (int byte = kLeadRanges[range].first; byte <= kLeadRanges[range].last; ++byte) {
-            index[static_cast<size_t>(byte - kFirstLead)] = static_cast<int8_t>(range);
+// How many bytes at `pos`, where utfcpp found an ill-formed sequence, one U+FFFD stands for:
+// the longest start of them that some well-formed sequence begins with, at least one byte. A
+// start is tried by completing it with continuation bytes and asking utfcpp whether the first
+// sequence of the result is well formed; the byte that broke the sequence is then read again as
+// the start of the next one.
+size_t illFormedPieceLength(const unsigned char* pos, const unsigned char* end) {
+    const size_t available = std::min(static_cast<size_t>(end - pos), kLongestIllFormedPiece);
+    for (size_t length = available; length > 1; --length) {
+        std::array<unsigned char, 4> completed{{0x80, 0x80, 0x80, 0x80}};
+        std::copy(pos, pos + length, completed.begin());
+        const auto* firstInvalid = utf8::find_invalid(completed.begin(), completed.end());
+        if (firstInvalid - completed.begin() >= static_cast<std::ptrdiff_t>(length)) {
+            return length;
         }
     }
-    return index;
-}();
-
-const LeadRange* findLead(unsigned char byte) {
-    if (byte < kFirstLead) {
-        return nullptr;
-    }
-    const int8_t range = kLeadIndex[byte - kFirstLead];
-    return range < 0 ? nullptr : &kLeadRanges[static_cast<size_t>(range)];
-}
-
-// Decodes one sequence starting at `pos` and advances `pos` past it. An ill-formed sequence
-// gives U+FFFD and consumes only its maximal well-formed prefix, so the byte that broke it is
-// read again as the start of the next sequence.
-char32_t decodeOne(const unsigned char*& pos, const unsigned char* end) {
-    const unsigned char lead = *pos++;
-    if (lead < 0x80) {
-        return lead;
-    }
-    const LeadRange* range = findLead(lead);
-    if (range == nullptr) {
-        return kReplacementChar;
-    }
-    // The second byte has the lead's own range, any later one 0x80-0xBF.
-    if (pos == end || *pos < range->secondLow || *pos > range->secondHigh) {
-        return kReplacementChar;
-    }
-    char32_t codePoint = ((lead & kLeadMasks[range->trailCount]) << 6) | (*pos++ & 0x3F);
-    for (int index = 1; index < range->trailCount; ++index, ++pos) {
-        if (pos == end || (*pos & 0xC0) != 0x80) {
-            return kReplacementChar;
-        }
-        codePoint = (codePoint << 6) | (*pos & 0x3F);
-    }
-    return codePoint;
-}
-
-// The length of the well-formed sequence at `pos`; 0 when the bytes there are ill-formed.
-size_t wellFormedLength(const unsigned char* pos, const unsigned char* end) {
-    if (*pos < 0x80) {
-        return 1;
-    }
-    const LeadRange* range = findLead(*pos);
-    if (range == nullptr) {
-        return 0;
-    }
-    const auto length = static_cast<size_t>(range->trailCount) + 1;
-    if (static_cast<size_t>(end - pos) < length || pos[1] < range->secondLow ||
-        pos[1] > range->secondHigh) {
-        return 0;
-    }
-    for (size_t index = 2; index < length; ++index) {
-        if ((pos[index] & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return length;
+    return 1;
 }
 
 bool isHighSurrogate(char32_t value) {
@@ -137,66 +62,6 @@ char32_t readWide(const std::wstring& text, size_t& pos) {
         return kReplacementChar;
     }
     return value;
-}
-
-// Bytes of the UTF-8 form of a code point (U+10FFFF at most).
-size_t utf8Length(char32_t codePoint) {
-    return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
-}
-
-// Writes the UTF-8 form of a code point at `out` and returns the position after it.
-char* writeUtf8(char* out, char32_t codePoint) {
-    const size_t length = utf8Length(codePoint);
-    if (length == 1) {
-        *out = static_cast<char>(codePoint);
-        return out + 1;
-    }
-    // Lead byte marks by sequence length.
-    constexpr std::array<unsigned char, 5> kLeadMarks{{0x00, 0x00, 0xC0, 0xE0, 0xF0}};
-    for (size_t index = length - 1; index > 0; --index) {
-        out[index] = static_cast<char>(0x80 | (codePoint & 0x3F));
-        codePoint >>= 6;
-    }
-    out[0] = static_cast<char>(kLeadMarks[length] | codePoint);
-    return out + length;
-}
-
-// How many code units at the start of [first, last) are ASCII.
-template <typename Unit>
-size_t asciiPrefixLength(const Unit* first, const Unit* last) {
-    const Unit* pos = first;
-    while (pos != last && static_cast<std::make_unsigned_t<Unit>>(*pos) < 0x80) {
-        ++pos;
-    }
-    return static_cast<size_t>(pos - first);
-}
-
-// The same for bytes, eight at a time while whole words remain.
-template <>
-size_t asciiPrefixLength(const unsigned char* first, const unsigned char* last) {
-    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-    const unsigned char* pos = first;
-    for (uint64_t word = 0; last - pos >= 8; pos += 8) {
-        std::memcpy(&word, pos, sizeof(word));
-        if ((word & kHighBits) != 0) {
-            break;
-        }
-    }
-    while (pos != last && *pos < 0x80) {
-        ++pos;
-    }
-    return static_cast<size_t>(pos - first);
-}
-
-// Writes the code points of [first, last), whose bytes before `asciiEnd` are ASCII, at `out`
-// and returns the position after them.
-wchar_t* decodeUtf8(const unsigned char* first, const unsigned char* asciiEnd,
-                    const unsigned char* last, wchar_t* out) {
-    out = std::copy(first, asciiEnd, out);
-    for (const unsigned char* pos = asciiEnd; pos != last;) {
-        *out++ = static_cast<wchar_t>(decodeOne(pos, last));
-    }
-    return out;
 }
 
 std::wstring widenAscii(const char* first, const char* last) {
@@ -263,55 +128,40 @@ std::string toString(const std::wstring& text) {
     return UnicodeToUtf8(text);
 }
 
-// Sized by a first pass, so the text is allocated once and exactly; ASCII is copied as it is.
 std::string UnicodeToUtf8(const std::wstring& text) {
-    const size_t ascii = asciiPrefixLength(text.data(), text.data() + text.size());
-    if (ascii == text.size()) {
-        return std::string(text.begin(), text.end());
-    }
-    size_t length = ascii;
-    for (size_t pos = ascii; pos < text.size();) {
-        length += utf8Length(readWide(text, pos));
-    }
-    std::string out(length, '\0');
-    char* next =
-        std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii), &out[0]);
-    for (size_t pos = ascii; pos < text.size();) {
-        next = writeUtf8(next, readWide(text, pos));
+    std::string out;
+    out.reserve(text.size());
+    auto next = std::back_inserter(out);
+    for (size_t pos = 0; pos < text.size();) {
+        next = utf8::unchecked::append(readWide(text, pos), next);
     }
     return out;
 }
 
-// Each byte gives at most one code point, so the size of the input bounds the output. Short
-// texts are decoded on the stack and copied once into a text of their exact length.
 bool IsValidUtf8(const std::string& text) {
-    const auto* pos = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* last = pos + text.size();
-    pos += asciiPrefixLength(pos, last);
-    while (pos != last) {
-        const size_t length = wellFormedLength(pos, last);
-        if (length == 0) {
-            return false;
-        }
-        pos += length;
-    }
-    return true;
+    return utf8::is_valid(text.begin(), text.end());
 }
 
+// Each byte gives at most one code point, so the size of the input bounds the output.
+// Well-formed runs are decoded by utfcpp as they are; each ill-formed piece becomes U+FFFD.
 std::wstring Utf8ToUnicode(const std::string& utf8) {
-    const auto* first = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* last = first + utf8.size();
-    const size_t ascii = asciiPrefixLength(first, last);
-    if (ascii == utf8.size()) {
-        return std::wstring(first, last);
-    }
-    constexpr size_t kShortText = 256;
-    if (utf8.size() <= kShortText) {
-        std::array<wchar_t, kShortText> units;
-        return std::wstring(units.data(), decodeUtf8(first, first + ascii, last, units.data()));
-    }
+    const auto* pos = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* last = pos + utf8.size();
     std::wstring out(utf8.size(), L'\0');
-    out.resize(static_cast<size_t>(decodeUtf8(first, first + ascii, last, &out[0]) - out.data()));
+    // Leading ASCII, most of what the service sends, is widened as it is.
+    const auto* ascii = std::find_if(pos, last, [](unsigned char byte) { return byte >= 0x80; });
+    wchar_t* next = std::copy(pos, ascii, out.data());
+    pos = ascii;
+    while (pos != last) {
+        const auto* invalid = utf8::find_invalid(pos, last);
+        next = utf8::unchecked::utf8to32(pos, invalid, next);
+        if (invalid == last) {
+            break;
+        }
+        *next++ = static_cast<wchar_t>(kReplacementChar);
+        pos = invalid + illFormedPieceLength(invalid, last);
+    }
+    out.resize(static_cast<size_t>(next - out.data()));
     return out;
 }
 

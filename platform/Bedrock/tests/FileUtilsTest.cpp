@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "Bedrock/Control.h"
 #include "Bedrock/FilePath.h"
 #include "Bedrock/Guid.h"
+#include "Bedrock/Testing.h"
 #include "Bedrock/Utils.h"
 
 namespace zel {

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "Bedrock/Control.h"
 #include "Bedrock/Guid.h"
+#include "Bedrock/Testing.h"
 #include "Bedrock/Utils.h"
 
 namespace zel::utils {

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "Bedrock/Utils.h"
-#include "ZelCommon/Control.h"
+#include "ZelCommon/Testing.h"
 #include "ZelLogging/Control.h"
 
 namespace zel {

@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "ZelCommon/Control.h"
+#include "ZelCommon/Testing.h"
 #include "ZelCommon/ZelConfigManager.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

@@ -14,39 +14,54 @@ LogCapture& LogCapture::Get() {
 void LogCapture::Append(LogRecord record) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (record.diagnostic && m_diagnosticsMuted) {
+        if (!m_enabled || (record.diagnostic && m_diagnosticsMuted)) {
             return;
         }
         m_lines.push_back(std::move(record));
-        TrimToLimit();
         ++m_generation;
     }
     m_changed.notify_all();
 }
 
+std::vector<LogRecord> LogCapture::CopyLines() const {
+    std::vector<LogRecord> lines;
+    lines.reserve(m_lines.size());
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        lines.push_back(m_lines.at(i));
+    }
+    return lines;
+}
+
 std::vector<LogRecord> LogCapture::Snapshot() const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return std::vector<LogRecord>(m_lines.begin(), m_lines.end());
+    return CopyLines();
 }
 
 std::size_t LogCapture::Count(LogLevel level, const std::wstring& message) const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return static_cast<std::size_t>(
-        std::count_if(m_lines.begin(), m_lines.end(), [&](const LogRecord& record) {
-            return record.level == level && record.message == message;
-        }));
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const LogRecord& record = m_lines.at(i);
+        count += record.level == level && record.message == message ? 1 : 0;
+    }
+    return count;
 }
 
 bool LogCapture::Contains(const std::wstring& fragment) const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return std::any_of(m_lines.begin(), m_lines.end(), [&](const LogRecord& record) {
-        return record.message.find(fragment) != std::wstring::npos;
-    });
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines.at(i).message.find(fragment) != std::wstring::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void LogCapture::Clear() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_lines.clear();
+    while (!m_lines.empty()) {
+        m_lines.pop_front();
+    }
     ++m_generation;
 }
 
@@ -56,7 +71,7 @@ bool LogCapture::WaitFor(const std::function<bool(const std::vector<LogRecord>&)
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         const std::uint64_t seen = m_generation;
-        const std::vector<LogRecord> lines(m_lines.begin(), m_lines.end());
+        const std::vector<LogRecord> lines = CopyLines();
         lock.unlock();
         if (predicate(lines)) {
             return true;
@@ -73,7 +88,19 @@ bool LogCapture::WaitFor(const std::function<bool(const std::vector<LogRecord>&)
 void LogCapture::SetLimit(std::size_t maxLines) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_limit = maxLines;
-    TrimToLimit();
+    Resize();
+}
+
+void LogCapture::SetEnabled(bool enabled) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_enabled = enabled;
+    Resize();
+    ++m_generation;
+}
+
+bool LogCapture::Enabled() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_enabled;
 }
 
 void LogCapture::SetDiagnosticsMuted(bool muted) {
@@ -81,10 +108,17 @@ void LogCapture::SetDiagnosticsMuted(bool muted) {
     m_diagnosticsMuted = muted;
 }
 
-void LogCapture::TrimToLimit() {
-    while (m_lines.size() > m_limit) {
-        m_lines.pop_front();
+void LogCapture::Resize() {
+    if (!m_enabled) {
+        m_lines = spdlog::details::circular_q<LogRecord>();
+        return;
     }
+    spdlog::details::circular_q<LogRecord> resized(m_limit);
+    const std::size_t kept = std::min(m_lines.size(), m_limit);
+    for (std::size_t i = m_lines.size() - kept; i < m_lines.size(); ++i) {
+        resized.push_back(LogRecord(m_lines.at(i)));
+    }
+    m_lines = std::move(resized);
 }
 
 std::vector<LogRecord> CapturedLines() {
@@ -119,6 +153,14 @@ bool WaitForLine(const std::function<bool(const LogRecord&)>& predicate,
 
 void SetCaptureLimit(std::size_t maxLines) {
     LogCapture::Get().SetLimit(maxLines);
+}
+
+void SetCaptureEnabled(bool enabled) {
+    LogCapture::Get().SetEnabled(enabled);
+}
+
+bool CaptureEnabled() {
+    return LogCapture::Get().Enabled();
 }
 
 void SetStandInDiagnosticsMuted(bool muted) {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "ZelLogging/Control.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {
@@ -27,6 +27,7 @@ protected:
     void TearDown() override {
         logging::SetStandInDiagnosticsMuted(false);
         logging::SetCaptureLimit(100000);
+        logging::SetCaptureEnabled(true);
     }
 };
 
@@ -212,6 +213,33 @@ TEST_F(LogCaptureTest, CaptureLimitDropsTheOldestLines) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines.front().message, L"line 2");
     EXPECT_EQ(lines.back().message, L"line 4");
+}
+
+TEST_F(LogCaptureTest, ShrinkingTheLimitKeepsTheNewestLinesInOrder) {
+    for (int i = 0; i < 6; ++i) {
+        ILogManager::Get()->Info(L"line " + std::to_wstring(i));
+    }
+    logging::SetCaptureLimit(2);
+    ILogManager::Get()->Info(L"line 6");
+    const std::vector<LogRecord> lines = logging::CapturedLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].message, L"line 5");
+    EXPECT_EQ(lines[1].message, L"line 6");
+}
+
+// A host never switches the capture on; while it is off nothing is kept, and what was kept is
+// let go.
+TEST_F(LogCaptureTest, WhileOffNothingIsKept) {
+    ILogManager::Get()->Info(L"kept while on");
+    logging::SetCaptureEnabled(false);
+    EXPECT_FALSE(logging::CaptureEnabled());
+    EXPECT_TRUE(logging::CapturedLines().empty());
+    ILogManager::Get()->Error(L"logged while off");
+    logging::SetCaptureEnabled(true);
+    EXPECT_TRUE(logging::CapturedLines().empty());
+    EXPECT_FALSE(logging::ContainsText(L"logged while off"));
+    ILogManager::Get()->Info(L"kept again");
+    EXPECT_EQ(logging::CountLines(LogLevel::Info, L"kept again"), 1u);
 }
 
 TEST_F(LogCaptureTest, DiagnosticsAreInfoLinesWithTheStandInPrefix) {

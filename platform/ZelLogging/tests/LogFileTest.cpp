@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ZelLogging/Control.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelLogging/Testing.h"
 
 namespace zel {
 namespace {

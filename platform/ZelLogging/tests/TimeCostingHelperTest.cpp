@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "ZelLogging/TimeCostingHelper.h"
 
 namespace zel {

@@ -1,4 +1,4 @@
-#include "ZelNetwork/Control.h"
+#include "ZelNetwork/Testing.h"
 
 #include "ClientPool.h"
 #include "NetworkSettings.h"

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "Bedrock/Utils.h"
 #include "Diagnostics.h"
@@ -28,6 +29,15 @@ std::wstring Target(const http_client& client, const http_request& request) {
     return fromStringT(request.method()) + L" " + SanitizeTarget(full, request.relative_uri());
 }
 
+// The REST SDK names a timed-out exchange by the step it cut short ("Failed to read HTTP status
+// line"); the text says it was the timeout.
+CaughtException NamingTheTimeout(CaughtException caught) {
+    if (caught.kind == CaughtKind::Http && caught.code == static_cast<int>(std::errc::timed_out)) {
+        caught.text = L"timeout: " + caught.text;
+    }
+    return caught;
+}
+
 http_response NoAnswer(ErrorCode& err, const CaughtException& caught, const std::wstring& target) {
     network::LogDiagnostic(L"no answer for " + target + L": " + caught.text);
     err.Assign(kTransportFailure, MakeExceptionError(caught, kRequestNaming));
@@ -48,7 +58,8 @@ http_response ExecuteRequest(http_client& client, std::shared_ptr<http_request> 
         network::CaptureStatusError(response, request.get(), err);
         return response;
     } catch (...) {
-        return NoAnswer(err, DescribeCurrentException(), Target(client, *request));
+        return NoAnswer(err, NamingTheTimeout(DescribeCurrentException()),
+                        Target(client, *request));
     }
 }
 

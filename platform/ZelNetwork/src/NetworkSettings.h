@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "ZelNetwork/Control.h"
+#include "ZelNetwork/Testing.h"
 
 namespace zel::network {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "NetworkTestFixture.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebService.h"
 

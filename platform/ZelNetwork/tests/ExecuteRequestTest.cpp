@@ -132,11 +132,19 @@ TEST_F(ExecuteRequestTest, DroppedConnectionIsATransportFailure) {
     ExpectTransportFailure(Get(BaseUrl(), L"/drop", err), err);
 }
 
-TEST_F(ExecuteRequestTest, TimeoutIsATransportFailure) {
+TEST_F(ExecuteRequestTest, TimeoutIsATransportFailureThatSaysTimeout) {
     service.Script("GET", "/project/slow",
                    ScriptedAnswer::Json(200, "{}").Delayed(std::chrono::seconds(4)));
     ErrorCode err;
     ExpectTransportFailure(Get(BaseUrl(), L"/slow", err, std::chrono::seconds(1)), err);
+    EXPECT_NE(err.GetErrorMessage().find(L"timeout"), std::wstring::npos) << err.GetErrorMessage();
+}
+
+TEST_F(ExecuteRequestTest, OtherTransportFailuresDoNotSayTimeout) {
+    service.Script("GET", "/project/drop", ScriptedAnswer::Dropped());
+    ErrorCode err;
+    Get(BaseUrl(), L"/drop", err);
+    EXPECT_EQ(err.GetErrorMessage().find(L"timeout"), std::wstring::npos) << err.GetErrorMessage();
 }
 
 TEST_F(ExecuteRequestTest, UnusableOrOffMachineUrlsFailWithoutLeavingTheMachine) {

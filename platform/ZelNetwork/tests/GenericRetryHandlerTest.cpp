@@ -11,8 +11,8 @@
 
 #include "NetworkTestFixture.h"
 #include "RecordingHandlers.h"
-#include "ZelNetwork/Control.h"
 #include "ZelNetwork/HttpRetry.h"
+#include "ZelNetwork/Testing.h"
 #include "ZelNetwork/ZelWebService.h"
 
 namespace zel::testing_network {

@@ -8,7 +8,7 @@
 
 #include "Bedrock/Utils.h"
 #include "RecordingHandlers.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "ZelNetwork/HttpRetry.h"
 #include "ZelNetwork/ZelWebService.h"
 

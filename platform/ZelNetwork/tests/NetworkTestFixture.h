@@ -12,8 +12,8 @@
 #include "Bedrock/Utils.h"
 #include "ScriptedService.h"
 #include "ZelAuth/Control.h"
-#include "ZelLogging/Control.h"
-#include "ZelNetwork/Control.h"
+#include "ZelLogging/Testing.h"
+#include "ZelNetwork/Testing.h"
 
 namespace zel::testing_network {
 

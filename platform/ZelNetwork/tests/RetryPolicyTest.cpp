@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ZelNetwork/Control.h"
 #include "ZelNetwork/HttpRetry.h"
+#include "ZelNetwork/Testing.h"
 
 namespace zel {
 namespace {

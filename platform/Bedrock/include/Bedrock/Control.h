@@ -28,9 +28,6 @@ BEDROCK_API void SetLocalRoot(const std::wstring& root);
 BEDROCK_API void SetLocalFolder(LocalFolder folder, const std::wstring& path);
 // Clears the root and every override.
 BEDROCK_API void ResetLocalFolders();
-// Whether getLocalAppDataPath also makes its "Tavlin" child (default true: no installer makes
-// it here). Tests switch it off to see the library cope with a missing parent folder.
-BEDROCK_API void SetCreateAppDataVendorFolder(bool create);
 
 // The event manager that IZelEventManager::Get hands out; null makes Get give none.
 BEDROCK_API void InstallEventManager(IZelEventManager* manager);
@@ -51,13 +48,6 @@ constexpr size_t kMaxRecordedEvents = 1024;
 
 // The default remote path prefix of uploads (BaseConfigManager); empty by default.
 BEDROCK_API void SetDefaultPathPrefix(const std::string& prefix);
-
-// Whether utils::PermissionFileHelper::GetInstance gives the store (default true).
-BEDROCK_API void SetPermissionStoreAvailable(bool available);
-// The next token write, or the next record deletion, fails without touching the disk: running
-// as root defeats read-only folders, so tests need another way to reach those failures.
-BEDROCK_API void FailNextTokenWrite();
-BEDROCK_API void FailNextTokenRelease();
 
 }  // namespace bedrock
 }  // namespace zel

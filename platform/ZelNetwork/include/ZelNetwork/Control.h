@@ -1,6 +1,7 @@
 #pragma once
 
-// What a host or a test sets on ZelNetwork. The library itself never calls these.
+// What a host sets on ZelNetwork: retries, the application version, client timeouts and
+// bounds. The library itself never calls these.
 
 #include <chrono>
 #include <cstddef>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "Bedrock/ErrorCode.h"
 #include "ZelNetwork/ZelNetworkExport.h"
 
 namespace zel::ZelNetworkControl {
@@ -27,24 +27,13 @@ using Sleeper = std::function<void(std::chrono::milliseconds delay)>;
 ZELNETWORK_API void SetSleeper(Sleeper sleeper);
 ZELNETWORK_API void ResetSleeper();
 
-// Replaces the judgement of http::CalculateIsNeedRetryRequest until ResetRetryDecision.
-using RetryDecision = std::function<bool(const HttpError& error, ErrorCode& err)>;
-ZELNETWORK_API void SetRetryDecision(RetryDecision decision);
-ZELNETWORK_API void ResetRetryDecision();
-
-// Retries started by http::GenericRetryHandler since the last reset.
-ZELNETWORK_API std::size_t GenericRetryCount();
-ZELNETWORK_API void ResetGenericRetryCount();
-
 // The application version sent by component and template requests. It must hold at least two
 // dot-separated parts; another text is refused (false) and the version stays. Default "1.0.0.0".
 ZELNETWORK_API bool SetAppVersion(const std::wstring& version);
 
-// When on, a client for any host other than 127.0.0.0/8, "localhost" or ::1 is made on a closed
-// loopback port instead, so no request can leave the machine. Default off.
-ZELNETWORK_API void RestrictToLoopback(bool restrict);
-
-// Timeout of the clients made without a configuration. Default 30 s; must be positive.
+// Timeout of the clients made without a configuration: each attempt of every service call that
+// config::SetHttpTimeout does not bound (ICollaborationProject::Load among them). Default 30 s;
+// must be positive.
 ZELNETWORK_API bool SetDefaultClientTimeout(std::chrono::seconds timeout);
 
 // Bounds of a compressed answer once inflated: at most `ratio` times its compressed size and at
