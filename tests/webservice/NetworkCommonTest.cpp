@@ -19,6 +19,7 @@
 #include "ZelLogging/Control.h"
 #include "ZelNetwork/Control.h"
 #include "ZelNetwork/ZelWebService.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 
 namespace zel {
