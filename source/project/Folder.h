@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -48,8 +49,9 @@ private:
     std::shared_ptr<ICollaborationTeam> m_team;
     std::vector<DatasetInfo> m_files;
     // Beside the ordered lists, so that a membership test costs the same for the last of
-    // 100,000 entries as for the first: the non-empty child ids and the dataset ids.
-    std::unordered_set<std::wstring> m_childIds;
+    // 100,000 entries as for the first: the non-empty child ids (views of the ids of the children
+    // this folder owns, which never change) and the dataset ids.
+    std::unordered_set<std::wstring_view> m_childIds;
     std::unordered_set<std::string> m_fileIds;
 };
 

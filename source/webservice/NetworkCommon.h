@@ -87,8 +87,8 @@ R RunAttempt(const std::function<R()>& attempt, const R& initialResult, ErrorCod
 enum class AfterAttempt { Stop, Exhausted, Retry };
 
 // What follows an attempt, from what it left in `err` and the operation's resend rule.
-inline AfterAttempt DecideAfterAttempt(ErrorCode& err, unsigned int retriesMade,
-                                       unsigned int limit, Resend resend) {
+inline AfterAttempt DecideAfterAttempt(ErrorCode& err, unsigned int retriesMade, unsigned int limit,
+                                       Resend resend) {
     const auto category = err.GetCategory();
     if (!category) {
         return AfterAttempt::Stop;

@@ -109,8 +109,8 @@ TEST_F(IssueManagerTest, CreateMakesEveryIssueAndThePostRefusesOneWithoutItsIds)
         {"dataset id", L"t1", L"u1", {Dataset(true, "d1", L"A", 1), Dataset(false, "", L"B", 2)}},
     };
     for (const auto& c : cases) {
-        const auto issue = IIssue::Create(c.teamId, c.userId, L"title", L"description",
-                                          c.datasets, EZELIssueType::Comments);
+        const auto issue = IIssue::Create(c.teamId, c.userId, L"title", L"description", c.datasets,
+                                          EZELIssueType::Comments);
         ASSERT_TRUE(issue) << c.name;
         EXPECT_EQ(issue->GetTeamId(), c.teamId) << c.name;
         EXPECT_EQ(issue->GetUserId(), c.userId) << c.name;

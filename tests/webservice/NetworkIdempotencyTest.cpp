@@ -161,6 +161,9 @@ TEST_F(ResendTest, AFailureThatMayHaveArrivedIsSentAgainOnlyWhenTheOperationMake
         // One operation at a time per path: two share theirs with a kept one.
         for (const bool creations : {true, false}) {
             Service().ClearRequests();
+            // Fresh connections: the REST SDK sends a request again by itself when a kept-alive
+            // connection turns out closed, which would blur the count.
+            ZelNetworkControl::ClearClientPool();
             std::vector<const Operation*> batch;
             for (const auto& operation : operations) {
                 if (operation.createsWhatTheServiceNames == creations) {
@@ -214,8 +217,7 @@ TEST(ReachedService, OnlyAFailedConnectionKeepsTheRequestFromTheService) {
         {ZelWebService::kConnectionErrorName, static_cast<int>(std::errc::network_unreachable),
          true},
         {ZelWebService::kConnectionErrorName, static_cast<int>(std::errc::timed_out), false},
-        {ZelWebService::kConnectionErrorName, static_cast<int>(std::errc::connection_reset),
-         false},
+        {ZelWebService::kConnectionErrorName, static_cast<int>(std::errc::connection_reset), false},
         {ZelWebService::kStatusErrorName, 503, false},
         {ZelWebService::kGenericExceptionName, static_cast<int>(std::errc::connection_refused),
          false},

@@ -58,10 +58,10 @@ ZELNETWORK_API void HandleCasablancaException(pplx::task<void> finished,
                                               const std::string& operation, ErrorCode& err);
 
 // Stands in the context as the handler of one step: a completion whose status IsTransientStatus
-// accepts re-runs the step after the retry interval, up to the retry limit; every other completion goes to the original handler, with the
-// context's handler set back to it.
-// A re-run keeps nothing of the completion that asked for it: a step that fails while it is set up
-// again is reported with an error value the re-run owns.
+// accepts re-runs the step after the retry interval, up to the retry limit; every other completion
+// goes to the original handler, with the context's handler set back to it. A re-run keeps nothing
+// of the completion that asked for it: a step that fails while it is set up again is reported with
+// an error value the re-run owns.
 class ZELNETWORK_API GenericRetryHandler
     : public IZelFileCallback,
       public std::enable_shared_from_this<GenericRetryHandler> {
