@@ -52,7 +52,9 @@ bool CarriesItsOwnId(const Request& request, const Answer&) {
     return !request.id.empty();
 }
 
-// Every operation that makes what the service names. The others keep Resend::AsPolicySays.
+// Every operation that makes what the service names; the others keep Resend::AsPolicySays. The
+// issue post and the template creation are sent once, directly, by their facades; they stand
+// here so that a run under the wrapper keeps them so.
 inline constexpr auto kServiceNamedCreations = std::make_tuple(
     Creation(&ZelWebService::CreateProject,
              &CarriesItsOwnId<ZELHTTPPayloadProject, ZELHTTPPayloadProject>),
