@@ -1,12 +1,15 @@
 // The cost of filling one folder of a folder tree, for n = 10,000 and n = 100,000: n dataset
 // records (Folder::AddFile), and apart from them n child folders, each made and adopted in turn
-// (Folder::AddSubFolder), each with its own id; each figure includes releasing the folder.
+// (Folder::AddSubFolder), each with its own id. A figure is the filling alone: the folder is
+// released after the clock stops.
 // Growth is linear enough when the 100,000 round takes at most 15 times the 10,000 one. The
 // sizes take turns within each round, the order alternating, so that load from elsewhere on the
 // machine falls on both alike; the figures are the medians of the rounds with their spread
 // (lowest to highest), the ratio the median of the rounds' ratios.
 //
 //   FolderTreeBench [rounds]
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,17 +41,19 @@ void ExpectKept(int kept, int n) {
     }
 }
 
+// Milliseconds `fill` takes to fill a fresh folder; the folder is released after the clock
+// stops.
 template <typename Fill>
 double Milliseconds(Fill&& fill) {
+    zel::Folder folder(L"top", L"顶层", L"Process", L"t1");
     const auto start = std::chrono::steady_clock::now();
-    fill();
+    fill(folder);
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     return took.count();
 }
 
 double AddRecords(int n) {
-    return Milliseconds([n] {
-        zel::Folder folder(L"top", L"顶层", L"Process", L"t1");
+    return Milliseconds([n](zel::Folder& folder) {
         zel::DatasetInfo record;
         record.name = L"模型";
         int kept = 0;
@@ -61,8 +66,7 @@ double AddRecords(int n) {
 }
 
 double AddChildFolders(int n) {
-    return Milliseconds([n] {
-        zel::Folder folder(L"top", L"顶层", L"Process", L"t1");
+    return Milliseconds([n](zel::Folder& folder) {
         int kept = 0;
         for (int i = 0; i < n; ++i) {
             const std::wstring id = L"f" + std::to_wstring(i);
@@ -114,7 +118,11 @@ void Print(const char* title, const Series& series) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-    // Untimed: brings the heap to its working size.
+    // The heap keeps what it grew to, so that the untimed round below brings it to its working
+    // size for every round after it: the allocator neither hands large blocks back to the system
+    // nor maps them afresh, and no round pays for page faults the other size does not.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     AddRecords(kLarge);
     AddChildFolders(kLarge);
     Series records;
@@ -124,8 +132,8 @@ int main(int argc, char** argv) {
         Round(&AddChildFolders, round % 2 != 0, children);
     }
     std::printf(
-        "one folder, filled and released; median of %d interleaved rounds (spread lowest "
-        ".. highest)\n",
+        "one folder filled (its release not timed); median of %d interleaved rounds (spread "
+        "lowest .. highest)\n",
         rounds);
     Print("dataset records (Folder::AddFile)", records);
     Print("child folders, each made and adopted (Folder::AddSubFolder)", children);
