@@ -39,6 +39,7 @@
 #include "ZelLogging/Testing.h"
 #include "ZelNetwork/Testing.h"
 #include "datamodel/ZelPayloadProcessor.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 #include "zelcompat/StringT.h"

@@ -31,8 +31,9 @@ public:
     IIssue(const IIssue& other);
     IIssue& operator=(const IIssue& other);
 
-    // A new open issue with id 0 and a copy of the dataset list; empty when the team id, the
-    // user id or the id of a listed dataset is empty. Nothing is sent.
+    // A new open issue with id 0 and a copy of the dataset list; never empty. The arguments are
+    // not checked and nothing is sent: IIssueManager::PostIssue refuses an issue without its
+    // team id, user id, title, description or the id of a listed dataset.
     static std::shared_ptr<IIssue> Create(const std::wstring& teamId, const std::wstring& userId,
                                           const std::wstring& title,
                                           const std::wstring& description,

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "HttpClientServices.h"
-#include "webservice/NetworkCommon.h"
+#include "webservice/ApiImplementationGuard.h"
 
 namespace zel {
 

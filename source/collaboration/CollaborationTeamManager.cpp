@@ -11,6 +11,7 @@
 #include "ZelNetwork/ZelWebService.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "project/CollaborationTeam.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkProject.h"

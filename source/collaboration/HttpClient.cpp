@@ -14,7 +14,7 @@
 #include "HttpClientServices.h"
 #include "ZelLogging/ILogManager.h"
 #include "datamodel/ZelPayloadProcessor.h"
-#include "webservice/NetworkCommon.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkProject.h"
 #include "webservice/RetriedCall.h"
 #include "zelcompat/StringT.h"
@@ -27,14 +27,6 @@ namespace {
 using SpaceList = std::vector<std::shared_ptr<ISpaceConfigItem>>;
 using ZelWebService::core::JsonObject;
 using ZelWebService::core::JsonString;
-
-// Runs body(err) in the API frame on a fresh ErrorCode that is dropped afterwards.
-template <typename Result, typename Body>
-Result RunOnLocalError(const ApiSite& site, Result failureValue, Body&& body) {
-    ErrorCode err;
-    return ApiImplementationGuard(site, err, std::move(failureValue),
-                                  [&]() -> Result { return body(err); });
-}
 
 // ----- Space-configuration document ---------------------------------------------------------
 

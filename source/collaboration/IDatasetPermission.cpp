@@ -11,6 +11,7 @@
 #include "ZELHTTPPermissionInfo.h"
 #include "ZelAuth/UserSession.h"
 #include "ZelLogging/ILogManager.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkProject.h"

@@ -1,27 +1,15 @@
 #include "collaboration/Issue.h"
 
-#include <algorithm>
 #include <memory>
 
 namespace zel {
 
-namespace {
-
-bool HasDatasetWithoutId(const std::vector<IssuedDataSet>& issuedDataSets) {
-    return std::any_of(issuedDataSets.begin(), issuedDataSets.end(),
-                       [](const IssuedDataSet& dataset) { return dataset.datasetId.empty(); });
-}
-
-}  // namespace
-
-// An issue without its team, its author or a dataset's id could never be posted: none is made.
+// Checks nothing: an issue may be made first and filled in through its setters. What could never
+// be sent is refused by the post, before any request.
 std::shared_ptr<IIssue> IIssue::Create(const std::wstring& teamId, const std::wstring& userId,
                                        const std::wstring& title, const std::wstring& description,
                                        const std::vector<IssuedDataSet>& issuedDataSets,
                                        EZELIssueType type) {
-    if (teamId.empty() || userId.empty() || HasDatasetWithoutId(issuedDataSets)) {
-        return nullptr;
-    }
     return std::make_shared<Issue>(teamId, userId, title, description, issuedDataSets, type,
                                    IssueStatus::Open);
 }

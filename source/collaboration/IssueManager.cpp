@@ -7,6 +7,7 @@
 #include "ZELHTTPIssue.h"
 #include "collaboration/Issue.h"
 #include "datamodel/ZelPayloadProcessor.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 #include "webservice/RetriedCall.h"

@@ -4,6 +4,7 @@
 
 #include "ZelLogging/ILogManager.h"
 #include "collaboration/Message.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 #include "webservice/RetriedCall.h"

@@ -7,6 +7,7 @@
 
 #include "HttpClientServices.h"
 #include "ZelLogging/ILogManager.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 

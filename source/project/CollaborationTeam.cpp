@@ -12,6 +12,7 @@
 #include "CollaborationSharedRecord.h"
 #include "HttpClientServices.h"
 #include "datamodel/ZelPayloadProcessor.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkProject.h"

@@ -1,6 +1,5 @@
 #include "project/Folder.h"
 
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,18 +71,12 @@ bool Folder::IsSelfOrAncestor(const Folder* folder) const {
     return false;
 }
 
-bool Folder::HasChildWithId(const std::wstring& id) const {
-    return std::any_of(m_subFolders.begin(), m_subFolders.end(),
-                       [&](const std::shared_ptr<Folder>& child) { return child->GetId() == id; });
-}
-
 bool Folder::AddSubFolder(const std::shared_ptr<Folder>& child) {
     // A folder above this one as its child would own itself and never be released.
     if (!child || child->m_parent != nullptr || IsSelfOrAncestor(child.get())) {
         return false;
     }
-    const std::wstring childId = child->GetId();
-    if (!childId.empty() && HasChildWithId(childId)) {
+    if (!child->m_id.empty() && !m_childIds.insert(child->m_id).second) {
         return false;
     }
     m_subFolders.push_back(child);
@@ -92,9 +85,7 @@ bool Folder::AddSubFolder(const std::shared_ptr<Folder>& child) {
 }
 
 bool Folder::AddFile(const DatasetInfo& info) {
-    const bool known = std::any_of(m_files.begin(), m_files.end(),
-                                   [&](const DatasetInfo& file) { return file.id == info.id; });
-    if (known) {
+    if (!m_fileIds.insert(info.id).second) {
         return false;
     }
     m_files.push_back(info);

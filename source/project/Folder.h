@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "DatasetInfo.h"
@@ -38,7 +40,6 @@ public:
 
 private:
     bool IsSelfOrAncestor(const Folder* folder) const;
-    bool HasChildWithId(const std::wstring& id) const;
 
     std::wstring m_id;
     std::wstring m_name;
@@ -47,10 +48,15 @@ private:
     std::vector<std::shared_ptr<Folder>> m_subFolders;
     std::shared_ptr<ICollaborationTeam> m_team;
     std::vector<DatasetInfo> m_files;
+    // Beside the ordered lists, so that a membership test costs the same for the last of
+    // 100,000 entries as for the first: the non-empty child ids (views of the ids of the children
+    // this folder owns, which never change) and the dataset ids.
+    std::unordered_set<std::wstring_view> m_childIds;
+    std::unordered_set<std::string> m_fileIds;
 };
 
-// The plain pointers of `folders` as `Pointer` (an ICollaborationFolder pointer type), in order;
-// an empty entry gives a null pointer.
+// The plain pointers of `folders` as `Pointer` (an ICollaborationFolder pointer type), in order.
+// The lists of a tree hold no empty entry.
 template <typename Pointer>
 std::vector<Pointer> PlainFolderPointers(const std::vector<std::shared_ptr<Folder>>& folders) {
     std::vector<Pointer> pointers;

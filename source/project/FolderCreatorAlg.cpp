@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ICollaborationProjectManager.h"
-#include "webservice/NetworkCommon.h"
+#include "webservice/ApiImplementationGuard.h"
 
 namespace zel {
 
@@ -21,6 +21,27 @@ FolderCreatorAlg::FolderCreatorAlg(const FolderGroups& foldersByParent)
     : m_foldersByParent(foldersByParent) {}
 
 std::shared_ptr<Folder> FolderCreatorAlg::createFolder(const http::ZELHTTPPayloadFolder& payload) {
+    std::shared_ptr<Folder> top;
+    std::vector<Pending> pending{{&payload, nullptr, 1}};
+    while (!pending.empty()) {
+        const Pending next = pending.back();
+        pending.pop_back();
+        auto folder = BuildOne(*next.payload);
+        if (!folder) {
+            continue;
+        }
+        // A folder nobody adopted is released here, so nothing may hang below it.
+        if (next.parent == nullptr) {
+            top = folder;
+        } else if (!next.parent->AddSubFolder(folder)) {
+            continue;
+        }
+        QueueSubFolders(*folder, next.depth, pending);
+    }
+    return top;
+}
+
+std::shared_ptr<Folder> FolderCreatorAlg::BuildOne(const http::ZELHTTPPayloadFolder& payload) {
     if (!FirstVisit(payload.id)) {
         return nullptr;
     }
@@ -29,7 +50,6 @@ std::shared_ptr<Folder> FolderCreatorAlg::createFolder(const http::ZELHTTPPayloa
     if (!AddDatasetRecords(*folder)) {
         return nullptr;
     }
-    AddSubFolders(*folder);
     return folder;
 }
 
@@ -58,7 +78,8 @@ bool FolderCreatorAlg::AddDatasetRecords(Folder& folder) {
     return true;
 }
 
-void FolderCreatorAlg::AddSubFolders(Folder& folder) {
+void FolderCreatorAlg::QueueSubFolders(Folder& folder, int depth,
+                                       std::vector<Pending>& pending) const {
     const std::wstring id = folder.GetId();
     if (id.empty()) {
         return;
@@ -67,10 +88,15 @@ void FolderCreatorAlg::AddSubFolders(Folder& folder) {
     if (group == m_foldersByParent.end()) {
         return;
     }
-    for (const auto& childPayload : group->second) {
-        if (auto child = createFolder(childPayload)) {
-            folder.AddSubFolder(child);
-        }
+    if (depth >= kMaxFolderDepth) {
+        detail::LogAtSite(ZEL_API_SITE("FolderCreatorAlg::createFolder"),
+                          L"folder " + id + L" lies " + std::to_wstring(depth) +
+                              L" levels deep in the folder answer; the folders below it are "
+                              L"left out.");
+        return;
+    }
+    for (auto child = group->second.rbegin(); child != group->second.rend(); ++child) {
+        pending.push_back({&*child, &folder, depth + 1});
     }
 }
 

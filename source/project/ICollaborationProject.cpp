@@ -5,6 +5,7 @@
 
 #include "ZELHTTPPayloadProject.h"
 #include "project/Project.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 

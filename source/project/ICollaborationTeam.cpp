@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "project/CollaborationTeam.h"
-#include "webservice/NetworkCommon.h"
+#include "webservice/ApiImplementationGuard.h"
 
 namespace zel {
 

@@ -4,6 +4,7 @@
 
 #include "DatasetInfo.h"
 #include "ICollaborationProjectManager.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 

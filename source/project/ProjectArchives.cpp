@@ -13,6 +13,7 @@
 #include "datamodel/ArchivePackageProperty.h"
 #include "datamodel/ArchiveUnit.h"
 #include "project/Project.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 

@@ -16,7 +16,7 @@
 #include "datamodel/ZelPayloadProcessor.h"
 #include "project/AxisGrid.h"
 #include "project/Project.h"
-#include "webservice/NetworkCommon.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkProject.h"
 #include "zelcompat/StringT.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "project/Project.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 

@@ -12,7 +12,7 @@
 #include "Bedrock/ErrorCode.h"
 #include "ZelLogging/ILogManager.h"
 #include "ZelNetwork/HttpMessage.h"
-#include "webservice/NetworkCommon.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/RetriedCall.h"
 
 namespace zel {

@@ -1,6 +1,7 @@
 // The folder trees of a project.
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "project/Folder.h"
 #include "project/FolderCreatorAlg.h"
 #include "project/Project.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 
@@ -41,6 +43,14 @@ bool IsTeamFolderOf(ICollaborationFolder* folder, const std::wstring& teamId) {
            folder->GetFolderType() == static_cast<int>(FolderType::TeamRelated);
 }
 
+// A folder that could not be built (a repeated id, no project manager) is left out, so no list
+// handed to a caller holds a null entry.
+void KeepBuilt(std::shared_ptr<Folder> folder, std::vector<std::shared_ptr<Folder>>& kept) {
+    if (folder) {
+        kept.push_back(std::move(folder));
+    }
+}
+
 }  // namespace
 
 std::vector<ICollaborationFolder*> Project::GetFolders(ErrorCode& err) {
@@ -58,7 +68,7 @@ std::vector<ICollaborationFolder*> Project::GetFolders(ErrorCode& err) {
         if (tops != groups.end()) {
             FolderCreatorAlg creator(groups);
             for (const auto& top : tops->second) {
-                m_rootFolders.push_back(creator.createFolder(top));
+                KeepBuilt(creator.createFolder(top), m_rootFolders);
             }
         }
         return PlainFolderPointers<ICollaborationFolder*>(m_rootFolders);
@@ -100,7 +110,7 @@ bool Project::GetProjectFolders(std::vector<ICollaborationFolder*>& folders, Err
             return false;
         }
         FolderCreatorAlg creator(GroupFoldersByParent(below));
-        m_projectRootFolders.push_back(creator.createFolder(root));
+        KeepBuilt(creator.createFolder(root), m_projectRootFolders);
         const auto roots = PlainFolderPointers<ICollaborationFolder*>(m_projectRootFolders);
         folders.insert(folders.end(), roots.begin(), roots.end());
         return true;

@@ -18,6 +18,7 @@
 #include "datamodel/ZelPayloadProcessor.h"
 #include "project/Project.h"
 #include "project/SpecialtyTypeName.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 

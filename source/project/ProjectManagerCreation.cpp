@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "Bedrock/Guid.h"
 #include "Bedrock/Utils.h"
@@ -10,6 +9,7 @@
 #include "ZelNetwork/ZelWebService.h"
 #include "project/Project.h"
 #include "project/ProjectManager.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 
@@ -32,56 +32,6 @@ struct CreationOrder {
 // The project id travels to the service only in this form.
 bool IsAcceptableProjectId(const std::wstring& projectId) {
     return uuid::IsValidGUID(utils::toString(projectId));
-}
-
-// Failures of the connection itself: no byte of the request left the machine. (The REST SDK
-// reports a refused connection as an unreachable host.)
-constexpr std::errc kUnconnected[] = {std::errc::connection_refused, std::errc::host_unreachable,
-                                      std::errc::network_unreachable};
-
-// Whether a failed attempt cannot have reached the service.
-bool NeverConnected(const std::shared_ptr<HttpError>& error) {
-    if (error->GetName() != ZelWebService::kConnectionErrorName) {
-        return false;
-    }
-    for (const auto code : kUnconnected) {
-        if (error->GetCode() == static_cast<int>(code)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// One attempt of a creation whose id the service assigns, for the retry wrapper. A failure after
-// which the project may exist on the service (a timeout, a connection lost after sending, an
-// error status) is held back in `heldBack`, and a GenericError, which the wrapper never retries,
-// stands in for it; so one call never creates two projects.
-bool CreateProjectOnce(ErrorCode& err, const http::ZELHTTPPayloadProject& request,
-                       http::ZELHTTPPayloadProject& answer, ErrorCode& heldBack) {
-    const bool created = ZelWebService::CreateProject(err, request, answer);
-    const auto error = std::dynamic_pointer_cast<HttpError>(err.GetCategory());
-    if (!created && error && !NeverConnected(error)) {
-        heldBack = err;
-        err.Assign(err.GetValue(),
-                   std::make_shared<GenericError>(L"not repeated: the request may have arrived"));
-    }
-    return created;
-}
-
-bool SendCreation(const CreationOrder& order, const http::ZELHTTPPayloadProject& request,
-                  http::ZELHTTPPayloadProject& answer, ErrorCode& err) {
-    if (order.projectId) {
-        // With the caller's id a repeated request cannot make a second project.
-        return http::SendNormalRequestWithRetry(&ZelWebService::CreateProject, false, err, request,
-                                                answer);
-    }
-    ErrorCode heldBack;
-    const bool created =
-        http::SendNormalRequestWithRetry(&CreateProjectOnce, false, err, request, answer, heldBack);
-    if (heldBack.HasError()) {
-        err = heldBack;
-    }
-    return created;
 }
 
 void AddDefaultSpaceConfig(const ApiSite& site, const CreationOrder& order,
@@ -107,7 +57,10 @@ std::shared_ptr<ICollaborationProject> Create(const ApiSite& site, const Creatio
         request.id = *order.projectId;
     }
     http::ZELHTTPPayloadProject answer;
-    if (!SendCreation(order, request, answer, err)) {
+    // Created by name, the project gets its id from the service, so the retry wrapper sends it
+    // again only when the request cannot have arrived (NetworkIdempotency.h).
+    if (!http::SendNormalRequestWithRetry(&ZelWebService::CreateProject, false, err, request,
+                                          answer)) {
         detail::LogAtSite(site, L"fail to create project.");
         return nullptr;
     }

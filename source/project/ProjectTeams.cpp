@@ -7,6 +7,7 @@
 #include "ZELHTTPPayloadFolder.h"
 #include "project/CollaborationTeam.h"
 #include "project/Project.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 

@@ -12,6 +12,7 @@
 #include "IWorkUnit.h"
 #include "ZelLogging/ILogManager.h"
 #include "project/Project.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 

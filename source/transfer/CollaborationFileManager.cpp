@@ -16,6 +16,7 @@
 #include "datamodel/JsonDocument.h"
 #include "transfer/FileJob/FileJobUploads.h"
 #include "transfer/TransferWait.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 

@@ -12,6 +12,7 @@
 #include "HttpClientTransfer.h"
 #include "ZelLogging/ILogManager.h"
 #include "transfer/FileCachePath.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 #include "webservice/RetriedCall.h"

@@ -14,6 +14,7 @@
 #include "ZELHTTPPayloadTemplate.h"
 #include "ZelNetwork/Sanitizer.h"
 #include "transfer/TemplateManager.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "PromiseData.h"
-#include "webservice/NetworkCommon.h"
+#include "webservice/ApiImplementationGuard.h"
 
 namespace zel::transfer {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-// The two frames every public operation of the library runs its service work in:
-// - http::SendNormalRequestWithRetry runs one ZelWebService operation and runs it again while
-//   it fails with an HttpError that the network library's retry policy lets through;
-// - ApiImplementationGuard is the frame of a public operation: it logs an error the caller's
-//   ErrorCode already holds and turns any exception into HTTP_ERROR with an HttpError.
+// The retry wrapper: http::SendNormalRequestWithRetry runs one ZelWebService operation and runs
+// it again while it fails with an HttpError that the network library's retry policy lets
+// through, unless the operation makes something the service names and its request may have
+// reached the service (NetworkIdempotency.h). The API frame is apart, in
+// ApiImplementationGuard.h.
 
 #include <chrono>
 #include <exception>
@@ -22,92 +22,10 @@
 #include "ZelLogging/ILogManager.h"
 #include "ZelNetwork/ExceptionError.h"
 #include "ZelNetwork/HttpRetry.h"
-#include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebService.h"
+#include "webservice/NetworkIdempotency.h"
 
 namespace zel {
-
-// ===== API frame ============================================================================
-
-// Where a frame logs from: the source file's name without folder and extension, the line and
-// the qualified name of the operation ("zel::ICollaborationProject::Load").
-struct ApiSite {
-    std::string file;
-    int line = 0;
-    std::string function;
-};
-
-// "RequestCore" of ".../source/webservice/RequestCore.cpp".
-inline std::string ApiSourceName(const char* path) {
-    std::string name(path);
-    const auto slash = name.find_last_of("/\\");
-    if (slash != std::string::npos) {
-        name.erase(0, slash + 1);
-    }
-    const auto dot = name.find('.');
-    if (dot != std::string::npos) {
-        name.erase(dot);
-    }
-    return name;
-}
-
-// The site of the operation written around this macro.
-#define ZEL_API_SITE(qualifiedFunction)                             \
-    ::zel::ApiSite {                                                \
-        ::zel::ApiSourceName(__FILE__), __LINE__, qualifiedFunction \
-    }
-
-namespace detail {
-
-inline void LogAtSite(const ApiSite& site, const std::wstring& message) {
-    ILogManager::Get()->ErrorAt(site.file, site.line, site.function, message, L"[ZELSDK]");
-}
-
-// The frame's entry check: an error already held is logged and left in place.
-inline void ReportHeldError(const ApiSite& site, const ErrorCode& err) {
-    if (err.HasError()) {
-        LogAtSite(site, L"传入的ErrorCode，已有错误存在:" +
-                            ZelWebService::SanitizeText(err.GetErrorMessage()));
-    }
-}
-
-// What the frame logs for a caught exception.
-inline std::wstring FrameExceptionLine(const ZelWebService::CaughtException& caught) {
-    if (caught.kind == ZelWebService::CaughtKind::Unknown) {
-        return L"[END_API_IMPLEMENTATION]unknown exception occurred";
-    }
-    return L"[END_API_IMPLEMENTATION][A generic exception caught] message[" + caught.text + L"]";
-}
-
-// Inside the frame's catch clause: every exception, a REST SDK one too, counts as a standard one.
-inline void ReportFrameException(const ApiSite& site, ErrorCode& err) {
-    const auto caught =
-        ZelWebService::DescribeCurrentException(ZelWebService::HttpExceptionCode::Standard);
-    err.Assign(ErrorValue::HTTP_ERROR,
-               ZelWebService::MakeExceptionError(caught, ZelWebService::kFrameNaming));
-    LogAtSite(site, FrameExceptionLine(caught));
-}
-
-}  // namespace detail
-
-// Runs `body` (no arguments, returning something convertible to Result) inside the API frame;
-// returns its result, or `failureValue` when it threw.
-//
-//   return ApiImplementationGuard(ZEL_API_SITE("zel::ICollaborationProject::Load"), err,
-//                                 std::shared_ptr<ICollaborationProject>(), [&] { ... });
-template <typename Result, typename Body>
-Result ApiImplementationGuard(const ApiSite& site, ErrorCode& err, Result failureValue,
-                              Body&& body) {
-    detail::ReportHeldError(site, err);
-    try {
-        return std::forward<Body>(body)();
-    } catch (...) {
-        detail::ReportFrameException(site, err);
-    }
-    return failureValue;
-}
-
-// ===== Retry wrapper ========================================================================
 
 namespace http {
 
@@ -168,9 +86,9 @@ R RunAttempt(const std::function<R()>& attempt, const R& initialResult, ErrorCod
 
 enum class AfterAttempt { Stop, Exhausted, Retry };
 
-// What follows an attempt, from what it left in `err`.
-inline AfterAttempt DecideAfterAttempt(ErrorCode& err, unsigned int retriesMade,
-                                       unsigned int limit) {
+// What follows an attempt, from what it left in `err` and the operation's resend rule.
+inline AfterAttempt DecideAfterAttempt(ErrorCode& err, unsigned int retriesMade, unsigned int limit,
+                                       Resend resend) {
     const auto category = err.GetCategory();
     if (!category) {
         return AfterAttempt::Stop;
@@ -181,6 +99,9 @@ inline AfterAttempt DecideAfterAttempt(ErrorCode& err, unsigned int retriesMade,
     }
     if (retriesMade >= limit) {
         return AfterAttempt::Exhausted;
+    }
+    if (resend == Resend::OnlyIfUnreached && !NeverReachedService(*httpError)) {
+        return AfterAttempt::Stop;
     }
     if (!CalculateIsNeedRetryRequest(std::move(httpError), err)) {
         return AfterAttempt::Stop;
@@ -204,7 +125,8 @@ inline void ReportExhausted() {
 
 // The loop: at most limit + 1 attempts, `err` cleared before each.
 template <typename R>
-R RunWithRetry(const std::function<R()>& attempt, const R& initialResult, ErrorCode& err) {
+R RunWithRetry(const std::function<R()>& attempt, const R& initialResult, ErrorCode& err,
+               Resend resend) {
     const unsigned int limit = getRetryLimitation();
     const unsigned int interval = getRetryInterval();
     unsigned int retriesMade = 0;
@@ -212,7 +134,7 @@ R RunWithRetry(const std::function<R()>& attempt, const R& initialResult, ErrorC
     for (;;) {
         err.Clear();
         result = RunAttempt(attempt, initialResult, err);
-        const auto next = DecideAfterAttempt(err, retriesMade, limit);
+        const auto next = DecideAfterAttempt(err, retriesMade, limit, resend);
         if (next == AfterAttempt::Exhausted) {
             ReportExhausted();
         }
@@ -228,7 +150,8 @@ R RunWithRetry(const std::function<R()>& attempt, const R& initialResult, ErrorC
 
 // Runs `operation(err, args...)` with retries and returns the last attempt's result (the initial
 // result for an attempt that threw). `err` is cleared before every attempt, so on return it
-// holds what the last attempt left there.
+// holds what the last attempt left there. An operation that makes what the service names is
+// sent again only after a failure that kept its request from the service (NetworkIdempotency.h).
 //
 //   http::SendNormalRequestWithRetry(&ZelWebService::GetProject, false, err, projectId, payload);
 template <typename R, typename... Params, typename... Args>
@@ -241,7 +164,7 @@ R SendNormalRequestWithRetry(R (*operation)(ErrorCode&, Params...), R initialRes
         return std::apply([operation, &err](auto&... values) { return operation(err, values...); },
                           bound);
     };
-    return detail::RunWithRetry(attempt, initialResult, err);
+    return detail::RunWithRetry(attempt, initialResult, err, ResendRuleOf(operation, bound));
 }
 
 }  // namespace http

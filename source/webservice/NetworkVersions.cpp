@@ -4,7 +4,7 @@
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
 #include "datamodel/ZelPayloadProcessor.h"
-#include "webservice/NetworkCommon.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkVersions.h"
 #include "webservice/RequestCore.h"

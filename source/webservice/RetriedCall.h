@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Bedrock/ErrorCode.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 
 namespace zel {

@@ -70,11 +70,12 @@ TEST_F(TeamManager, CreateTeamGivesTheNewTeamAndAHandleWithAnEmptyIdWhenRefused)
     test::ExpectGenericFailure(err, ErrorValue::FAILED, L"name or projectId is empty.");
     EXPECT_EQ(Service().RequestCount(), 0u);
 
+    // The service names the team: a failure after which it may exist is not sent again.
     Service().Script("POST", "/project/v2/teams", ScriptedAnswer::Json(500, "{}"));
     const auto failed = Manager().CreateTeam(L"a", L"p1");
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->GetTeamId(), L"");
-    EXPECT_EQ(Service().RequestCount(), 4u);
+    EXPECT_EQ(Service().RequestCount(), 1u);
 }
 
 TEST_F(TeamManager, GetTeamByFolderAsksForTheLinkedTeam) {

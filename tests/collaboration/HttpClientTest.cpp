@@ -111,11 +111,18 @@ TEST_F(DirectFunctions, IdsAreEncodedAsOnePathSegment) {
 
 TEST_F(DirectFunctions, RetriedFunctionsRunAgainAfterAPassingFailureAndDirectOnesDoNot) {
     ZelNetworkControl::SetRetryLimitation(2);
+    Service().Script(
+        "POST", "/project/teams/t1/users/u1",
+        {ScriptedAnswer::Text(503, "busy"), ScriptedAnswer::Json(200, R"({"code": 10000})")});
+    EXPECT_TRUE(HttpClient::addUserToTeam(L"t1", L"u1"));
+    EXPECT_EQ(Service().RequestsTo("POST", "/project/teams/t1/users/u1").size(), 2u);
+
+    // A team's id is the service's: after a failure that may have made it, no second request.
     Service().Script("POST", "/project/v2/teams",
                      {ScriptedAnswer::Text(503, "busy"),
                       ScriptedAnswer::Json(200, R"({"code": 10000, "data": {"id": "t7"}})")});
-    EXPECT_EQ(HttpClient::createTeam(L"a", L"p1"), L"t7");
-    EXPECT_EQ(Service().RequestsTo("POST", "/project/v2/teams").size(), 2u);
+    EXPECT_EQ(HttpClient::createTeam(L"a", L"p1"), L"");
+    EXPECT_EQ(Service().RequestsTo("POST", "/project/v2/teams").size(), 1u);
 
     Service().Script(
         "DELETE", "/project/teams/t1/users/u1",

@@ -95,7 +95,9 @@ TEST(IssueObject, CreateMakesAnOpenIssueWithACopyOfTheDatasets) {
     EXPECT_NE(IIssue::Create(L"t1", L"u1", L"", L"", {}, EZELIssueType::Comments), nullptr);
 }
 
-TEST(IssueObject, CreateRefusesAnIssueWithoutItsIds) {
+// Create checks nothing, so an issue can be made first and filled in later; what could never be
+// sent is the post's to refuse, before any request.
+TEST_F(IssueManagerTest, CreateMakesEveryIssueAndThePostRefusesOneWithoutItsIds) {
     const struct {
         const char* name;
         std::wstring teamId;
@@ -107,11 +109,29 @@ TEST(IssueObject, CreateRefusesAnIssueWithoutItsIds) {
         {"dataset id", L"t1", L"u1", {Dataset(true, "d1", L"A", 1), Dataset(false, "", L"B", 2)}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IIssue::Create(c.teamId, c.userId, L"title", L"description", c.datasets,
-                                 EZELIssueType::Comments),
-                  nullptr)
-            << c.name;
+        const auto issue = IIssue::Create(c.teamId, c.userId, L"title", L"description", c.datasets,
+                                          EZELIssueType::Comments);
+        ASSERT_TRUE(issue) << c.name;
+        EXPECT_EQ(issue->GetTeamId(), c.teamId) << c.name;
+        EXPECT_EQ(issue->GetUserId(), c.userId) << c.name;
+        EXPECT_EQ(FieldsOf(issue->GetIssuedDataSets()), FieldsOf(c.datasets)) << c.name;
+        ErrorCode err;
+        EXPECT_FALSE(Manager().PostIssue(issue, err)) << c.name;
+        ExpectGenericFailure(err, ErrorValue::FAILED, L"PostIssue：参数输入有误!");
     }
+    EXPECT_EQ(Service().RequestCount(), 0u);
+
+    // Made empty, filled in, then posted.
+    Service().Script("PUT", kIssuePath, ScriptedAnswer::Json(200, R"({"code": 0, "data": 99})"));
+    const auto filled = IIssue::Create(L"", L"", L"", L"", {}, EZELIssueType::Comments);
+    ASSERT_TRUE(filled);
+    filled->SetTeamId(L"t1");
+    filled->SetUserId(L"u1");
+    filled->SetTitle(L"title");
+    filled->SetDescription(L"description");
+    ErrorCode err;
+    EXPECT_TRUE(Manager().PostIssue(filled, err));
+    EXPECT_EQ(Service().RequestsTo("PUT", kIssuePath).size(), 1u);
 }
 
 TEST(IssueObject, SettersAssignAndGettersHandOutCopies) {

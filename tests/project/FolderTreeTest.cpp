@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <atomic>
+#include <cstddef>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -20,6 +24,7 @@
 #include "ICollaborationProject.h"
 #include "ZelLogging/Testing.h"
 #include "project/Folder.h"
+#include "project/FolderCreatorAlg.h"
 
 namespace zel {
 namespace {
@@ -197,9 +202,8 @@ TEST_F(FolderTree, ARepeatedOrLoopingAnswerIsCutWhereAnIdComesBack) {
     ErrorCode err;
     const auto tops = project_->GetFolders(err);
     EXPECT_FALSE(err.HasError());
-    ASSERT_EQ(tops.size(), 3u);
-    EXPECT_EQ(tops[1], nullptr);  // the repeated top folder
-    EXPECT_EQ(Outline({tops[0], tops[2]}),
+    ASSERT_EQ(tops.size(), 2u);  // the repeated top folder is left out, not handed out as null
+    EXPECT_EQ(Outline(tops),
               L"A 甲 kind=0 team= files=\n"
               L"  B 乙 kind=0 team= files=\n"
               L"    B1 第一个 kind=0 team= files=\n"
@@ -216,6 +220,74 @@ TEST_F(FolderTree, ARepeatedOrLoopingAnswerIsCutWhereAnIdComesBack) {
                            L"folder A appears again in the folder answer; skipped.",
                            L"folder B1 appears again in the folder answer; skipped.",
                            L"folder A appears again in the folder answer; skipped."}));
+}
+
+// Runs `body` on a thread with a 1 MiB stack, as some hosts give their threads, and waits for it.
+void RunOnSmallStack(const std::function<void()>& body) {
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, std::size_t{1} << 20), 0);
+    pthread_t thread;
+    auto* task = new std::function<void()>(body);
+    const int started = pthread_create(
+        &thread, &attributes,
+        [](void* argument) -> void* {
+            std::unique_ptr<std::function<void()>> owned(
+                static_cast<std::function<void()>*>(argument));
+            (*owned)();
+            return nullptr;
+        },
+        task);
+    pthread_attr_destroy(&attributes);
+    if (started != 0) {
+        delete task;
+        FAIL() << "no thread";
+    }
+    pthread_join(thread, nullptr);
+}
+
+// A chain of `levels` folders, each the only child of the one before: "c0" at the top.
+std::string FolderChain(int levels) {
+    std::string answer = "[";
+    for (int level = 0; level < levels; ++level) {
+        answer += level == 0 ? "" : ",";
+        answer += "{\"id\":\"c" + std::to_string(level) + "\",\"parentId\":\"" +
+                  (level == 0 ? std::string() : "c" + std::to_string(level - 1)) + "\"}";
+    }
+    return answer + "]";
+}
+
+TEST_F(FolderTree, ADeepAnswerIsBuiltDownToTheDepthLimitOnASmallStack) {
+    ScriptFolders(FolderChain(50000));
+    ScriptDatasets({ScriptedAnswer::Json(200, "[]")});
+    std::vector<std::wstring> path;
+    bool released = false;
+    RunOnSmallStack([&] {
+        ErrorCode err;
+        const auto tops = project_->GetFolders(err);
+        EXPECT_FALSE(err.HasError());
+        ASSERT_EQ(tops.size(), 1u);
+        for (ICollaborationFolder* folder = tops[0]; folder != nullptr;) {
+            path.push_back(folder->GetId());
+            const auto children = folder->GetSubFolders();
+            ASSERT_LE(children.size(), 1u);
+            folder = children.empty() ? nullptr : children[0];
+        }
+        // The next build releases the tree on this thread too.
+        Service().Script("GET", "/project/folder/byproject", ScriptedAnswer::Json(500, "{}"));
+        released = project_->GetFolders(err).empty();
+    });
+    ASSERT_EQ(path.size(), static_cast<size_t>(kMaxFolderDepth));
+    EXPECT_EQ(path.front(), L"c0");
+    EXPECT_EQ(path.back(), L"c" + std::to_wstring(kMaxFolderDepth - 1));
+    EXPECT_TRUE(released);
+    EXPECT_EQ(DatasetQueryFolders(Service()).size(), static_cast<size_t>(kMaxFolderDepth));
+    EXPECT_EQ(logging::CountLines(logging::LogLevel::Error,
+                                  L"folder " + path.back() + L" lies " +
+                                      std::to_wstring(kMaxFolderDepth) +
+                                      L" levels deep in the folder answer; the folders below it "
+                                      L"are left out."),
+              1u);
 }
 
 TEST_F(FolderTree, AnAnswerWithoutTopFoldersGivesAnEmptyList) {

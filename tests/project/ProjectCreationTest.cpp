@@ -3,10 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +12,7 @@
 #include "ICollaborationProjectManager.h"
 #include "ProjectModelTypes.h"
 #include "ProjectTestSupport.h"
+#include "RefusingPort.h"
 #include "ZelCommon/Control.h"
 #include "ZelLogging/Testing.h"
 #include "ZelNetwork/ZelWebService.h"
@@ -24,6 +21,7 @@ namespace zel {
 namespace {
 
 using test::Envelope;
+using test::RefusingPort;
 using test::ScriptedAnswer;
 using Creation = std::function<std::shared_ptr<ICollaborationProject>(ErrorCode&)>;
 
@@ -34,34 +32,6 @@ constexpr wchar_t kGuid[] = L"3f2504e0-4f89-11d3-9a0c-0305e82c3301";
 ICollaborationProjectManager& Manager() {
     return *ICollaborationProjectManager::Get();
 }
-
-// A loopback port that is bound but never listens: every connection to it is refused.
-class RefusingPort {
-public:
-    RefusingPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            port_ = ntohs(address.sin_port);
-        }
-    }
-    ~RefusingPort() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-
-    unsigned short Port() const { return port_; }
-
-private:
-    int fd_;
-    unsigned short port_ = 0;
-};
 
 class ProjectCreationTest : public test::SingleAttemptFixture {
 protected:
@@ -233,8 +203,7 @@ TEST_F(CreationRetryTest, CreationByNameIsNotSentAgainOnceItMayHaveArrived) {
 TEST_F(CreationRetryTest, CreationByNameIsSentAgainWhenTheConnectionWasRefused) {
     const RefusingPort refusing;
     ASSERT_NE(refusing.Port(), 0);
-    ASSERT_TRUE(config::SetServiceUrl(
-        L"project", L"http://127.0.0.1:" + std::to_wstring(refusing.Port()) + L"/project"));
+    ASSERT_TRUE(config::SetServiceUrl(L"project", refusing.BaseUrl(L"project")));
     ErrorCode err;
 
     EXPECT_FALSE(Manager().CreateProject(L"新项目", ProjectStatus::Ongoing, err));

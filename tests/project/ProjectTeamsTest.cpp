@@ -10,6 +10,7 @@
 #include "ICollaborationProject.h"
 #include "ProjectModelTypes.h"
 #include "ProjectTestSupport.h"
+#include "ZelNetwork/Control.h"
 
 namespace zel {
 namespace {
@@ -131,6 +132,34 @@ TEST_F(ProjectTeamsTest, CreationByIdSendsTheIdAndAnEmptyIdLetsTheServiceChoose)
     EXPECT_EQ(test::BodyJson(Last()).at(ZSTR("id")).as_string(), "d-7");
     Project().CreateDatasetById("", L"模型", L"t1", L"", L"");
     EXPECT_FALSE(test::BodyJson(Last()).has_field(ZSTR("id")));
+}
+
+// The service names a dataset created without an id: after a failure that may have made it, the
+// request is not sent again. With the caller's id a repeat cannot make a second one.
+TEST_F(ProjectTeamsTest, CreationIsSentAgainOnlyWhenItNamesTheDataset) {
+    ZelNetworkControl::SetRetryLimitation(2);
+    const auto script = [&] {
+        Service().ClearRequests();
+        Service().Script("POST", kDatasetsPath,
+                         {ScriptedAnswer::Text(503, "busy"),
+                          ScriptedAnswer::Json(200, Envelope(R"({"id":"d-7","name":"模型"})"))});
+    };
+    ErrorCode err;
+    script();
+    EXPECT_TRUE(Project().CreateDataset(L"模型", L"t1", L"", L"", err).id.empty());
+    EXPECT_EQ(Service().RequestsTo("POST", kDatasetsPath).size(), 1u);
+    const auto status = test::HeldCategory<HttpError>(err);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->GetCode(), 503);
+
+    script();
+    EXPECT_TRUE(Project().CreateDatasetById("", L"模型", L"t1", L"", L"", err).id.empty());
+    EXPECT_EQ(Service().RequestsTo("POST", kDatasetsPath).size(), 1u);
+
+    script();
+    EXPECT_EQ(Project().CreateDatasetById("d-7", L"模型", L"t1", L"", L"", err).id, "d-7");
+    EXPECT_EQ(Service().RequestsTo("POST", kDatasetsPath).size(), 2u);
+    EXPECT_FALSE(err.HasError());
 }
 
 TEST_F(ProjectTeamsTest, CreationWithoutTeamIsRefusedUnsent) {

@@ -65,4 +65,9 @@ ScriptedAnswer& ScriptedAnswer::Chunked() {
     return *this;
 }
 
+ScriptedAnswer& ScriptedAnswer::CutShort() {
+    cutShort = true;
+    return *this;
+}
+
 }  // namespace zel::test

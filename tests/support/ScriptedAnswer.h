@@ -8,6 +8,7 @@
 //   ScriptedAnswer::Bytes(200, body).GzippedWithoutHeader()  // gzip body, no Content-Encoding
 //   ScriptedAnswer::Json(200, body).Delayed(std::chrono::seconds(2))
 //   ScriptedAnswer::Dropped()                             // close the connection, answer nothing
+//   ScriptedAnswer::Json(200, body).CutShort()            // half the body, then close
 
 #include <chrono>
 #include <string>
@@ -32,6 +33,8 @@ struct ScriptedAnswer {
     std::chrono::milliseconds delay{0};
     bool drop = false;     // close the connection after reading the request, without an answer
     bool chunked = false;  // send the body with Transfer-Encoding: chunked
+    // Declare the whole body's length, send its first half, then close the connection.
+    bool cutShort = false;
 
     static ScriptedAnswer Json(int status, std::string body);
     static ScriptedAnswer Text(int status, std::string body);
@@ -45,6 +48,7 @@ struct ScriptedAnswer {
     ScriptedAnswer& GzippedWithoutHeader();
     ScriptedAnswer& Delayed(std::chrono::milliseconds by);
     ScriptedAnswer& Chunked();
+    ScriptedAnswer& CutShort();
 };
 
 }  // namespace zel::test

@@ -119,7 +119,24 @@ bool IsStoragePath(const std::string& rawPath) {
     return rawPath.compare(0, prefix.size(), prefix) == 0;
 }
 
+// The status, the headers with the whole body's length and the first half of the body; then
+// the provider fails, which closes the connection.
+void SetCutShortBody(const ScriptedAnswer& answer, std::string body, httplib::Response& response) {
+    auto shared = std::make_shared<std::string>(std::move(body));
+    response.set_content_provider(
+        shared->size(), answer.contentType,
+        [shared](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            const std::size_t half = shared->size() / 2;
+            return offset == 0 && half > 0 && sink.write(shared->data(), half);
+        });
+    response.headers.erase("Content-Type");  // set again below, as for a plain body
+}
+
 void SetBody(const ScriptedAnswer& answer, std::string body, httplib::Response& response) {
+    if (answer.cutShort) {
+        SetCutShortBody(answer, std::move(body), response);
+        return;
+    }
     if (!answer.chunked) {
         response.body = std::move(body);
         return;

@@ -170,6 +170,20 @@ TEST_F(ScriptedServiceTest, DroppedAnswerClosesTheConnectionWithoutAByte) {
     EXPECT_EQ(service_.RequestCount(), 2u);
 }
 
+TEST_F(ScriptedServiceTest, CutShortAnswerSendsHalfItsBodyAndCloses) {
+    service_.Script("GET", "/project/cut", ScriptedAnswer::Json(200, "0123456789").CutShort());
+    const auto exchange =
+        SendRawRequest(service_.Port(), "GET /project/cut HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_TRUE(exchange.connected);
+    EXPECT_FALSE(exchange.timedOut);
+    EXPECT_EQ(exchange.received.rfind("HTTP/1.1 200", 0), 0u) << exchange.received;
+    EXPECT_NE(exchange.received.find("Content-Length: 10\r\n"), std::string::npos);
+    EXPECT_NE(exchange.received.find("Content-Type: application/json"), std::string::npos);
+    const auto bodyStart = exchange.received.find("\r\n\r\n");
+    ASSERT_NE(bodyStart, std::string::npos);
+    EXPECT_EQ(exchange.received.substr(bodyStart + 4), "01234");
+}
+
 TEST_F(ScriptedServiceTest, DelayedAnswerOutlastsAShortClientTimeout) {
     service_.Script("GET", "/project/slow", ScriptedAnswer::Json(200, "{}").Delayed(3s));
     service_.Script("GET", "/project/fast", ScriptedAnswer::Json(200, "{}"));

@@ -19,6 +19,7 @@
 #include "ZelLogging/Testing.h"
 #include "ZelNetwork/Testing.h"
 #include "ZelNetwork/ZelWebService.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 
 namespace zel {

@@ -17,6 +17,7 @@
 #include "ZelCommon/Testing.h"
 #include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
+#include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 #include "zelcompat/StringT.h"

@@ -11,23 +11,6 @@
 #include "ZelNetwork/HttpRetry.h"
 
 namespace zel::http {
-namespace {
-
-// Statuses of a step worth asking again: a passing server or gateway failure, and 503 also for
-// a step that got no answer at all. 500 is not among them: the library reports its own
-// unusable answers (a compressed body without its header, an exception) with it.
-constexpr int kRetryableStatuses[] = {502, 503, 504};
-
-bool IsRetryable(int status) {
-    for (int retryable : kRetryableStatuses) {
-        if (status == retryable) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
 
 GenericRetryHandler::GenericRetryHandler() = default;
 GenericRetryHandler::~GenericRetryHandler() = default;
@@ -83,7 +66,7 @@ void GenericRetryHandler::on_complete(int status, const std::wstring& text,
 }
 
 bool GenericRetryHandler::takeRetry(int status) {
-    if (!IsRetryable(status)) {
+    if (!IsTransientStatus(status)) {
         return false;
     }
     const unsigned int limit = getRetryLimitation();

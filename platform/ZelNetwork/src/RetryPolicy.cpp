@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "NetworkSettings.h"
 #include "ZelNetwork/ExceptionError.h"
@@ -20,7 +21,17 @@ bool IsTransportException(int code) {
            code != ZelWebService::kUnknownExceptionCode;
 }
 
-bool DefaultDecision(const HttpError& error) {
+// Statuses of an asynchronous step worth asking again.
+constexpr int kTransientStepStatuses[] = {502, 503, 504};
+
+// Failures of the connection itself. (The REST SDK reports a refused connection as an
+// unreachable host.)
+constexpr std::errc kUnconnected[] = {std::errc::connection_refused, std::errc::host_unreachable,
+                                      std::errc::network_unreachable};
+
+}  // namespace
+
+bool IsTransientFailure(const HttpError& error) {
     const std::wstring name = error.GetName();
     if (name == ZelWebService::kConnectionErrorName) {
         return true;
@@ -34,7 +45,26 @@ bool DefaultDecision(const HttpError& error) {
     return false;
 }
 
-}  // namespace
+bool IsTransientStatus(int status) {
+    for (const int transient : kTransientStepStatuses) {
+        if (status == transient) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool NeverReachedService(const HttpError& error) {
+    if (error.GetName() != ZelWebService::kConnectionErrorName) {
+        return false;
+    }
+    for (const auto code : kUnconnected) {
+        if (error.GetCode() == static_cast<int>(code)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 unsigned int getRetryLimitation() {
     return network::NetworkSettings::Get().Snapshot().retryLimitation;
@@ -49,7 +79,7 @@ bool CalculateIsNeedRetryRequest(std::shared_ptr<HttpError> error, ErrorCode& er
         return false;
     }
     const auto decision = network::NetworkSettings::Get().Snapshot().retryDecision;
-    return decision ? decision(*error, err) : DefaultDecision(*error);
+    return decision ? decision(*error, err) : IsTransientFailure(*error);
 }
 
 }  // namespace zel::http

@@ -10,7 +10,7 @@
 #include "transfer/FileJob/FolderDatasets.h"
 #include "transfer/FileJob/JobSubmission.h"
 #include "transfer/FileJob/UploadFileJobEntity.h"
-#include "webservice/NetworkCommon.h"
+#include "webservice/ApiImplementationGuard.h"
 
 namespace zel {
 namespace {

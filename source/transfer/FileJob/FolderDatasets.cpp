@@ -6,7 +6,7 @@
 #include "Bedrock/Utils.h"
 #include "ICollaborationFolder.h"
 #include "ICollaborationProject.h"
-#include "webservice/NetworkCommon.h"
+#include "webservice/ApiImplementationGuard.h"
 
 namespace zel {
 namespace {

@@ -4,7 +4,7 @@
 #include "Bedrock/FileUtils.h"
 #include "Bedrock/Guid.h"
 #include "Bedrock/Utils.h"
-#include "webservice/NetworkCommon.h"
+#include "webservice/ApiImplementationGuard.h"
 
 namespace zel {
 namespace {

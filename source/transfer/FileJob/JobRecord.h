@@ -18,7 +18,7 @@
 #include "PromiseData.h"
 #include "ZelJobManager/JobState.h"
 #include "ZelJobManager/LocalDbJobEntity.h"
-#include "webservice/NetworkCommon.h"
+#include "webservice/ApiImplementationGuard.h"
 
 namespace zel::jobrecord {
 

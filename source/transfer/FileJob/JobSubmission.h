@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ZelJobManager/LocalDbJobEntity.h"
-#include "webservice/NetworkCommon.h"
+#include "webservice/ApiImplementationGuard.h"
 
 namespace zel {
 

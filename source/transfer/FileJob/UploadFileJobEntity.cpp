@@ -6,7 +6,7 @@
 #include "Bedrock/Utils.h"
 #include "transfer/FileJob/FileJobUploads.h"
 #include "transfer/FileJob/JobTypeRegistry.h"
-#include "webservice/NetworkCommon.h"
+#include "webservice/ApiImplementationGuard.h"
 
 namespace zel {
 namespace {

@@ -16,7 +16,7 @@
 #include "ZelJobManager/JobType.h"
 #include "ZelJobManager/LocalDbJobEntity.h"
 #include "transfer/FileJob/JobRecord.h"
-#include "webservice/NetworkCommon.h"
+#include "webservice/ApiImplementationGuard.h"
 
 namespace zel {
 

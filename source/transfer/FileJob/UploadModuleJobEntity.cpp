@@ -7,7 +7,7 @@
 #include "IModuleManager.h"
 #include "transfer/FileJob/JobTypeRegistry.h"
 #include "transfer/ModuleManager.h"
-#include "webservice/NetworkCommon.h"
+#include "webservice/ApiImplementationGuard.h"
 
 namespace zel {
 namespace {

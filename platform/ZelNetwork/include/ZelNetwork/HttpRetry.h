@@ -27,9 +27,26 @@ ZELNETWORK_API unsigned int getRetryInterval();
 // hands the delay to the sleeper set through Control.h.
 ZELNETWORK_API void WaitBeforeRetry(std::chrono::milliseconds delay);
 
-// Whether a synchronous call that failed with this error may run again: transport failures and
-// answers with a 5xx status yes; 4xx answers, local failures (parse errors, refused arguments)
-// and the library's own error kinds no.
+// Whether a failure is transient, so that the same request may pass when it is made again. One
+// judgement with the two entry points the retries need:
+// - IsTransientFailure, for a synchronous call, from the HttpError it left: transport failures
+//   and answers with a 5xx status yes; 4xx answers, local failures (parse errors, refused
+//   arguments) and the library's own error kinds no;
+// - IsTransientStatus, for a step of an asynchronous transfer, from the status its handler was
+//   told: a passing server or gateway failure (502, 503, 504), and 503 also for a step that got
+//   no answer at all. 500 is not among them: the library reports its own unusable answers (a
+//   compressed body without its header, an exception) with it.
+ZELNETWORK_API bool IsTransientFailure(const HttpError& error);
+ZELNETWORK_API bool IsTransientStatus(int status);
+
+// Whether the request of a call that failed with this error cannot have reached the service: the
+// connection itself failed (refused, host or network unreachable), so no byte of the request
+// left the machine. A timeout, a connection lost after sending and any answer may have followed
+// a request that arrived.
+ZELNETWORK_API bool NeverReachedService(const HttpError& error);
+
+// Whether a synchronous call that failed with this error may run again: IsTransientFailure, or
+// the judgement a host set through Control.h.
 ZELNETWORK_API bool CalculateIsNeedRetryRequest(std::shared_ptr<HttpError> error, ErrorCode& err);
 
 // The last continuation of an asynchronous request. Does nothing when the chain succeeded;
@@ -40,12 +57,11 @@ ZELNETWORK_API void HandleCasablancaException(pplx::task<void> finished,
                                               std::shared_ptr<ZelCallbackContext> ctx,
                                               const std::string& operation, ErrorCode& err);
 
-// Stands in the context as the handler of one step: a completion that failed for want of an
-// answer or with a passing server status (502, 503, 504) re-runs the step after the retry
-// interval, up to the retry limit; every other completion goes to the original handler, with the
-// context's handler set back to it.
-// A re-run keeps nothing of the completion that asked for it: a step that fails while it is set up
-// again is reported with an error value the re-run owns.
+// Stands in the context as the handler of one step: a completion whose status IsTransientStatus
+// accepts re-runs the step after the retry interval, up to the retry limit; every other completion
+// goes to the original handler, with the context's handler set back to it. A re-run keeps nothing
+// of the completion that asked for it: a step that fails while it is set up again is reported with
+// an error value the re-run owns.
 class ZELNETWORK_API GenericRetryHandler
     : public IZelFileCallback,
       public std::enable_shared_from_this<GenericRetryHandler> {
