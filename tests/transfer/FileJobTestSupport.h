@@ -52,10 +52,14 @@ class RecordingUploads : public FileJobUploads {
 public:
     enum class Failure { None, Upload, Bind, Throw };
 
-    std::shared_ptr<ICollaborationFile> UploadFileByWisp(const std::wstring& folderId,
-                                                         const std::wstring& localPath,
-                                                         ErrorCode& err) override {
-        return Answer("upload", folderId, localPath, "", "new-dataset", 1, err);
+    std::shared_ptr<ICollaborationFile> UploadFileByWisp(
+        const std::wstring& folderId, const std::wstring& localPath, ErrorCode& err,
+        const DatasetCreated& datasetCreated) override {
+        auto file = Answer("upload", folderId, localPath, "", "new-dataset", 1, err);
+        if (file && datasetCreated) {
+            datasetCreated(file->GetFileId());
+        }
+        return file;
     }
     std::shared_ptr<ICollaborationFile> UpdateFileByWisp(const std::string& fileId,
                                                          const std::wstring& folderId,

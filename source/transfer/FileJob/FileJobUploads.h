@@ -5,6 +5,7 @@
 // dataset version to it. The collaboration file manager installs itself here; a job that finds
 // nothing installed fails as one without a collaboration file manager.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,10 +18,13 @@ class FileJobUploads {
 public:
     virtual ~FileJobUploads();
 
-    // A new dataset in the folder; empty on failure.
-    virtual std::shared_ptr<ICollaborationFile> UploadFileByWisp(const std::wstring& folderId,
-                                                                 const std::wstring& localPath,
-                                                                 ErrorCode& err) = 0;
+    using DatasetCreated = std::function<void(const std::string& datasetId)>;
+
+    // A new dataset in the folder; empty on failure. `datasetCreated` hears the dataset's id as
+    // soon as the service made it, before its version is asked for.
+    virtual std::shared_ptr<ICollaborationFile> UploadFileByWisp(
+        const std::wstring& folderId, const std::wstring& localPath, ErrorCode& err,
+        const DatasetCreated& datasetCreated) = 0;
     // A new version of the dataset `fileId`; empty on failure.
     virtual std::shared_ptr<ICollaborationFile> UpdateFileByWisp(const std::string& fileId,
                                                                  const std::wstring& folderId,

@@ -15,6 +15,8 @@ namespace {
 // without them is a file job's.
 constexpr const char* kIsFileMember = "isFile";
 constexpr const char* kSpecialtyMember = "specialtyName";
+// Written once the run has made its dataset; a record without it has made none.
+constexpr const char* kCreatedDatasetMember = "createdDatasetId";
 
 std::mutex& templateStepMutex() {
     static std::mutex mutex;
@@ -50,7 +52,7 @@ UploadFileJobEntity::~UploadFileJobEntity() = default;
 
 bool UploadFileJobEntity::Run() {
     const bool succeeded = resumeExcution();
-    LeaveStore();
+    LeaveStore(succeeded);
     return succeeded;
 }
 
@@ -67,9 +69,14 @@ UploadFileJobEntity::UploadOutcome UploadFileJobEntity::RunFileUpload(ErrorCode&
     if (!uploads) {
         return UploadOutcome::Failed;
     }
+    // A run cut off after it made the dataset only adds the version to it.
+    const std::string& dataset = m_fileId.empty() ? m_createdDatasetId : m_fileId;
     const std::shared_ptr<ICollaborationFile> file =
-        m_fileId.empty() ? uploads->UploadFileByWisp(m_folderId, m_localFilePath, err)
-                         : uploads->UpdateFileByWisp(m_fileId, m_folderId, m_localFilePath, err);
+        dataset.empty()
+            ? uploads->UploadFileByWisp(
+                  m_folderId, m_localFilePath, err,
+                  [this](const std::string& created) { RecordCreatedDataset(created); })
+            : uploads->UpdateFileByWisp(dataset, m_folderId, m_localFilePath, err);
     if (!file) {
         return UploadOutcome::Failed;
     }
@@ -79,6 +86,15 @@ UploadFileJobEntity::UploadOutcome UploadFileJobEntity::RunFileUpload(ErrorCode&
         return UploadOutcome::Failed;
     }
     return StoreSuccess(L"upload file success");
+}
+
+void UploadFileJobEntity::RecordCreatedDataset(const std::string& datasetId) {
+    m_createdDatasetId = datasetId;
+    if (!save()) {
+        detail::LogAtSite(Site("RecordCreatedDataset"),
+                          L"the new dataset " + utils::toWstring(datasetId) +
+                              L" could not be recorded; a restart now would make another");
+    }
 }
 
 UploadFileJobEntity::UploadOutcome UploadFileJobEntity::RunTemplateUpload(ErrorCode& err) {
@@ -114,7 +130,19 @@ bool UploadFileJobEntity::fromJsonForVuderuda(const JsonWrapper& record) {
         {"dsId", L"parse vuderuda m_dsId failed.", Narrow(m_dsId)},
         {"dsVersion", L"parse vuderuda m_dsVersion failed.", Whole32(m_dsVersion)},
     };
-    return ReadMembers(file, members, RecordSite()) && ReadTemplateMembers(file);
+    return ReadMembers(file, members, RecordSite()) && ReadTemplateMembers(file) &&
+           ReadCreatedDataset(file);
+}
+
+bool UploadFileJobEntity::ReadCreatedDataset(const JsonWrapper& file) {
+    if (!file.HasMember(kCreatedDatasetMember)) {
+        return true;
+    }
+    if (!file.Get(kCreatedDatasetMember, m_createdDatasetId)) {
+        detail::LogAtSite(RecordSite(), L"parse vuderuda m_createdDatasetId failed.");
+        return false;
+    }
+    return true;
 }
 
 bool UploadFileJobEntity::ReadTemplateMembers(const JsonWrapper& file) {
@@ -151,6 +179,9 @@ void UploadFileJobEntity::toJsonForVuderuda(JsonWrapper& record) {
         file.AddBool(kIsFileMember, false);
         file.Add(kSpecialtyMember, utils::toString(m_specialtyName));
     }
+    if (!m_createdDatasetId.empty()) {
+        file.Add(kCreatedDatasetMember, m_createdDatasetId);
+    }
 }
 
 const std::wstring& UploadFileJobEntity::GetFolderId() const {
@@ -177,6 +208,10 @@ const std::wstring& UploadFileJobEntity::GetSpecialtyName() const {
 
 const std::string& UploadFileJobEntity::GetFileId() const {
     return m_fileId;
+}
+
+const std::string& UploadFileJobEntity::GetCreatedDatasetId() const {
+    return m_createdDatasetId;
 }
 
 const std::string& UploadFileJobEntity::GetDatasetId() const {

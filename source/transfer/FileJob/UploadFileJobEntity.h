@@ -49,6 +49,8 @@ public:
     const std::wstring& GetSpecialtyName() const;
     const std::string& GetFileId() const;
     const std::string& GetDatasetId() const;
+    // The dataset this job's run made, recorded when the service answered; empty before.
+    const std::string& GetCreatedDatasetId() const;
     int GetDatasetVersion() const;
 
     using UploadJobEntity::StoreResult;
@@ -60,11 +62,15 @@ private:
     UploadOutcome RunFileUpload(ErrorCode& err);
     UploadOutcome RunTemplateUpload(ErrorCode& err);
     bool ReadTemplateMembers(const JsonWrapper& file);
+    bool ReadCreatedDataset(const JsonWrapper& file);
+    // Written to the record in one transaction before the version is asked for.
+    void RecordCreatedDataset(const std::string& datasetId);
 
     std::string m_projectId;
     std::wstring m_folderId;
     std::string m_fileId;
     std::string m_dsId;
+    std::string m_createdDatasetId;
     std::wstring m_specialtyName;
     int m_dsVersion = -1;
     bool m_isFile = true;

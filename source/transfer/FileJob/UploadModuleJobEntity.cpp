@@ -76,7 +76,7 @@ void UploadModuleJobEntity::PublishModuleEvent(bool succeeded) {
                                  "module_" + utils::toString(m_moduleId) + "_" + m_moduleUid);
         }
     }
-    LeaveStore();
+    LeaveStore(succeeded);
 }
 
 bool UploadModuleJobEntity::IsCanRun(const std::vector<std::shared_ptr<IJobEntity>>& running,
