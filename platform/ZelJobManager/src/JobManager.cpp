@@ -105,7 +105,7 @@ StartResult JobManager::Start(const StartOptions& options) {
     RestoredJobs restored = RestoreJobs(records);
     result.notRestored = std::move(restored.notRestored);
     result.restored = restored.jobs.size();
-    result.endedRemoved = restored.endedRemoved;
+    result.ended = restored.ended;
     result.orphanedCopies = ReportOrphanedCopies(records);
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -73,7 +73,7 @@ RestoredJobs RestoreJobs(const std::vector<StoredRecord>& records) {
         if (job && HasEnded(record)) {
             // A removal that fails again is retried at the next start, never the run.
             job->discardEnded();
-            ++restored.endedRemoved;
+            ++restored.ended;
             continue;
         }
         if (job) {

@@ -15,7 +15,7 @@ namespace jobs {
 struct RestoredJobs {
     std::vector<std::shared_ptr<LocalDbJobEntity>> jobs;
     std::vector<NotRestoredJob> notRestored;
-    size_t endedRemoved = 0;
+    size_t ended = 0;
 };
 
 // Each record becomes a waiting job of its stored type, or a NotRestoredJob naming why not

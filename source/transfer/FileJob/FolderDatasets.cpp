@@ -44,7 +44,6 @@ std::optional<std::vector<DatasetInfo>> RecordsOf(const ICollaborationFolder& fo
         }
     }
     if (err.HasError()) {
-        LogFailure(L"the folder's datasets could not be read: " + err.GetErrorMessage());
         return std::nullopt;
     }
     return records;

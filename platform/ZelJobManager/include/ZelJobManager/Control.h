@@ -48,9 +48,9 @@ struct StartResult {
     // Stored jobs left in the store untouched: no factory for their type, a record the
     // factory's job could not read, or one its job refuses to run.
     std::vector<NotRestoredJob> notRestored;
-    // Stored jobs whose run had ended before the store could let them go: removed now, never
-    // run again.
-    size_t endedRemoved = 0;
+    // Stored jobs whose run had ended before the store could let them go: never run again,
+    // removed now (a removal that fails is tried again at the next start).
+    size_t ended = 0;
     // Job copies in the local-db cache folder (<cache>/<group>/<job uuid>/<file>) that no
     // stored record names, as a store that was lost or replaced leaves them; reported in one
     // log line and left in place.
