@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -58,6 +59,9 @@ public:
         auto file = Answer("upload", folderId, localPath, "", "new-dataset", 1, err);
         if (file && datasetCreated) {
             datasetCreated(file->GetFileId());
+            if (afterDatasetCreated) {
+                afterDatasetCreated();
+            }
         }
         return file;
     }
@@ -90,6 +94,9 @@ public:
     }
 
     Failure failure = Failure::None;
+    // Runs once the job has been told of the new dataset, before its version is made: where a
+    // process killed in that window leaves the store.
+    std::function<void()> afterDatasetCreated;
 
 private:
     // Records the call and answers with version `version` of dataset `id`.
