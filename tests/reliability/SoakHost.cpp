@@ -107,6 +107,11 @@ int RunHost(const HostOptions& options) {
     }
     ReportStored();
     Submit(options.folder, options.submit);
+    if (options.hold) {
+        jobs::Stop(true);
+        Print("held");
+        return 0;
+    }
     ListenToFinishedJobs();
     jobs::Resume();
     const bool idle = jobs::WaitUntilIdle(options.idleWait);
