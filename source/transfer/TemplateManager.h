@@ -46,8 +46,8 @@ public:
 // The template part of an upload job's run: uploads the job's file, registers it as the
 // project's template and stores the success; false on a failure, whose result the job stores.
 bool RunTemplateUploadJob(UploadFileJobEntity& job, ErrorCode& err);
-// Makes upload jobs run template jobs through RunTemplateUploadJob; done while the library
-// loads.
+// Installs RunTemplateUploadJob as what template jobs run (TemplateJobUploads); done while the
+// library loads.
 void InstallTemplateUploadStep();
 
 // The download of DownloadTemplateFile, on its own thread: fulfils `promise` exactly once with

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <set>
 #include <random>
@@ -36,9 +37,13 @@ constexpr auto kLongestWaitForUploads = 30s;
 constexpr const char* kStoragePath = "/storage/soak.bin";
 constexpr const char* kDatasetPath = "/project/v2/dataSets";
 constexpr const char* kVersionPath = "/project/dataset/ds-soak/doc/version";
-// A commit-window kill lands this long after the dataset request at the earliest, so the
-// dataset's answer has arrived, and this long before the version's answer at the latest.
+// No kill lands sooner than this after a dataset request: in that time its answer reaches the
+// job and the job records the dataset. A kill before that could not be told from a lost answer
+// (the service takes no idempotency key), so the job would rightly make the dataset again.
+constexpr auto kDatasetQuiet = 150ms;
+// A commit-window kill lands at least this long before the version's answer.
 constexpr auto kWindowMargin = 40ms;
+constexpr auto kLongestWaitForQuiet = 5s;
 
 void ScriptService(test::ScriptedService& service, std::chrono::milliseconds storageDelay) {
     using test::ScriptedAnswer;
@@ -132,6 +137,29 @@ private:
     bool m_reaped = false;
 };
 
+// Notes when the service last received a dataset request, polling in a thread of its own.
+class DatasetWatch {
+public:
+    explicit DatasetWatch(const test::ScriptedService& service)
+        : m_service(service), m_thread([this] { Watch(); }) {}
+    ~DatasetWatch() {
+        m_stop = true;
+        m_thread.join();
+    }
+    DatasetWatch(const DatasetWatch&) = delete;
+    DatasetWatch& operator=(const DatasetWatch&) = delete;
+
+    Clock::time_point Last() const { return Clock::time_point(Clock::duration(m_last.load())); }
+
+private:
+    void Watch();
+
+    const test::ScriptedService& m_service;
+    std::atomic<bool> m_stop{false};
+    std::atomic<Clock::rep> m_last{0};
+    std::thread m_thread;
+};
+
 size_t RequestsSince(const test::ScriptedService& service, const char* method, const char* path,
                      size_t begin) {
     size_t count = 0;
@@ -139,6 +167,18 @@ size_t RequestsSince(const test::ScriptedService& service, const char* method, c
         count += request.sequence >= begin ? 1 : 0;
     }
     return count;
+}
+
+void DatasetWatch::Watch() {
+    size_t seen = 0;
+    while (!m_stop) {
+        const size_t now = RequestsSince(m_service, "POST", kDatasetPath, 0);
+        if (now != seen) {
+            seen = now;
+            m_last = Clock::now().time_since_epoch().count();
+        }
+        std::this_thread::sleep_for(kPoll / 2);
+    }
 }
 
 // False when the host ended first or the requests never came.
@@ -231,6 +271,7 @@ public:
         serviceOptions.maxRecordedRequests = 1000000;
         m_service = std::make_unique<test::ScriptedService>(serviceOptions);
         ScriptService(*m_service, options.storageDelay);
+        m_datasets = std::make_unique<DatasetWatch>(*m_service);
     }
 
     int Run() {
@@ -275,9 +316,18 @@ private:
         }
         const auto delay = KillDelay(epoch);
         std::this_thread::sleep_for(delay);
-        host.Kill();
+        KillOnceDatasetsQuiet(host);
         m_midUploadKills += delay < m_options.storageDelay ? 1 : 0;
         return true;
+    }
+
+    // Kills the host, but not within kDatasetQuiet of a dataset request.
+    void KillOnceDatasetsQuiet(HostProcess& host) {
+        const auto deadline = Clock::now() + kLongestWaitForQuiet;
+        while (Clock::now() < deadline && Clock::now() < m_datasets->Last() + kDatasetQuiet) {
+            std::this_thread::sleep_until(m_datasets->Last() + kDatasetQuiet);
+        }
+        host.Kill();
     }
 
     // Kills the host after a job's dataset was made and before its version's answer, while
@@ -286,11 +336,16 @@ private:
         if (!WaitForRequests(*m_service, "POST", kDatasetPath, begin, 1, host)) {
             return Stalled(epoch, host, "a dataset");
         }
+        // After the latest dataset's answer was recorded, before its version's answer.
         const long latest = std::max<long>(
-            kWindowMargin.count(), (m_options.storageDelay - kWindowMargin).count());
-        std::uniform_int_distribution<long> spread(kWindowMargin.count(), latest);
-        std::this_thread::sleep_for(std::chrono::milliseconds(spread(m_random)));
-        host.Kill();
+            kDatasetQuiet.count(), (m_options.storageDelay - kWindowMargin).count());
+        std::uniform_int_distribution<long> spread(kDatasetQuiet.count(), latest);
+        const std::chrono::milliseconds delay(spread(m_random));
+        const auto deadline = Clock::now() + kLongestWaitForQuiet;
+        while (Clock::now() < deadline && Clock::now() < m_datasets->Last() + delay) {
+            std::this_thread::sleep_until(m_datasets->Last() + delay);
+        }
+        KillOnceDatasetsQuiet(host);
         ++m_windowKills;
         return true;
     }
@@ -380,6 +435,8 @@ private:
     std::vector<size_t> m_restored;
     int m_midUploadKills = 0;
     int m_windowKills = 0;
+    // Declared last: its thread reads the service until it is gone.
+    std::unique_ptr<DatasetWatch> m_datasets;
 };
 
 // Whether the host has printed a line that begins with `word` within kLongestWaitForUploads.

@@ -9,6 +9,7 @@
 #include "ZelJobManager/GeneralInstanceCreator.h"
 #include "ZelJobManager/IJobManager.h"
 #include "transfer/FileJob/JobTypeRegistry.h"
+#include "transfer/FileJob/TemplateJobUploads.h"
 #include "transfer/TemplateManager.h"
 
 namespace zel::test {
@@ -241,7 +242,7 @@ TEST_F(UploadFileJobEntityTest, WithoutACollaborationFileManagerOrTemplateManage
             job->MakeTemplateJob(L"VYN");
             // The template manager installs its step while the library loads; this case runs
             // without it.
-            UploadFileJobEntity::SetTemplateUploadStep(nullptr);
+            TemplateJobUploads::Install(nullptr);
         }
         RunThroughManager(job);
         InstallTemplateUploadStep();

@@ -2,8 +2,7 @@
 
 // What a file job runs: the collaboration file manager's document-store uploads, which make a
 // dataset or a dataset version of the uploaded file, and the file manager's binding of a
-// dataset version to it. The collaboration file manager installs itself here; a job that finds
-// nothing installed fails as one without a collaboration file manager.
+// dataset version to it. The collaboration file manager installs itself here.
 
 #include <functional>
 #include <memory>
@@ -11,12 +10,13 @@
 
 #include "Bedrock/ErrorCode.h"
 #include "CollaborationFile.h"
+#include "transfer/FileJob/InstalledJobService.h"
 
 namespace zel {
 
-class FileJobUploads {
+class FileJobUploads : public InstalledJobService<FileJobUploads> {
 public:
-    virtual ~FileJobUploads();
+    virtual ~FileJobUploads() = default;
 
     using DatasetCreated = std::function<void(const std::string& datasetId)>;
 
@@ -34,11 +34,6 @@ public:
     virtual bool CreateFileDatasetRelationship(const std::string& dsId, int dsVersion,
                                                const std::string& fileId, int versionIndex,
                                                ErrorCode& err) = 0;
-
-    // The installed uploads; empty when none is installed.
-    static std::shared_ptr<FileJobUploads> Get();
-    // Empty uninstalls.
-    static void Install(std::shared_ptr<FileJobUploads> uploads);
 };
 
 }  // namespace zel

@@ -1,11 +1,11 @@
 #include "transfer/FileJob/UploadFileJobEntity.h"
 
-#include <mutex>
 #include <vector>
 
 #include "Bedrock/Utils.h"
 #include "transfer/FileJob/FileJobUploads.h"
 #include "transfer/FileJob/JobTypeRegistry.h"
+#include "transfer/FileJob/TemplateJobUploads.h"
 #include "webservice/NetworkCommon.h"
 
 namespace zel {
@@ -17,16 +17,6 @@ constexpr const char* kIsFileMember = "isFile";
 constexpr const char* kSpecialtyMember = "specialtyName";
 // Written once the run has made its dataset; a record without it has made none.
 constexpr const char* kCreatedDatasetMember = "createdDatasetId";
-
-std::mutex& templateStepMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-UploadFileJobEntity::TemplateUploadStep& templateStep() {
-    static UploadFileJobEntity::TemplateUploadStep step;
-    return step;
-}
 
 }  // namespace
 
@@ -98,20 +88,13 @@ void UploadFileJobEntity::RecordCreatedDataset(const std::string& datasetId) {
 }
 
 UploadFileJobEntity::UploadOutcome UploadFileJobEntity::RunTemplateUpload(ErrorCode& err) {
-    TemplateUploadStep step;
-    {
-        std::lock_guard<std::mutex> lock(templateStepMutex());
-        step = templateStep();
-    }
-    if (!step) {
+    const std::shared_ptr<TemplateJobUploads> templates = TemplateJobUploads::Get();
+    if (!templates) {
         FailWithoutManager(L"pTemplateManager is nullptr");
         return UploadOutcome::FailureStored;
     }
-    return step(*this, err) ? UploadOutcome::Succeeded : UploadOutcome::Failed;
-}
-
-const std::string& UploadFileJobEntity::GetTypeGuid() const {
-    return UploadFileJobTypeId();
+    return templates->UploadTemplate(*this, err) ? UploadOutcome::Succeeded
+                                                 : UploadOutcome::Failed;
 }
 
 bool UploadFileJobEntity::fromJsonForVuderuda(const JsonWrapper& record) {
@@ -222,24 +205,10 @@ int UploadFileJobEntity::GetDatasetVersion() const {
     return m_dsVersion;
 }
 
-void UploadFileJobEntity::SetTemplateUploadStep(TemplateUploadStep step) {
-    std::lock_guard<std::mutex> lock(templateStepMutex());
-    templateStep() = std::move(step);
-}
-
-std::shared_ptr<LocalDbJobEntity> CreateUploadFileJobEntity() {
-    return std::make_shared<UploadFileJobEntity>();
-}
-
-void RegisterUploadFileJobType() {
-    JobTypeRegistry::Register(JobTypeRegistry::Instance(), UploadFileJobTypeId(),
-                              JobTypeRegistry::Factory(&CreateUploadFileJobEntity));
-}
-
 namespace {
 
 // Runs while the library loads, so a job manager started afterwards can rebuild file jobs.
-const JobTypeRegistration kUploadFileJobRegistration(&RegisterUploadFileJobType);
+const JobTypeRegistration kUploadFileJobRegistration(RegisterUploadFileJobType);
 
 }  // namespace
 

@@ -28,6 +28,8 @@ public:
     ErrorCode ErrorInfo() const override;
     bool fromJson(const std::string& record) override;
     std::string toJson() override;
+    // The id the job's type is registered under: Job::TypeId().
+    const std::string& GetTypeGuid() const override { return Job::TypeId(); }
     // By creation time; false (and an error line) for a job of another class.
     bool operator<(const LocalDbJobEntity& other) const override;
 
