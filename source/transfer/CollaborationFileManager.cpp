@@ -202,8 +202,7 @@ FileResult CollaborationFileManager::UploadFileByWisp(const std::wstring& folder
 }
 
 FileResult CollaborationFileManager::UploadFileByWisp(const std::wstring& folderId,
-                                                      const std::wstring& localPath,
-                                                      ErrorCode& err,
+                                                      const std::wstring& localPath, ErrorCode& err,
                                                       const DatasetCreated& datasetCreated) {
     return ApiImplementationGuard(
         ZEL_API_SITE("zel::CollaborationFileManager::UploadFileByWisp"), err, FileResult(), [&] {

@@ -5,13 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iostream>
 #include <algorithm>
 #include <atomic>
+#include <fstream>
+#include <iostream>
 #include <optional>
-#include <set>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -60,9 +60,9 @@ void ScriptService(test::ScriptedService& service, std::chrono::milliseconds sto
                    ScriptedAnswer::Json(200, R"({"code":10000,"data":{"id":"ds-soak"}})"));
     // As slow as the storage: the commit window, between the dataset's answer and the end of
     // the run, stays open long enough to be hit.
-    service.Script("PUT", kVersionPath,
-                   ScriptedAnswer::Json(200, R"({"data":{"id":12,"version":2}})")
-                       .Delayed(storageDelay));
+    service.Script(
+        "PUT", kVersionPath,
+        ScriptedAnswer::Json(200, R"({"data":{"id":12,"version":2}})").Delayed(storageDelay));
 }
 
 std::string SelfPath() {
@@ -337,8 +337,8 @@ private:
             return Stalled(epoch, host, "a dataset");
         }
         // After the latest dataset's answer was recorded, before its version's answer.
-        const long latest = std::max<long>(
-            kDatasetQuiet.count(), (m_options.storageDelay - kWindowMargin).count());
+        const long latest =
+            std::max<long>(kDatasetQuiet.count(), (m_options.storageDelay - kWindowMargin).count());
         std::uniform_int_distribution<long> spread(kDatasetQuiet.count(), latest);
         const std::chrono::milliseconds delay(spread(m_random));
         const auto deadline = Clock::now() + kLongestWaitForQuiet;
@@ -407,8 +407,8 @@ private:
             if (verdict.lost || verdict.doubled) {
                 std::cout << name << ": uploads " << verdict.uploads << " (allowed "
                           << verdict.allowed << "), datasets " << verdict.datasets
-                          << (verdict.lost ? ", lost" : "")
-                          << (verdict.doubled ? ", doubled" : "") << std::endl;
+                          << (verdict.lost ? ", lost" : "") << (verdict.doubled ? ", doubled" : "")
+                          << std::endl;
             }
         }
         const bool allSubmitted = m_submitted.size() == static_cast<size_t>(m_options.jobs);
@@ -509,9 +509,7 @@ private:
         return status.value_or(-1);
     }
 
-    std::filesystem::path Out(const std::string& name) const {
-        return m_folder / (name + ".out");
-    }
+    std::filesystem::path Out(const std::string& name) const { return m_folder / (name + ".out"); }
 
     // The jobs are stored, none has run.
     bool SubmitHeld() {
@@ -540,9 +538,8 @@ private:
         const HostReport report = ReadReport(Out("owner"));
         m_ownerRestored = report.restored;
         m_left = report.left;
-        std::cout << "twin: owner exited " << ownerStatus << " after restoring "
-                  << m_ownerRestored << ", second exited " << secondStatus << ": " << m_refusal
-                  << std::endl;
+        std::cout << "twin: owner exited " << ownerStatus << " after restoring " << m_ownerRestored
+                  << ", second exited " << secondStatus << ": " << m_refusal << std::endl;
         return ownerStatus == 0 && secondStatus == 3;
     }
 
@@ -563,8 +560,8 @@ private:
         // The refusal names the store.
         const bool named = m_refusal.find("JobStore.db") != std::string::npos &&
                            m_refusal.find("in use by another process") != std::string::npos;
-        const bool ok = ran && named && m_ownerRestored == m_submitted.size() && lost == 0 &&
-                        doubled == 0;
+        const bool ok =
+            ran && named && m_ownerRestored == m_submitted.size() && lost == 0 && doubled == 0;
         std::cout << "twin: jobs " << m_submitted.size() << ", second host refused "
                   << (named ? "naming the store" : "NOT as expected") << ", lost " << lost
                   << ", doubled " << doubled << std::endl;

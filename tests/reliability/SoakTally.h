@@ -37,7 +37,7 @@ struct Tally {
     std::map<std::string, JobVerdict> jobs;
     size_t lost = 0;
     size_t doubled = 0;
-    size_t interrupted = 0;  // runs cut off by a kill after their bytes had arrived
+    size_t interrupted = 0;     // runs cut off by a kill after their bytes had arrived
     size_t secondDatasets = 0;  // jobs that made more than one dataset (each also doubled)
 };
 

@@ -335,8 +335,7 @@ TEST_F(UploadFileJobEntityTest, TheDatasetARunMadeIsRecordedAndARebuiltJobOnlyAd
 }
 
 TEST_F(UploadFileJobEntityTest, TheRecordCarriesTheMadeDatasetOnlyOnceThereIsOne) {
-    const std::string plain =
-        UploadFileJobEntity("p", L"f", L"/l", L"n", "", "", -1).toJson();
+    const std::string plain = UploadFileJobEntity("p", L"f", L"/l", L"n", "", "", -1).toJson();
     EXPECT_EQ(plain.find("createdDatasetId"), std::string::npos);
     std::string made = plain;
     made.insert(made.rfind("}}"), ",\"createdDatasetId\":\"ds-7\"");
@@ -367,11 +366,11 @@ TEST_F(UploadFileJobEntityTest, ARecordWhoseFileIsNoJobCopyIsNotRunAndStaysStore
     fs::create_symlink(elsewhere, project / linkedFolder);
     const fs::path copy = JobCopy("project-1", kUuid, "plan.rvt");
     const fs::path cases[] = {
-        secret,                                        // an absolute path of the caller's
-        project / linkedCopy / "plan.rvt",             // the copy replaced by a link
-        project / linkedFolder / "plan.rvt",           // the job folder replaced by a link
+        secret,                                          // an absolute path of the caller's
+        project / linkedCopy / "plan.rvt",               // the copy replaced by a link
+        project / linkedFolder / "plan.rvt",             // the job folder replaced by a link
         copy.parent_path() / ".." / kUuid / "plan.rvt",  // a path that climbs
-        project / kUuid,                               // a folder, not a file
+        project / kUuid,                                 // a folder, not a file
     };
     jobs::Stop(true);
     StartJobs(true);

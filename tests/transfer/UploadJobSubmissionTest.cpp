@@ -210,7 +210,8 @@ TEST_F(UploadJobSubmissionTest, TheFolderIsFoundAtAnyDepthAndNamesMatchExactly) 
     }
 
     std::wstring dsId;
-    EXPECT_TRUE(ICollaborationFileManager::IsFileExistInProject("p-1", L"f-1", L"/a/plan.rvt", dsId));
+    EXPECT_TRUE(
+        ICollaborationFileManager::IsFileExistInProject("p-1", L"f-1", L"/a/plan.rvt", dsId));
     EXPECT_EQ(dsId, L"ds-a");
     dsId = L"unchanged";
     EXPECT_FALSE(ICollaborationFileManager::IsFileExistInProject("p-1", L"f-1", L"plan.RVT", dsId));
@@ -238,8 +239,8 @@ TEST_F(UploadJobSubmissionTest, AFailedFolderQueryQueuesNothingAndFindsNothing) 
         ScriptTree("[]", R"([{"id":"ds-a","name":"plan.rvt"}])");
         Service().Script(step.method, step.path, ScriptedAnswer::Json(500, "{}"));
         logging::ClearCapture();
-        EXPECT_FALSE(ICollaborationFileManager::UploadFilesWithDsByJob("p-1", L"f-1",
-                                                                       {Wide(mine)}, "", -1));
+        EXPECT_FALSE(
+            ICollaborationFileManager::UploadFilesWithDsByJob("p-1", L"f-1", {Wide(mine)}, "", -1));
         std::wstring dsId = L"unchanged";
         EXPECT_FALSE(
             ICollaborationFileManager::IsFileExistInProject("p-1", L"f-1", Wide(mine), dsId));

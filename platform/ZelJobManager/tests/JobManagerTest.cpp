@@ -233,8 +233,7 @@ TEST_F(JobManagerTest, ARunWhoseRecordStayedIsRemovedAtTheNextStartNotRunAgain) 
         ASSERT_TRUE(jobs::WaitUntilIdle(kWait));
         const std::vector<jobs::StoredRecord> kept = jobs::StoredRecords();
         ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(kept[0].status,
-                  outcome == Outcome::Succeed ? JobStateFinished : JobStateFailed);
+        EXPECT_EQ(kept[0].status, outcome == Outcome::Succeed ? JobStateFinished : JobStateFailed);
         // Still refused: the record stays, ended, and is tried again at the next start.
         jobs::Stop(true);
         EXPECT_EQ(StartManager(true).ended, 1u);

@@ -61,8 +61,8 @@ std::optional<std::vector<DatasetInfo>> FolderRecords(const ApiSite& site,
     ErrorCode err;
     auto records = GetFileInfoInFolder(projectId, folderId, err);
     if (!records) {
-        detail::LogAtSite(site, L"the folder's datasets could not be read: " +
-                                    err.GetErrorMessage());
+        detail::LogAtSite(site,
+                          L"the folder's datasets could not be read: " + err.GetErrorMessage());
     }
     return records;
 }

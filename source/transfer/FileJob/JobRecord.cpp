@@ -82,8 +82,7 @@ std::optional<std::vector<std::string>> JobCopyComponents(const std::wstring& lo
     for (const fs::path& part : below) {
         parts.push_back(part.string());
     }
-    if (parts.size() != 3 || parts[0] == ".." || parts[2].empty() ||
-        !uuid::IsValidGUID(parts[1])) {
+    if (parts.size() != 3 || parts[0] == ".." || parts[2].empty() || !uuid::IsValidGUID(parts[1])) {
         return std::nullopt;
     }
     return parts;

@@ -62,11 +62,10 @@ UploadFileJobEntity::UploadOutcome UploadFileJobEntity::RunFileUpload(ErrorCode&
     // A run cut off after it made the dataset only adds the version to it.
     const std::string& dataset = m_fileId.empty() ? m_createdDatasetId : m_fileId;
     const std::shared_ptr<ICollaborationFile> file =
-        dataset.empty()
-            ? uploads->UploadFileByWisp(
-                  m_folderId, m_localFilePath, err,
-                  [this](const std::string& created) { RecordCreatedDataset(created); })
-            : uploads->UpdateFileByWisp(dataset, m_folderId, m_localFilePath, err);
+        dataset.empty() ? uploads->UploadFileByWisp(
+                              m_folderId, m_localFilePath, err,
+                              [this](const std::string& created) { RecordCreatedDataset(created); })
+                        : uploads->UpdateFileByWisp(dataset, m_folderId, m_localFilePath, err);
     if (!file) {
         return UploadOutcome::Failed;
     }
@@ -93,8 +92,7 @@ UploadFileJobEntity::UploadOutcome UploadFileJobEntity::RunTemplateUpload(ErrorC
         FailWithoutManager(L"pTemplateManager is nullptr");
         return UploadOutcome::FailureStored;
     }
-    return templates->UploadTemplate(*this, err) ? UploadOutcome::Succeeded
-                                                 : UploadOutcome::Failed;
+    return templates->UploadTemplate(*this, err) ? UploadOutcome::Succeeded : UploadOutcome::Failed;
 }
 
 bool UploadFileJobEntity::fromJsonForVuderuda(const JsonWrapper& record) {

@@ -89,8 +89,8 @@ bool UploadJobEntity<Job>::RunGuarded(const std::function<UploadOutcome(ErrorCod
     std::wstring refusal;
     if (!isRestorable(refusal)) {
         detail::LogAtSite(Site("resumeExcution"), L"not uploaded: " + refusal);
-        StoreResult(PromiseData(false, TransferResultCode::JobUploadFailed,
-                                L"上传文件失败：" + refusal));
+        StoreResult(
+            PromiseData(false, TransferResultCode::JobUploadFailed, L"上传文件失败：" + refusal));
         return false;
     }
     ErrorCode err;
