@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -37,13 +36,9 @@ constexpr auto kLongestWaitForUploads = 30s;
 constexpr const char* kStoragePath = "/storage/soak.bin";
 constexpr const char* kDatasetPath = "/project/v2/dataSets";
 constexpr const char* kVersionPath = "/project/dataset/ds-soak/doc/version";
-// No kill lands sooner than this after a dataset request: in that time its answer reaches the
-// job and the job records the dataset. A kill before that could not be told from a lost answer
-// (the service takes no idempotency key), so the job would rightly make the dataset again.
-constexpr auto kDatasetQuiet = 150ms;
 // A commit-window kill lands at least this long before the version's answer.
-constexpr auto kWindowMargin = 40ms;
-constexpr auto kLongestWaitForQuiet = 5s;
+constexpr auto kWindowMargin = 100ms;
+constexpr auto kLongestWaitForRecord = 10s;
 
 void ScriptService(test::ScriptedService& service, std::chrono::milliseconds storageDelay) {
     using test::ScriptedAnswer;
@@ -137,29 +132,6 @@ private:
     bool m_reaped = false;
 };
 
-// Notes when the service last received a dataset request, polling in a thread of its own.
-class DatasetWatch {
-public:
-    explicit DatasetWatch(const test::ScriptedService& service)
-        : m_service(service), m_thread([this] { Watch(); }) {}
-    ~DatasetWatch() {
-        m_stop = true;
-        m_thread.join();
-    }
-    DatasetWatch(const DatasetWatch&) = delete;
-    DatasetWatch& operator=(const DatasetWatch&) = delete;
-
-    Clock::time_point Last() const { return Clock::time_point(Clock::duration(m_last.load())); }
-
-private:
-    void Watch();
-
-    const test::ScriptedService& m_service;
-    std::atomic<bool> m_stop{false};
-    std::atomic<Clock::rep> m_last{0};
-    std::thread m_thread;
-};
-
 size_t RequestsSince(const test::ScriptedService& service, const char* method, const char* path,
                      size_t begin) {
     size_t count = 0;
@@ -167,18 +139,6 @@ size_t RequestsSince(const test::ScriptedService& service, const char* method, c
         count += request.sequence >= begin ? 1 : 0;
     }
     return count;
-}
-
-void DatasetWatch::Watch() {
-    size_t seen = 0;
-    while (!m_stop) {
-        const size_t now = RequestsSince(m_service, "POST", kDatasetPath, 0);
-        if (now != seen) {
-            seen = now;
-            m_last = Clock::now().time_since_epoch().count();
-        }
-        std::this_thread::sleep_for(kPoll / 2);
-    }
 }
 
 // False when the host ended first or the requests never came.
@@ -240,6 +200,17 @@ HostReport ReadReport(const std::filesystem::path& out) {
     return report;
 }
 
+// How many whole lines of the host's output begin with `word`.
+size_t LinesStarting(const std::filesystem::path& out, const std::string& word) {
+    std::ifstream in(out);
+    std::string line;
+    size_t count = 0;
+    while (std::getline(in, line)) {
+        count += line.rfind(word, 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
 void CountRequests(const test::ScriptedService& service, size_t begin, size_t end,
                    EpochRecord& epoch) {
     for (const test::RecordedRequest& request : service.Requests()) {
@@ -271,7 +242,6 @@ public:
         serviceOptions.maxRecordedRequests = 1000000;
         m_service = std::make_unique<test::ScriptedService>(serviceOptions);
         ScriptService(*m_service, options.storageDelay);
-        m_datasets = std::make_unique<DatasetWatch>(*m_service);
     }
 
     int Run() {
@@ -303,49 +273,51 @@ private:
         return std::chrono::milliseconds(spread(m_random));
     }
 
-    bool Kill(int epoch, size_t begin, HostProcess& host) {
-        return epoch % 2 == 0 ? KillMidUpload(epoch, begin, host)
-                              : KillInCommitWindow(epoch, begin, host);
+    bool Kill(int epoch, size_t begin, HostProcess& host, const std::filesystem::path& out) {
+        return epoch % 2 == 0 ? KillMidUpload(epoch, begin, host, out)
+                              : KillInCommitWindow(epoch, begin, host, out);
     }
 
     // Kills the host mid-upload; false when the host ended before uploads got under way.
-    bool KillMidUpload(int epoch, size_t begin, HostProcess& host) {
+    bool KillMidUpload(int epoch, size_t begin, HostProcess& host,
+                       const std::filesystem::path& out) {
         const size_t target = 1 + static_cast<size_t>((epoch / 2) % 2);
         if (!WaitForRequests(*m_service, "PUT", kStoragePath, begin, target, host)) {
             return Stalled(epoch, host, "uploads");
         }
         const auto delay = KillDelay(epoch);
         std::this_thread::sleep_for(delay);
-        KillOnceDatasetsQuiet(host);
+        KillOnceDatasetsRecorded(host, begin, out);
         m_midUploadKills += delay < m_options.storageDelay ? 1 : 0;
         return true;
     }
 
-    // Kills the host, but not within kDatasetQuiet of a dataset request.
-    void KillOnceDatasetsQuiet(HostProcess& host) {
-        const auto deadline = Clock::now() + kLongestWaitForQuiet;
-        while (Clock::now() < deadline && Clock::now() < m_datasets->Last() + kDatasetQuiet) {
-            std::this_thread::sleep_until(m_datasets->Last() + kDatasetQuiet);
+    // Kills the host once every dataset it asked for since `begin` is in its job's record: a
+    // kill between the service making a dataset and the job recording it cannot be told from a
+    // lost answer (the service takes no idempotency key), so the job would rightly ask again.
+    void KillOnceDatasetsRecorded(HostProcess& host, size_t begin,
+                                  const std::filesystem::path& out) {
+        const auto deadline = Clock::now() + kLongestWaitForRecord;
+        while (Clock::now() < deadline &&
+               LinesStarting(out, "recorded ") <
+                   RequestsSince(*m_service, "POST", kDatasetPath, begin)) {
+            std::this_thread::sleep_for(kPoll / 5);
         }
         host.Kill();
     }
 
     // Kills the host after a job's dataset was made and before its version's answer, while
     // the job's record is still stored.
-    bool KillInCommitWindow(int epoch, size_t begin, HostProcess& host) {
+    bool KillInCommitWindow(int epoch, size_t begin, HostProcess& host,
+                            const std::filesystem::path& out) {
         if (!WaitForRequests(*m_service, "POST", kDatasetPath, begin, 1, host)) {
             return Stalled(epoch, host, "a dataset");
         }
-        // After the latest dataset's answer was recorded, before its version's answer.
-        const long latest =
-            std::max<long>(kDatasetQuiet.count(), (m_options.storageDelay - kWindowMargin).count());
-        std::uniform_int_distribution<long> spread(kDatasetQuiet.count(), latest);
-        const std::chrono::milliseconds delay(spread(m_random));
-        const auto deadline = Clock::now() + kLongestWaitForQuiet;
-        while (Clock::now() < deadline && Clock::now() < m_datasets->Last() + delay) {
-            std::this_thread::sleep_until(m_datasets->Last() + delay);
-        }
-        KillOnceDatasetsQuiet(host);
+        // After the dataset's answer, before its version's answer.
+        const long latest = std::max<long>(0, (m_options.storageDelay - kWindowMargin).count());
+        std::uniform_int_distribution<long> spread(0, latest);
+        std::this_thread::sleep_for(std::chrono::milliseconds(spread(m_random)));
+        KillOnceDatasetsRecorded(host, begin, out);
         ++m_windowKills;
         return true;
     }
@@ -379,7 +351,7 @@ private:
             std::cout << "epoch " << epoch << ": cannot start a host" << std::endl;
             return false;
         }
-        const bool behaved = kill ? Kill(epoch, begin, *host) : AwaitLastHost(epoch, *host);
+        const bool behaved = kill ? Kill(epoch, begin, *host, out) : AwaitLastHost(epoch, *host);
         const size_t end = Settle(*m_service);
         Record(epoch, kill, begin, end, ReadReport(out));
         return behaved;
@@ -435,8 +407,6 @@ private:
     std::vector<size_t> m_restored;
     int m_midUploadKills = 0;
     int m_windowKills = 0;
-    // Declared last: its thread reads the service until it is gone.
-    std::unique_ptr<DatasetWatch> m_datasets;
 };
 
 // Whether the host has printed a line that begins with `word` within kLongestWaitForUploads.

@@ -6,7 +6,8 @@
 // flushes each, so a process killed at any point leaves whole lines behind:
 //
 //   restored N | stored NAME | not-restored JOB-ID | submitted NAME | submit-failed NAME
-//   finished JOB-ID STATE | idle | not-idle | left NAME | held | start-failed REASON | done
+//   recorded NAME | finished JOB-ID STATE | idle | not-idle | left NAME | held |
+//   start-failed REASON | done
 
 #include <chrono>
 #include <filesystem>

@@ -152,7 +152,8 @@ bool JobStore::Open(const std::string& path, std::wstring& error) {
         error = Failure(path, "cannot be created or opened for writing");
         return false;
     }
-    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
+    if (sqlite3_open_v2(path.c_str(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW,
                         nullptr) != SQLITE_OK) {
         error = Failure(path, "cannot be opened");
         CloseLocked();
