@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <future>
-#include <limits>
 #include <optional>
 
 #include "Bedrock/FilePath.h"
@@ -35,7 +34,6 @@ public:
     void DatasetFailed() const { Log(L" ZelWebService::CreateDataSet error."); }
     void VersionFailed() const { Log(L" ZelWebService::CreateVersion error."); }
     void WispVersionFailed() const { Log(L" ZelWebService::CreateVersionByWisp error."); }
-    void LengthTooLarge() const { Log(L" the file is too long for a document version."); }
 
 private:
     void Log(const wchar_t* step) const { ILogManager::Get()->Error(m_head + step); }
@@ -54,7 +52,7 @@ void KeepReason(ErrorCode& err, const wchar_t* reason) {
 // What a document-store upload reports, read from its result text.
 struct WispUpload {
     int versionIndex = -1;
-    long long length = 0;
+    int64_t length = 0;
     std::string fileId;
 };
 
@@ -94,14 +92,6 @@ std::optional<WispUpload> AwaitWispUpload(std::future<PromiseData> upload, const
     if (values.fileId.empty() || values.length < 0) {
         log.UploadFailed();
         KeepReason(err, L"the upload reported no file id or no length");
-        return std::nullopt;
-    }
-    // The version request carries the length as a 32-bit number: a longer file is refused
-    // rather than recorded with a wrong length.
-    if (values.length > std::numeric_limits<int>::max()) {
-        log.LengthTooLarge();
-        err.Assign(ErrorValue::INVALID_PARAMETER,
-                   std::make_shared<GenericError>(L"file length does not fit the version request"));
         return std::nullopt;
     }
     return values;
@@ -149,7 +139,7 @@ FileResult CreateWispVersion(const std::string& datasetId, const WispUpload& upl
     http::ZELHTTPPayloadVersionMVD version;
     if (!http::SendNormalRequestWithRetry(&ZelWebService::CreateVersionByWisp, false, err,
                                           datasetId, upload.fileId, upload.versionIndex,
-                                          static_cast<int>(upload.length), version)) {
+                                          upload.length, version)) {
         log.WispVersionFailed();
         KeepReason(err, L"the service did not create the version");
         return nullptr;
@@ -209,6 +199,12 @@ FileResult CollaborationFileManager::UpdateFile(const std::string& datasetId,
 FileResult CollaborationFileManager::UploadFileByWisp(const std::wstring& folderId,
                                                       const std::wstring& localPath,
                                                       ErrorCode& err) {
+    return UploadFileByWisp(folderId, localPath, err, DatasetCreated());
+}
+
+FileResult CollaborationFileManager::UploadFileByWisp(const std::wstring& folderId,
+                                                      const std::wstring& localPath, ErrorCode& err,
+                                                      const DatasetCreated& datasetCreated) {
     return ApiImplementationGuard(
         ZEL_API_SITE("zel::CollaborationFileManager::UploadFileByWisp"), err, FileResult(), [&] {
             const OperationLog log(L"UploadFileByWisp");
@@ -218,7 +214,13 @@ FileResult CollaborationFileManager::UploadFileByWisp(const std::wstring& folder
                 return FileResult();
             }
             const auto datasetId = CreateDatasetFor(folderId, localPath, log, err);
-            return datasetId ? CreateWispVersion(*datasetId, *upload, log, err) : FileResult();
+            if (!datasetId) {
+                return FileResult();
+            }
+            if (datasetCreated) {
+                datasetCreated(*datasetId);
+            }
+            return CreateWispVersion(*datasetId, *upload, log, err);
         });
 }
 
@@ -242,8 +244,9 @@ namespace {
 class CollaborationFileManagerJobUploads : public FileJobUploads {
 public:
     FileResult UploadFileByWisp(const std::wstring& folderId, const std::wstring& localPath,
-                                ErrorCode& err) override {
-        return CollaborationFileManager::Instance().UploadFileByWisp(folderId, localPath, err);
+                                ErrorCode& err, const DatasetCreated& datasetCreated) override {
+        return CollaborationFileManager::Instance().UploadFileByWisp(folderId, localPath, err,
+                                                                     datasetCreated);
     }
     FileResult UpdateFileByWisp(const std::string& fileId, const std::wstring& folderId,
                                 const std::wstring& localPath, ErrorCode& err) override {

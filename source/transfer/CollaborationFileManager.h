@@ -4,6 +4,7 @@
 // new version of a dataset. Each operation blocks the caller's thread for the upload and the
 // service calls; a step that fails ends the operation, and nothing is undone.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,12 @@ public:
     std::shared_ptr<ICollaborationFile> UploadFileByWisp(const std::wstring& folderId,
                                                          const std::wstring& localPath,
                                                          ErrorCode& err);
+    // Told the new dataset's id as soon as the service has made it, before its version.
+    using DatasetCreated = std::function<void(const std::string& datasetId)>;
+    std::shared_ptr<ICollaborationFile> UploadFileByWisp(const std::wstring& folderId,
+                                                         const std::wstring& localPath,
+                                                         ErrorCode& err,
+                                                         const DatasetCreated& datasetCreated);
     std::shared_ptr<ICollaborationFile> UpdateFileByWisp(const std::string& datasetId,
                                                          const std::wstring& folderId,
                                                          const std::wstring& localPath,

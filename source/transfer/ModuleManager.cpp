@@ -8,6 +8,7 @@
 #include "project/SpecialtyTypeName.h"
 #include "transfer/CollaborationModule.h"
 #include "transfer/FileJob/JobSubmission.h"
+#include "transfer/FileJob/ModuleJobUploads.h"
 #include "transfer/FileJob/UploadModuleJobEntity.h"
 #include "transfer/TransferWait.h"
 #include "webservice/NetworkProject.h"
@@ -44,8 +45,12 @@ IModuleManager& IModuleManager::operator=(const IModuleManager&) = default;
 IModuleManager::~IModuleManager() = default;
 
 IModuleManager* IModuleManager::Get() {
+    return &ModuleManager::Instance();
+}
+
+ModuleManager& ModuleManager::Instance() {
     static ModuleManager manager;
-    return &manager;
+    return manager;
 }
 
 std::future<PromiseData> IModuleManager::DownloadModuleFile(const std::wstring& requestBody,
@@ -140,5 +145,36 @@ bool ModuleManager::AddModuleToProject(std::string& moduleUid, const std::wstrin
 std::wstring ModuleApplicationType(SpecialtyType specialty) {
     return utils::LowerString(GetSpecialtyTypeName(specialty));
 }
+
+namespace {
+
+// What module jobs run: this manager's upload and registration.
+class ModuleManagerJobUploads : public ModuleJobUploads {
+public:
+    std::shared_ptr<ICollaborationModule> UploadModule(
+        const std::wstring& localFilePath, const std::wstring& fileName, const std::wstring& md5,
+        const std::wstring& spaceType, const std::wstring& spaceTypeParameter,
+        const std::wstring& resourceType, bool compress, ErrorCode& err) override {
+        return ModuleManager::Instance().UploadModule(localFilePath, fileName, md5, spaceType,
+                                                      spaceTypeParameter, resourceType, compress,
+                                                      err);
+    }
+    bool AddModuleToProject(std::string& moduleUid, const std::wstring& spaceType,
+                            const std::wstring& spaceTypeParameter,
+                            const std::wstring& resourceType, const std::wstring& applicationType,
+                            const std::wstring& categoryId, const std::wstring& fileKey,
+                            const std::wstring& name, const std::wstring& md5,
+                            const std::wstring& url, ErrorCode& err) override {
+        return ModuleManager::Instance().AddModuleToProject(
+            moduleUid, spaceType, spaceTypeParameter, resourceType, applicationType, categoryId,
+            fileKey, name, md5, url, err);
+    }
+};
+
+// Installed when the library loads, so that module jobs rebuilt at start find the manager.
+const bool kModuleJobUploadsInstalled =
+    (ModuleJobUploads::Install(std::make_shared<ModuleManagerJobUploads>()), true);
+
+}  // namespace
 
 }  // namespace zel

@@ -13,6 +13,8 @@ namespace zel {
 // API frame on the caller's thread and blocks it.
 class ModuleManager : public IModuleManager {
 public:
+    // The one behind IModuleManager::Get.
+    static ModuleManager& Instance();
     ~ModuleManager() override;
 
     bool GetCategories(ModuleCategoryData& categories, SpecialtyType specialty,

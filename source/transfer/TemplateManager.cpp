@@ -7,6 +7,7 @@
 #include "project/SpecialtyTypeName.h"
 #include "transfer/FileJob/JobSubmission.h"
 #include "transfer/FileJob/JobTypeRegistry.h"
+#include "transfer/FileJob/TemplateJobUploads.h"
 #include "transfer/FileJob/UploadFileJobEntity.h"
 #include "transfer/TransferLaunch.h"
 #include "transfer/TransferWait.h"
@@ -123,8 +124,19 @@ bool RunTemplateUploadJob(UploadFileJobEntity& job, ErrorCode& err) {
     return true;
 }
 
+namespace {
+
+class TemplateManagerJobUploads : public TemplateJobUploads {
+public:
+    bool UploadTemplate(UploadFileJobEntity& job, ErrorCode& err) override {
+        return RunTemplateUploadJob(job, err);
+    }
+};
+
+}  // namespace
+
 void InstallTemplateUploadStep() {
-    UploadFileJobEntity::SetTemplateUploadStep(&RunTemplateUploadJob);
+    TemplateJobUploads::Install(std::make_shared<TemplateManagerJobUploads>());
 }
 
 namespace {

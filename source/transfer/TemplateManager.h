@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -45,13 +46,28 @@ public:
 // The template part of an upload job's run: uploads the job's file, registers it as the
 // project's template and stores the success; false on a failure, whose result the job stores.
 bool RunTemplateUploadJob(UploadFileJobEntity& job, ErrorCode& err);
-// Makes upload jobs run template jobs through RunTemplateUploadJob; done while the library
-// loads.
+// Installs RunTemplateUploadJob as what template jobs run (TemplateJobUploads); done while the
+// library loads.
 void InstallTemplateUploadStep();
 
 // The download of DownloadTemplateFile, on its own thread: fulfils `promise` exactly once with
 // the local path (200) or the reason (400), whatever happens.
 void worker_download_template_file(std::wstring datasetId, std::wstring projectId,
                                    std::promise<PromiseData> promise);
+
+// What a template download reports: the local path on success, else the reason, and whether
+// the reason is logged.
+struct TemplateDownloadOutcome {
+    bool success = false;
+    std::wstring text;
+    bool logged = false;
+};
+
+// The body of the template download worker: runs `download` to its end, logs a reason that is
+// to be logged, and fulfils `promise` exactly once (200 with the path, 400 with the reason).
+// Whatever `download` throws becomes a logged 400 with the exception's text, "unknown
+// exception" for anything that is no std::exception, so nothing leaves the thread.
+void RunTemplateDownloadWorker(std::promise<PromiseData> promise,
+                               const std::function<TemplateDownloadOutcome()>& download);
 
 }  // namespace zel

@@ -21,13 +21,7 @@
 namespace zel {
 namespace {
 
-// What the worker reports: the local path on success, else the reason, and whether the reason
-// is logged.
-struct Outcome {
-    bool success = false;
-    std::wstring text;
-    bool logged = false;
-};
+using Outcome = TemplateDownloadOutcome;
 
 Outcome Found(const std::wstring& path) {
     return {true, path, false};
@@ -160,9 +154,9 @@ Outcome DownloadTemplate(const std::wstring& datasetId, const std::wstring& proj
     return Refused(L"样板来源异常：既不是公共库又不是项目库。", false);
 }
 
-Outcome DownloadTemplateGuarded(const std::wstring& datasetId, const std::wstring& projectId) {
+Outcome Guarded(const std::function<Outcome()>& download) {
     try {
-        return DownloadTemplate(datasetId, projectId);
+        return download();
     } catch (const std::exception& e) {
         return Refused(ZelWebService::SanitizedWhat(e), true);
     } catch (...) {
@@ -174,7 +168,13 @@ Outcome DownloadTemplateGuarded(const std::wstring& datasetId, const std::wstrin
 
 void worker_download_template_file(std::wstring datasetId, std::wstring projectId,
                                    std::promise<PromiseData> promise) {
-    const Outcome outcome = DownloadTemplateGuarded(datasetId, projectId);
+    RunTemplateDownloadWorker(std::move(promise),
+                              [&] { return DownloadTemplate(datasetId, projectId); });
+}
+
+void RunTemplateDownloadWorker(std::promise<PromiseData> promise,
+                               const std::function<TemplateDownloadOutcome()>& download) {
+    const Outcome outcome = Guarded(download);
     // Logged first: once the promise is fulfilled the worker touches nothing more.
     if (outcome.logged) {
         detail::LogAtSite(ZEL_API_SITE("worker_download_template_file"), outcome.text);

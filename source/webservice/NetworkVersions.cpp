@@ -87,7 +87,7 @@ bool CreateVersion(ErrorCode& err, const http::ZELHTTPPayloadVersionMVD& request
 }
 
 bool CreateVersionByWisp(ErrorCode& err, const std::string& datasetId,
-                         const std::string& sourceFile, int version, int length,
+                         const std::string& sourceFile, int version, int64_t length,
                          http::ZELHTTPPayloadVersionMVD& result) {
     if (RefuseEmptyDatasetId(err, datasetId)) {
         return false;

@@ -2,6 +2,7 @@
 
 // Web service operations: dataset versions and meta entries (defined in NetworkVersions.cpp).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ bool CreateVersion(ErrorCode& err, const http::ZELHTTPPayloadVersionMVD& request
                    http::ZELHTTPPayloadVersionMVD& result);
 // PUT "/dataset/{dsId}/doc/version?sourceFile=" with {"length", "version"}.
 bool CreateVersionByWisp(ErrorCode& err, const std::string& datasetId,
-                         const std::string& sourceFile, int version, int length,
+                         const std::string& sourceFile, int version, int64_t length,
                          http::ZELHTTPPayloadVersionMVD& result);
 // GET "/version/{versionId}/meta?key="; the whole answer text, empty on failure. Runs in the
 // API frame of its own.

@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -33,6 +35,10 @@ constexpr auto kLongestSettle = 3s;
 constexpr auto kLongestWaitForUploads = 30s;
 constexpr const char* kStoragePath = "/storage/soak.bin";
 constexpr const char* kDatasetPath = "/project/v2/dataSets";
+constexpr const char* kVersionPath = "/project/dataset/ds-soak/doc/version";
+// A commit-window kill lands at least this long before the version's answer.
+constexpr auto kWindowMargin = 100ms;
+constexpr auto kLongestWaitForRecord = 10s;
 
 void ScriptService(test::ScriptedService& service, std::chrono::milliseconds storageDelay) {
     using test::ScriptedAnswer;
@@ -47,8 +53,11 @@ void ScriptService(test::ScriptedService& service, std::chrono::milliseconds sto
             .Delayed(storageDelay));
     service.Script("POST", kDatasetPath,
                    ScriptedAnswer::Json(200, R"({"code":10000,"data":{"id":"ds-soak"}})"));
-    service.Script("PUT", "/project/dataset/ds-soak/doc/version",
-                   ScriptedAnswer::Json(200, R"({"data":{"id":12,"version":2}})"));
+    // As slow as the storage: the commit window, between the dataset's answer and the end of
+    // the run, stays open long enough to be hit.
+    service.Script(
+        "PUT", kVersionPath,
+        ScriptedAnswer::Json(200, R"({"data":{"id":12,"version":2}})").Delayed(storageDelay));
 }
 
 std::string SelfPath() {
@@ -123,19 +132,20 @@ private:
     bool m_reaped = false;
 };
 
-size_t UploadsSince(const test::ScriptedService& service, size_t begin) {
-    size_t uploads = 0;
-    for (const test::RecordedRequest& request : service.RequestsTo("PUT", kStoragePath)) {
-        uploads += request.sequence >= begin ? 1 : 0;
+size_t RequestsSince(const test::ScriptedService& service, const char* method, const char* path,
+                     size_t begin) {
+    size_t count = 0;
+    for (const test::RecordedRequest& request : service.RequestsTo(method, path)) {
+        count += request.sequence >= begin ? 1 : 0;
     }
-    return uploads;
+    return count;
 }
 
-// False when the host ended first or the uploads never came.
-bool WaitForUploads(const test::ScriptedService& service, size_t begin, size_t count,
-                    HostProcess& host) {
+// False when the host ended first or the requests never came.
+bool WaitForRequests(const test::ScriptedService& service, const char* method, const char* path,
+                     size_t begin, size_t count, HostProcess& host) {
     const auto deadline = Clock::now() + kLongestWaitForUploads;
-    while (UploadsSince(service, begin) < count) {
+    while (RequestsSince(service, method, path, begin) < count) {
         if (host.Ended() || Clock::now() >= deadline) {
             return false;
         }
@@ -188,6 +198,17 @@ HostReport ReadReport(const std::filesystem::path& out) {
         }
     }
     return report;
+}
+
+// How many whole lines of the host's output begin with `word`.
+size_t LinesStarting(const std::filesystem::path& out, const std::string& word) {
+    std::ifstream in(out);
+    std::string line;
+    size_t count = 0;
+    while (std::getline(in, line)) {
+        count += line.rfind(word, 0) == 0 ? 1 : 0;
+    }
+    return count;
 }
 
 void CountRequests(const test::ScriptedService& service, size_t begin, size_t end,
@@ -252,20 +273,60 @@ private:
         return std::chrono::milliseconds(spread(m_random));
     }
 
+    bool Kill(int epoch, size_t begin, HostProcess& host, const std::filesystem::path& out) {
+        return epoch % 2 == 0 ? KillMidUpload(epoch, begin, host, out)
+                              : KillInCommitWindow(epoch, begin, host, out);
+    }
+
     // Kills the host mid-upload; false when the host ended before uploads got under way.
-    bool KillMidUpload(int epoch, size_t begin, HostProcess& host) {
-        const size_t target = 1 + static_cast<size_t>(epoch % 2);
-        if (!WaitForUploads(*m_service, begin, target, host)) {
-            host.Kill();
-            std::cout << "epoch " << epoch << ": the host ended or stalled before " << target
-                      << " uploads" << std::endl;
-            return false;
+    bool KillMidUpload(int epoch, size_t begin, HostProcess& host,
+                       const std::filesystem::path& out) {
+        const size_t target = 1 + static_cast<size_t>((epoch / 2) % 2);
+        if (!WaitForRequests(*m_service, "PUT", kStoragePath, begin, target, host)) {
+            return Stalled(epoch, host, "uploads");
         }
         const auto delay = KillDelay(epoch);
         std::this_thread::sleep_for(delay);
-        host.Kill();
+        KillOnceDatasetsRecorded(host, begin, out);
         m_midUploadKills += delay < m_options.storageDelay ? 1 : 0;
         return true;
+    }
+
+    // Kills the host once every dataset it asked for since `begin` is in its job's record: a
+    // kill between the service making a dataset and the job recording it cannot be told from a
+    // lost answer (the service takes no idempotency key), so the job would rightly ask again.
+    void KillOnceDatasetsRecorded(HostProcess& host, size_t begin,
+                                  const std::filesystem::path& out) {
+        const auto deadline = Clock::now() + kLongestWaitForRecord;
+        while (Clock::now() < deadline &&
+               LinesStarting(out, "recorded ") <
+                   RequestsSince(*m_service, "POST", kDatasetPath, begin)) {
+            std::this_thread::sleep_for(kPoll / 5);
+        }
+        host.Kill();
+    }
+
+    // Kills the host after a job's dataset was made and before its version's answer, while
+    // the job's record is still stored.
+    bool KillInCommitWindow(int epoch, size_t begin, HostProcess& host,
+                            const std::filesystem::path& out) {
+        if (!WaitForRequests(*m_service, "POST", kDatasetPath, begin, 1, host)) {
+            return Stalled(epoch, host, "a dataset");
+        }
+        // After the dataset's answer, before its version's answer.
+        const long latest = std::max<long>(0, (m_options.storageDelay - kWindowMargin).count());
+        std::uniform_int_distribution<long> spread(0, latest);
+        std::this_thread::sleep_for(std::chrono::milliseconds(spread(m_random)));
+        KillOnceDatasetsRecorded(host, begin, out);
+        ++m_windowKills;
+        return true;
+    }
+
+    bool Stalled(int epoch, HostProcess& host, const char* awaited) {
+        host.Kill();
+        std::cout << "epoch " << epoch << ": the host ended or stalled before " << awaited
+                  << std::endl;
+        return false;
     }
 
     bool AwaitLastHost(int epoch, HostProcess& host) {
@@ -290,8 +351,7 @@ private:
             std::cout << "epoch " << epoch << ": cannot start a host" << std::endl;
             return false;
         }
-        const bool behaved =
-            kill ? KillMidUpload(epoch, begin, *host) : AwaitLastHost(epoch, *host);
+        const bool behaved = kill ? Kill(epoch, begin, *host, out) : AwaitLastHost(epoch, *host);
         const size_t end = Settle(*m_service);
         Record(epoch, kill, begin, end, ReadReport(out));
         return behaved;
@@ -318,16 +378,18 @@ private:
         for (const auto& [name, verdict] : tally.jobs) {
             if (verdict.lost || verdict.doubled) {
                 std::cout << name << ": uploads " << verdict.uploads << " (allowed "
-                          << verdict.allowed << ")" << (verdict.lost ? ", lost" : "")
-                          << (verdict.doubled ? ", doubled" : "") << std::endl;
+                          << verdict.allowed << "), datasets " << verdict.datasets
+                          << (verdict.lost ? ", lost" : "") << (verdict.doubled ? ", doubled" : "")
+                          << std::endl;
             }
         }
         const bool allSubmitted = m_submitted.size() == static_cast<size_t>(m_options.jobs);
         // After a kill the next host must have rebuilt the jobs left in the store.
         const bool rebuilt = m_options.kills == 0 || (m_restored.size() > 1 && m_restored[1] > 0);
         std::cout << "soak: jobs " << m_submitted.size() << ", kills " << m_options.kills << " ("
-                  << m_midUploadKills << " while an upload awaited its answer)"
-                  << ", interrupted runs " << tally.interrupted << ", lost " << tally.lost
+                  << m_midUploadKills << " while an upload awaited its answer, " << m_windowKills
+                  << " in the commit window), interrupted runs " << tally.interrupted
+                  << ", second datasets " << tally.secondDatasets << ", lost " << tally.lost
                   << ", doubled " << tally.doubled << std::endl;
         const bool ok = sound && allSubmitted && rebuilt && tally.lost == 0 && tally.doubled == 0;
         if (!ok) {
@@ -344,21 +406,173 @@ private:
     std::vector<EpochRecord> m_epochs;
     std::vector<size_t> m_restored;
     int m_midUploadKills = 0;
+    int m_windowKills = 0;
 };
 
-}  // namespace
+// Whether the host has printed a line that begins with `word` within kLongestWaitForUploads.
+bool WaitForLine(const std::filesystem::path& out, const std::string& word, HostProcess& host) {
+    const auto deadline = Clock::now() + kLongestWaitForUploads;
+    while (Clock::now() < deadline) {
+        std::ifstream in(out);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind(word, 0) == 0) {
+                return true;
+            }
+        }
+        if (host.Ended()) {
+            return false;
+        }
+        std::this_thread::sleep_for(kPoll);
+    }
+    return false;
+}
 
-int RunSoak(const SoakOptions& options) {
+std::string FirstLineStarting(const std::filesystem::path& out, const std::string& word) {
+    std::ifstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(word, 0) == 0) {
+            return line;
+        }
+    }
+    return {};
+}
+
+class Twin {
+public:
+    Twin(const SoakOptions& options, std::filesystem::path folder)
+        : m_options(options), m_folder(std::move(folder)) {
+        test::ScriptedServiceOptions serviceOptions;
+        serviceOptions.maxRecordedRequests = 1000000;
+        m_service = std::make_unique<test::ScriptedService>(serviceOptions);
+        ScriptService(*m_service, options.storageDelay);
+    }
+
+    int Run() {
+        const bool ran = SubmitHeld() && RunBeside();
+        m_service->Stop();
+        return Verdict(ran);
+    }
+
+private:
+    std::vector<std::string> HostArgs(int submit, bool hold) const {
+        return {SelfPath(),       "host",
+                "--origin",       m_service->Origin(),
+                "--folder",       m_folder.string(),
+                "--submit",       std::to_string(submit),
+                "--hold",         hold ? "1" : "0",
+                "--idle-seconds", std::to_string(m_options.hostWait.count())};
+    }
+
+    std::optional<HostProcess> Spawn(const std::string& name, int submit, bool hold) const {
+        return HostProcess::Spawn(HostArgs(submit, hold), Out(name), m_folder / (name + ".err"));
+    }
+
+    // The host's exit status, -1 when it was not started or had to be killed.
+    int EndOf(std::optional<HostProcess>& host) const {
+        if (!host) {
+            return -1;
+        }
+        const auto status = host->WaitEnd(m_options.hostWait + 30s);
+        host->Kill();
+        return status.value_or(-1);
+    }
+
+    std::filesystem::path Out(const std::string& name) const { return m_folder / (name + ".out"); }
+
+    // The jobs are stored, none has run.
+    bool SubmitHeld() {
+        auto host = Spawn("submitter", m_options.jobs, true);
+        const int status = EndOf(host);
+        m_submitted = ReadReport(Out("submitter")).submitted;
+        if (status != 0 || m_submitted.size() != static_cast<size_t>(m_options.jobs)) {
+            std::cout << "twin: the submitting host failed" << std::endl;
+            return false;
+        }
+        return true;
+    }
+
+    // The owner runs the stored jobs; a second host starts on the store while the owner holds
+    // it (it has reported what it restored) and must be refused.
+    bool RunBeside() {
+        auto owner = Spawn("owner", 0, false);
+        if (!owner || !WaitForLine(Out("owner"), "restored", *owner)) {
+            std::cout << "twin: the owning host did not start" << std::endl;
+            return false;
+        }
+        auto second = Spawn("second", 0, false);
+        const int secondStatus = EndOf(second);
+        const int ownerStatus = EndOf(owner);
+        m_refusal = FirstLineStarting(Out("second"), "start-failed");
+        const HostReport report = ReadReport(Out("owner"));
+        m_ownerRestored = report.restored;
+        m_left = report.left;
+        std::cout << "twin: owner exited " << ownerStatus << " after restoring " << m_ownerRestored
+                  << ", second exited " << secondStatus << ": " << m_refusal << std::endl;
+        return ownerStatus == 0 && secondStatus == 3;
+    }
+
+    int Verdict(bool ran) const {
+        EpochRecord all;
+        CountRequests(*m_service, 0, m_service->RequestCount(), all);
+        size_t doubled = 0;
+        size_t lost = 0;
+        for (const std::string& name : m_submitted) {
+            const auto found = all.completed.find(name);
+            const size_t datasets = found == all.completed.end() ? 0 : found->second;
+            doubled += datasets > 1 ? 1 : 0;
+            lost += datasets == 0 || m_left.count(name) > 0 ? 1 : 0;
+            if (datasets != 1) {
+                std::cout << name << ": datasets " << datasets << std::endl;
+            }
+        }
+        // The refusal names the store.
+        const bool named = m_refusal.find("JobStore.db") != std::string::npos &&
+                           m_refusal.find("in use by another process") != std::string::npos;
+        const bool ok =
+            ran && named && m_ownerRestored == m_submitted.size() && lost == 0 && doubled == 0;
+        std::cout << "twin: jobs " << m_submitted.size() << ", second host refused "
+                  << (named ? "naming the store" : "NOT as expected") << ", lost " << lost
+                  << ", doubled " << doubled << std::endl;
+        if (!ok) {
+            std::cout << "twin failed; host output in " << m_folder.string() << std::endl;
+        }
+        return ok ? 0 : 1;
+    }
+
+    SoakOptions m_options;
+    std::filesystem::path m_folder;
+    std::unique_ptr<test::ScriptedService> m_service;
+    std::vector<std::string> m_submitted;
+    std::string m_refusal;
+    size_t m_ownerRestored = 0;
+    std::set<std::string> m_left;
+};
+
+// The soak's folder: the given one, kept, or a temporary one removed afterwards.
+template <typename Run>
+int InFolder(const SoakOptions& options, const char* prefix) {
     if (!options.folder.empty()) {
         std::filesystem::create_directories(options.folder);
-        return Soak(options, options.folder).Run();
+        return Run(options, options.folder).Run();
     }
-    test::TempFolder folder("zel-job-soak");
-    const int result = Soak(options, folder.Path()).Run();
+    test::TempFolder folder(prefix);
+    const int result = Run(options, folder.Path()).Run();
     if (result != 0) {
         std::cout << "(the temporary folder is removed; pass --folder to keep it)" << std::endl;
     }
     return result;
+}
+
+}  // namespace
+
+int RunTwin(const SoakOptions& options) {
+    return InFolder<Twin>(options, "zel-job-twin");
+}
+
+int RunSoak(const SoakOptions& options) {
+    return InFolder<Soak>(options, "zel-job-soak");
 }
 
 }  // namespace zel::soak

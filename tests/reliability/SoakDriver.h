@@ -1,10 +1,12 @@
 #pragma once
 
-// The restart soak: a scripted service in this process whose storage answers uploads slowly,
-// and a row of host processes (this program again, in host mode) on one job store. The first
-// host submits the jobs; each of the next `kills` hosts is killed with SIGKILL once uploads are
-// under way; the last one runs until its jobs are done. The requests the service received then
-// tell how many jobs were lost and how many were uploaded more often than allowed.
+// The restart soak: a scripted service in this process whose storage and version creation
+// answer slowly, and a row of host processes (this program again, in host mode) on one job
+// store. The first host submits the jobs; each of the next `kills` hosts is killed with SIGKILL,
+// the even ones while an upload awaits its answer, the odd ones in the commit window (after a
+// job's dataset was made, before its record left the store); the last one runs until its jobs
+// are done. The requests the service received then tell how many jobs were lost, how many were
+// uploaded more often than allowed and how many made a second dataset.
 
 #include <chrono>
 #include <cstdint>
@@ -23,5 +25,11 @@ struct SoakOptions {
 
 // 0 when nothing was lost or doubled and every host behaved; 1 otherwise.
 int RunSoak(const SoakOptions& options);
+
+// Two hosts on one job store: the first submits the jobs and stops without running them; the
+// second starts and runs them; while it runs, a third starts on the same store and must be
+// refused, naming the store. 0 when the third was refused and every job's dataset was made
+// exactly once; 1 otherwise.
+int RunTwin(const SoakOptions& options);
 
 }  // namespace zel::soak

@@ -1,10 +1,14 @@
 #include "SoakHost.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <mutex>
 #include <regex>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "Bedrock/Control.h"
@@ -23,6 +27,7 @@ constexpr const wchar_t* kFolderId = L"soak-folder";
 // Beyond the storage's delay, so a slow answer is never taken for a failure.
 constexpr int kHttpTimeoutSeconds = 20;
 constexpr int kWorkers = 2;
+constexpr std::chrono::milliseconds kRecordPoll{2};
 
 std::mutex g_printMutex;
 
@@ -67,6 +72,45 @@ void Submit(const std::filesystem::path& folder, int count) {
     }
 }
 
+// Prints "recorded NAME" once a job run by this process has its new dataset in its record, so
+// the soak can kill inside the commit window and never before the record holds the dataset.
+class DatasetRecordWatch {
+public:
+    DatasetRecordWatch() : m_known(NamesWithDataset()), m_thread([this] { Watch(); }) {}
+    ~DatasetRecordWatch() {
+        m_stop = true;
+        m_thread.join();
+    }
+    DatasetRecordWatch(const DatasetRecordWatch&) = delete;
+    DatasetRecordWatch& operator=(const DatasetRecordWatch&) = delete;
+
+private:
+    static std::set<std::string> NamesWithDataset() {
+        std::set<std::string> names;
+        for (const jobs::StoredRecord& record : jobs::StoredRecords()) {
+            if (record.record.find("\"createdDatasetId\"") != std::string::npos) {
+                names.insert(JobNameIn(record.record));
+            }
+        }
+        return names;
+    }
+
+    void Watch() {
+        while (!m_stop) {
+            for (const std::string& name : NamesWithDataset()) {
+                if (m_known.insert(name).second) {
+                    Print("recorded " + name);
+                }
+            }
+            std::this_thread::sleep_for(kRecordPoll);
+        }
+    }
+
+    std::set<std::string> m_known;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 void ListenToFinishedJobs() {
     jobs::SetJobFinishedListener([](const std::string& jobId, JobState state, const ErrorCode&) {
         Print("finished " + jobId + " " + std::to_string(static_cast<int>(state)));
@@ -107,9 +151,18 @@ int RunHost(const HostOptions& options) {
     }
     ReportStored();
     Submit(options.folder, options.submit);
+    if (options.hold) {
+        jobs::Stop(true);
+        Print("held");
+        return 0;
+    }
     ListenToFinishedJobs();
-    jobs::Resume();
-    const bool idle = jobs::WaitUntilIdle(options.idleWait);
+    bool idle = false;
+    {
+        const DatasetRecordWatch watch;
+        jobs::Resume();
+        idle = jobs::WaitUntilIdle(options.idleWait);
+    }
     Print(idle ? "idle" : "not-idle");
     const bool empty = jobs::StoredRecords().empty();
     ReportLeft();

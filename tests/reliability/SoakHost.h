@@ -6,7 +6,8 @@
 // flushes each, so a process killed at any point leaves whole lines behind:
 //
 //   restored N | stored NAME | not-restored JOB-ID | submitted NAME | submit-failed NAME
-//   finished JOB-ID STATE | idle | not-idle | left NAME | done
+//   recorded NAME | finished JOB-ID STATE | idle | not-idle | left NAME | held |
+//   start-failed REASON | done
 
 #include <chrono>
 #include <filesystem>
@@ -18,6 +19,7 @@ struct HostOptions {
     std::string origin;            // http://127.0.0.1:PORT of the service
     std::filesystem::path folder;  // the soak's folder: local root and callers' files
     int submit = 0;                // upload jobs to submit before resuming
+    bool hold = false;             // submit only: stop without running, the jobs stay stored
     std::chrono::seconds idleWait{60};
 };
 

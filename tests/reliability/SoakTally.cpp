@@ -21,12 +21,13 @@ JobVerdict Judge(const std::vector<EpochRecord>& epochs, const std::string& name
     verdict.allowed = 1;
     for (size_t epoch = 0; epoch < epochs.size(); ++epoch) {
         verdict.uploads += CountOf(epochs[epoch].uploads, name);
-        verdict.completed = verdict.completed || CountOf(epochs[epoch].completed, name) > 0;
+        verdict.datasets += CountOf(epochs[epoch].completed, name);
         verdict.allowed += Interrupted(epochs, epoch, name) ? 1 : 0;
     }
+    verdict.completed = verdict.datasets > 0;
     const bool leftStored = !epochs.empty() && epochs.back().leftAtEnd.count(name) > 0;
     verdict.lost = !verdict.completed || leftStored;
-    verdict.doubled = verdict.uploads > verdict.allowed;
+    verdict.doubled = verdict.uploads > verdict.allowed || verdict.datasets > 1;
     return verdict;
 }
 
@@ -40,6 +41,7 @@ Tally TallyEpochs(const std::vector<std::string>& submitted,
         tally.lost += verdict.lost ? 1 : 0;
         tally.doubled += verdict.doubled ? 1 : 0;
         tally.interrupted += verdict.allowed - 1;
+        tally.secondDatasets += verdict.datasets > 1 ? 1 : 0;
         tally.jobs[name] = verdict;
     }
     return tally;

@@ -1,8 +1,9 @@
 #pragma once
 
 // What the service saw of every job over a run of host processes, and the verdict: a job is
-// lost when it never completed an upload or is still stored at the end; it is doubled when the
-// service received its bytes more often than the job may send them. A job never retries by
+// lost when it never completed an upload or is still stored at the end; it is doubled when it
+// made a second dataset, or when the service received its bytes more often than the job may
+// send them. A job never retries by
 // itself, so it may send its bytes again only after a kill interrupted a run that had already
 // sent them while its record stayed stored for the next process.
 
@@ -26,6 +27,7 @@ struct EpochRecord {
 struct JobVerdict {
     size_t uploads = 0;
     size_t allowed = 0;
+    size_t datasets = 0;
     bool completed = false;
     bool lost = false;
     bool doubled = false;
@@ -35,7 +37,8 @@ struct Tally {
     std::map<std::string, JobVerdict> jobs;
     size_t lost = 0;
     size_t doubled = 0;
-    size_t interrupted = 0;  // runs cut off by a kill after their bytes had arrived
+    size_t interrupted = 0;     // runs cut off by a kill after their bytes had arrived
+    size_t secondDatasets = 0;  // jobs that made more than one dataset (each also doubled)
 };
 
 Tally TallyEpochs(const std::vector<std::string>& submitted,

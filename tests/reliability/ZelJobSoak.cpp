@@ -2,11 +2,14 @@
 //
 //   zel_job_soak soak [--folder DIR] [--jobs N] [--kills K] [--delay-ms MS] [--seed S]
 //                     [--host-seconds S]
-//   zel_job_soak host --origin URL --folder DIR [--submit N] [--idle-seconds S]
+//   zel_job_soak twin [--folder DIR] [--jobs N] [--delay-ms MS] [--host-seconds S]
+//   zel_job_soak host --origin URL --folder DIR [--submit N] [--hold 0|1] [--idle-seconds S]
 //
 // soak runs the service and a row of host processes on one job store (see SoakDriver.h) and
-// prints the counts of lost and doubled jobs; exit status 0 when both are zero. host is one of
-// those processes (see SoakHost.h). Exit status 2 for bad arguments.
+// prints the counts of lost and doubled jobs; exit status 0 when both are zero. twin starts a
+// second host on the store while the first one runs its jobs and checks that every job made
+// its dataset once (see SoakDriver.h). host is one of those processes (see SoakHost.h). Exit
+// status 2 for bad arguments.
 
 #include <cerrno>
 #include <cstdlib>
@@ -90,6 +93,25 @@ int Soak(int argc, char** argv) {
     return zel::soak::RunSoak(options);
 }
 
+int Twin(int argc, char** argv) {
+    zel::soak::SoakOptions options;
+    const std::map<std::string, Setter> flags = {
+        {"--folder", Folder(options.folder)},
+        {"--jobs",
+         Count(1, kMostJobs, [&](long value) { options.jobs = static_cast<int>(value); })},
+        {"--delay-ms",
+         Count(1, kMostMilliseconds,
+               [&](long value) { options.storageDelay = std::chrono::milliseconds(value); })},
+        {"--host-seconds",
+         Count(1, kMostSeconds,
+               [&](long value) { options.hostWait = std::chrono::seconds(value); })},
+    };
+    if (!Parse(argc, argv, flags)) {
+        return 2;
+    }
+    return zel::soak::RunTwin(options);
+}
+
 int Host(int argc, char** argv) {
     zel::soak::HostOptions options;
     const std::map<std::string, Setter> flags = {
@@ -101,6 +123,7 @@ int Host(int argc, char** argv) {
         {"--folder", Folder(options.folder)},
         {"--submit",
          Count(0, kMostJobs, [&](long value) { options.submit = static_cast<int>(value); })},
+        {"--hold", Count(0, 1, [&](long value) { options.hold = value == 1; })},
         {"--idle-seconds",
          Count(1, kMostSeconds,
                [&](long value) { options.idleWait = std::chrono::seconds(value); })},
@@ -115,12 +138,17 @@ int Host(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    const int result = mode == "soak" ? Soak(argc, argv) : mode == "host" ? Host(argc, argv) : 2;
+    const int result = mode == "soak"   ? Soak(argc, argv)
+                       : mode == "twin" ? Twin(argc, argv)
+                       : mode == "host" ? Host(argc, argv)
+                                        : 2;
     if (result == 2) {
         std::cerr << "usage: zel_job_soak soak [--folder DIR] [--jobs N] [--kills K] "
                      "[--delay-ms MS] [--seed S] [--host-seconds S]\n"
+                     "       zel_job_soak twin [--folder DIR] [--jobs N] [--delay-ms MS] "
+                     "[--host-seconds S]\n"
                      "       zel_job_soak host --origin URL --folder DIR [--submit N] "
-                     "[--idle-seconds S]\n";
+                     "[--hold 0|1] [--idle-seconds S]\n";
     }
     return result;
 }

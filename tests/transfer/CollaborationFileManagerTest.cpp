@@ -219,9 +219,9 @@ TEST_F(CollaborationFileManagerTest, DocumentRepliesThatCannotMakeAVersionStopBe
         {"negative length", R"({"data":{"fileId":"doc-1","versionIndex":3,"length":-5}})", nullptr,
          L" 上传文件失败"},
         {"no data", "", nullptr, L" 上传文件失败"},
-        {"longer than the version request carries",
-         R"({"data":{"fileId":"doc-1","versionIndex":3,"length":3000000000}})", nullptr,
-         L" the file is too long for a document version."},
+        {"longer than 2^32 bytes",
+         R"({"data":{"fileId":"doc-1","versionIndex":3,"length":5000000000}})",
+         R"({"length":5000000000,"version":3})", nullptr},
     };
     for (const auto& operation : Operations()) {
         if (!operation.wisp) {

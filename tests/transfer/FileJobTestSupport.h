@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -52,10 +53,17 @@ class RecordingUploads : public FileJobUploads {
 public:
     enum class Failure { None, Upload, Bind, Throw };
 
-    std::shared_ptr<ICollaborationFile> UploadFileByWisp(const std::wstring& folderId,
-                                                         const std::wstring& localPath,
-                                                         ErrorCode& err) override {
-        return Answer("upload", folderId, localPath, "", "new-dataset", 1, err);
+    std::shared_ptr<ICollaborationFile> UploadFileByWisp(
+        const std::wstring& folderId, const std::wstring& localPath, ErrorCode& err,
+        const DatasetCreated& datasetCreated) override {
+        auto file = Answer("upload", folderId, localPath, "", "new-dataset", 1, err);
+        if (file && datasetCreated) {
+            datasetCreated(file->GetFileId());
+            if (afterDatasetCreated) {
+                afterDatasetCreated();
+            }
+        }
+        return file;
     }
     std::shared_ptr<ICollaborationFile> UpdateFileByWisp(const std::string& fileId,
                                                          const std::wstring& folderId,
@@ -86,6 +94,9 @@ public:
     }
 
     Failure failure = Failure::None;
+    // Runs once the job has been told of the new dataset, before its version is made: where a
+    // process killed in that window leaves the store.
+    std::function<void()> afterDatasetCreated;
 
 private:
     // Records the call and answers with version `version` of dataset `id`.

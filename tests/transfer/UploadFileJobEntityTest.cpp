@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "FileJobTestSupport.h"
+#include "TransferTestSupport.h"
 #include "ZelJobManager/GeneralInstanceCreator.h"
 #include "ZelJobManager/IJobManager.h"
 #include "ZelLogging/Testing.h"
 #include "transfer/FileJob/JobTypeRegistry.h"
+#include "transfer/FileJob/TemplateJobUploads.h"
 #include "transfer/TemplateManager.h"
 
 namespace zel::test {
@@ -239,7 +243,7 @@ TEST_F(UploadFileJobEntityTest, WithoutACollaborationFileManagerOrTemplateManage
             job->MakeTemplateJob(L"VYN");
             // The template manager installs its step while the library loads; this case runs
             // without it.
-            UploadFileJobEntity::SetTemplateUploadStep(nullptr);
+            TemplateJobUploads::Install(nullptr);
         }
         RunThroughManager(job);
         InstallTemplateUploadStep();
@@ -292,6 +296,159 @@ TEST_F(UploadFileJobEntityTest, DeleteLocalFileTouchesOnlyJobCopiesInTheLocalDbC
     EXPECT_TRUE(fs::exists(second));
     EXPECT_TRUE(FileJob(second)->DeleteLocalFile());
     EXPECT_FALSE(fs::exists(second.parent_path()));
+}
+
+// The dataset a run made is in its record before the version is asked for, so a run cut off
+// in that window never makes a second dataset: the rebuilt job adds the version to it.
+TEST_F(UploadFileJobEntityTest, TheDatasetARunMadeIsRecordedAndARebuiltJobOnlyAddsItsVersion) {
+    std::vector<jobs::StoredRecord> inTheWindow;
+    uploads->afterDatasetCreated = [&] { inTheWindow = jobs::StoredRecords(); };
+    const fs::path copy = JobCopy("project-1", kUuid, "plan.rvt");
+    const auto job = FileJob(copy, "", "ds-9", 4);
+    RunThroughManager(job);
+    ASSERT_EQ(inTheWindow.size(), 1u);
+    UploadFileJobEntity recorded;
+    ASSERT_TRUE(recorded.fromJson(inTheWindow[0].record));
+    EXPECT_EQ(recorded.GetCreatedDatasetId(), "new-dataset");
+    EXPECT_EQ(recorded.GetLocalFilePath(), utils::toWstring(copy.string()));
+    EXPECT_TRUE(jobs::StoredRecords().empty());
+
+    // The record a killed run leaves behind, rebuilt at the next start.
+    uploads = std::make_shared<RecordingUploads>();
+    FileJobUploads::Install(uploads);
+    const fs::path second = JobCopy("project-1", kUuid, "plan.rvt");
+    jobs::Stop(true);
+    StartJobs(true);
+    ASSERT_TRUE(recorded.save());
+    jobs::Stop(true);
+    const jobs::StartResult restarted = jobs::Start({LocalDb(), 2, false});
+    ASSERT_TRUE(restarted.ok);
+    EXPECT_EQ(restarted.restored, 1u);
+    ASSERT_TRUE(jobs::WaitUntilIdle(kJobWait));
+    const std::vector<UploadCall> calls = uploads->Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].kind, "update");
+    EXPECT_EQ(calls[0].fileId, "new-dataset");
+    EXPECT_EQ(calls[0].localPath, utils::toWstring(second.string()));
+    EXPECT_EQ(calls[1].kind, "bind");
+    EXPECT_EQ(calls[1].fileId, "new-dataset");
+    EXPECT_TRUE(jobs::StoredRecords().empty());
+}
+
+TEST_F(UploadFileJobEntityTest, TheRecordCarriesTheMadeDatasetOnlyOnceThereIsOne) {
+    const std::string plain = UploadFileJobEntity("p", L"f", L"/l", L"n", "", "", -1).toJson();
+    EXPECT_EQ(plain.find("createdDatasetId"), std::string::npos);
+    std::string made = plain;
+    made.insert(made.rfind("}}"), ",\"createdDatasetId\":\"ds-7\"");
+    UploadFileJobEntity rebuilt;
+    ASSERT_TRUE(rebuilt.fromJson(made));
+    EXPECT_EQ(rebuilt.GetCreatedDatasetId(), "ds-7");
+    EXPECT_EQ(rebuilt.toJson().substr(rebuilt.toJson().find("\"projectId\"")),
+              made.substr(made.find("\"projectId\"")));
+    std::string mistyped = plain;
+    mistyped.insert(mistyped.rfind("}}"), ",\"createdDatasetId\":7");
+    logging::ClearCapture();
+    EXPECT_FALSE(UploadFileJobEntity().fromJson(mistyped));
+    EXPECT_EQ(ErrorLines(L"parse vuderuda m_createdDatasetId failed."), 1u);
+}
+
+// A job uploads only a regular file inside its own job folder, reached without following a
+// link: a stored record that names anything else is not run, stays stored and is reported.
+TEST_F(UploadFileJobEntityTest, ARecordWhoseFileIsNoJobCopyIsNotRunAndStaysStored) {
+    const fs::path secret = CallerFile("secret.txt", "not yours");
+    const fs::path elsewhere = m_root.Path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "plan.rvt") << "not a copy";
+    const std::string linkedFolder = "2d8b3c4e-5f6a-4b7c-9d8e-0f1a2b3c4d5e";
+    const std::string linkedCopy = "3e9c4d5f-6a7b-4c8d-8e9f-1a2b3c4d5e6f";
+    const fs::path project = m_root.Path() / "LocalDb" / "project-1";
+    fs::create_directories(project / linkedCopy);
+    fs::create_symlink(secret, project / linkedCopy / "plan.rvt");
+    fs::create_symlink(elsewhere, project / linkedFolder);
+    const fs::path copy = JobCopy("project-1", kUuid, "plan.rvt");
+    const fs::path cases[] = {
+        secret,                                          // an absolute path of the caller's
+        project / linkedCopy / "plan.rvt",               // the copy replaced by a link
+        project / linkedFolder / "plan.rvt",             // the job folder replaced by a link
+        copy.parent_path() / ".." / kUuid / "plan.rvt",  // a path that climbs
+        project / kUuid,                                 // a folder, not a file
+    };
+    jobs::Stop(true);
+    StartJobs(true);
+    std::vector<std::string> ids;
+    for (const fs::path& path : cases) {
+        const auto job = FileJob(path);
+        ASSERT_TRUE(job->save());
+        ids.push_back(job->JobId());
+    }
+    jobs::Stop(true);
+
+    const jobs::StartResult restarted = jobs::Start({LocalDb(), 2, false});
+    ASSERT_TRUE(restarted.ok);
+    EXPECT_EQ(restarted.restored, 0u);
+    ASSERT_EQ(restarted.notRestored.size(), std::size(cases));
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        EXPECT_EQ(restarted.notRestored[index].jobId, ids[index]);
+        EXPECT_EQ(restarted.notRestored[index].reason,
+                  L"its local file is not a job copy inside its own job folder");
+    }
+    ASSERT_TRUE(jobs::WaitUntilIdle(kJobWait));
+    EXPECT_TRUE(uploads->Calls().empty());
+    EXPECT_EQ(jobs::StoredRecords().size(), std::size(cases));
+    EXPECT_EQ(ReadAll(secret), "not yours");
+    EXPECT_TRUE(fs::exists(elsewhere / "plan.rvt"));
+    EXPECT_TRUE(fs::exists(copy));
+}
+
+// Checked again when the job runs: a copy swapped for a link after it was queued is not read.
+TEST_F(UploadFileJobEntityTest, ACopySwappedForALinkBeforeTheRunIsNotUploaded) {
+    const fs::path secret = CallerFile("secret.txt", "not yours");
+    const fs::path copy = JobCopy("project-1", kUuid, "plan.rvt");
+    fs::remove(copy);
+    fs::create_symlink(secret, copy);
+    const auto job = FileJob(copy);
+    RunThroughManager(job);
+    EXPECT_TRUE(uploads->Calls().empty());
+    EXPECT_EQ(job->GetStatus(), JobStateFailed);
+    ASSERT_TRUE(job->Result());
+    EXPECT_EQ(job->Result()->code, 10011);
+    EXPECT_EQ(ReadAll(secret), "not yours");
+}
+
+// Copies that no record names (the store was lost or replaced by an empty file) are reported
+// once at start, with their count and folder, and left where they are.
+TEST_F(UploadFileJobEntityTest, CopiesWithoutARecordAreReportedAtStartAndKept) {
+    jobs::Stop(true);
+    const fs::path first = JobCopy("project-1", kUuid, "a.rvt");
+    const fs::path second = JobCopy("project-2", "1c7a2b3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d", "b.rvt");
+    const fs::path named = JobCopy("project-2", "4fad5e6a-7b8c-4d9e-9fa0-2b3c4d5e6f7a", "c.rvt");
+    const fs::path notACopy = JobCopy("project-2", "not-a-job-folder", "d.rvt");
+    StartJobs(true);
+    ASSERT_TRUE(FileJob(named)->save());
+    jobs::Stop(true);
+
+    const struct {
+        const char* name;
+        bool emptyStore;
+        size_t orphaned;
+    } cases[] = {{"one record kept", false, 2}, {"store replaced by an empty file", true, 3}};
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        if (item.emptyStore) {
+            std::ofstream(m_root.Path() / "LocalDb" / "JobStore.db", std::ios::trunc);
+        }
+        logging::ClearCapture();
+        const jobs::StartResult started = jobs::Start({LocalDb(), 2, true});
+        ASSERT_TRUE(started.ok) << utils::toString(started.error);
+        EXPECT_EQ(started.orphanedCopies, item.orphaned);
+        EXPECT_TRUE(logging::ContainsText(std::to_wstring(item.orphaned) +
+                                          L" job copies without a stored record lie in \"" +
+                                          LocalDb() + L"\"; left in place"));
+        jobs::Stop(true);
+        for (const fs::path& path : {first, second, named, notACopy}) {
+            EXPECT_TRUE(fs::exists(path)) << path;
+        }
+    }
 }
 
 class OtherJob : public LocalDbJobEntity {

@@ -44,6 +44,22 @@ protected:
         jobs::Stop(true);
         StartJobs(true);
     }
+
+    // Project p-1: root folder "root" holds "mid", which holds "f-1". The dataset answers go
+    // in tree order (root, mid, f-1); the last one also answers any later dataset query.
+    void ScriptTree(const std::string& midDatasets, const std::string& targetDatasets) {
+        Service().Script("GET", "/project/v2/projects/p-1",
+                         ScriptedAnswer::Json(200, R"({"code":10000,"data":{"id":"p-1"}})"));
+        Service().Script("GET", "/project/projects/p-1/rootfolder",
+                         ScriptedAnswer::Json(200, R"({"data":{"id":"root","name":"根"}})"));
+        Service().Script("GET", "/project/folders/root/subfolders",
+                         ScriptedAnswer::Json(200, R"([{"id":"mid","parentId":"root"},
+                                                      {"id":"f-1","parentId":"mid"}])"));
+        Service().Script("GET", "/project/dataset/byfolder",
+                         std::vector<ScriptedAnswer>{ScriptedAnswer::Json(200, "[]"),
+                                                     ScriptedAnswer::Json(200, midDatasets),
+                                                     ScriptedAnswer::Json(200, targetDatasets)});
+    }
 };
 
 TEST_F(UploadJobSubmissionTest, AJobUploadsAPrivateCopyUnderTheGivenNameAndTheCallersFileStays) {
@@ -71,7 +87,7 @@ TEST_F(UploadJobSubmissionTest, SubmissionsFillTheJobAsTheirKindSays) {
     const fs::path mine = CallerFile("plan.rvt");
     ASSERT_TRUE(ICollaborationFileManager::UploadFileByJob("p-1", L"f-1", Wide(mine)));
     ASSERT_TRUE(ICollaborationFileManager::UpdateFileByJob("p-1", L"f-1", L"ds-42", Wide(mine)));
-    Service().Script("GET", "/project/v2/projects/p-1", ScriptedAnswer::Json(404, "{}"));
+    ScriptTree("[]", R"([{"id":"ds-other","name":"other.rvt"}])");
     ASSERT_TRUE(ICollaborationFileManager::UploadFilesWithDsByJob("p-1", L"f-1", {Wide(mine)},
                                                                   "bound-ds", 5));
     ASSERT_TRUE(ICollaborationFileManager::UploadFilesByJob("p-1", L"f-1", {Wide(mine)}));
@@ -98,7 +114,7 @@ TEST_F(UploadJobSubmissionTest, SubmissionsFillTheJobAsTheirKindSays) {
     }
     // One job folder per submission, each with its own copy.
     EXPECT_EQ(JobFolders("p-1").size(), 4u);
-    EXPECT_EQ(ErrorLines(L"currentProject is empty"), 2u);
+    EXPECT_EQ(Service().RequestsTo("GET", "/project/v2/projects/p-1").size(), 2u);
 }
 
 TEST_F(UploadJobSubmissionTest, WithoutAJobManagerNothingIsCopiedOrStored) {
@@ -139,9 +155,9 @@ TEST_F(UploadJobSubmissionTest, AFailedCopyQueuesNothingAndEndsAListAtThatFile) 
     const fs::path first = CallerFile("first.rvt");
     const fs::path missing = m_root.Path() / "caller" / "missing.rvt";
     const fs::path last = CallerFile("last.rvt");
-    Service().Script("GET", "/project/v2/projects/p-1", ScriptedAnswer::Json(404, "{}"));
+    ScriptTree("[]", "[]");
     EXPECT_FALSE(ICollaborationFileManager::UploadFilesWithDsByJob(
-        "p-1", L"f", {Wide(first), Wide(missing), Wide(last)}, "", -1));
+        "p-1", L"f-1", {Wide(first), Wide(missing), Wide(last)}, "", -1));
     EXPECT_EQ(ErrorLines(L"copy file failed"), 1u);
     const std::vector<UploadFileJobEntity> stored = StoredJobs();
     ASSERT_EQ(stored.size(), 1u);
@@ -163,6 +179,77 @@ TEST_F(UploadJobSubmissionTest, WithoutTheFoldersRecordsNoFileExists) {
         ICollaborationFileManager::IsFileExistInProject("p-1", L"f", L"/a/plan.rvt", dsId));
     EXPECT_EQ(dsId, L"unchanged");
     EXPECT_EQ(ErrorLines(L"currentProject is empty"), 1u);
+}
+
+// The folder is searched through the whole tree, depth first, and a file matches only a
+// dataset of that folder with exactly its name; the first such dataset wins.
+TEST_F(UploadJobSubmissionTest, TheFolderIsFoundAtAnyDepthAndNamesMatchExactly) {
+    PauseJobs();
+    ScriptTree(R"([{"id":"ds-mid","name":"other.rvt"}])",
+               R"([{"id":"ds-a","name":"plan.rvt"},{"id":"ds-b","name":"plan.rvt"},
+                   {"id":"ds-c","name":"Plan.RVT"},{"id":"ds-d","name":"plan.rvt.bak"}])");
+    const struct {
+        const char* file;
+        const char* fileId;
+    } cases[] = {
+        {"plan.rvt", "ds-a"},  // the first of two
+        {"plan.RVT", ""},      // letter case differs from every record
+        {"plan", ""},          // a record's name only begins with it
+        {"other.rvt", ""},     // a dataset of another folder
+    };
+    std::vector<std::wstring> files;
+    for (const auto& item : cases) {
+        files.push_back(Wide(CallerFile(item.file)));
+    }
+    ASSERT_TRUE(ICollaborationFileManager::UploadFilesWithDsByJob("p-1", L"f-1", files, "", -1));
+    const std::vector<UploadFileJobEntity> stored = StoredJobs();
+    ASSERT_EQ(stored.size(), std::size(cases));
+    for (size_t index = 0; index < stored.size(); ++index) {
+        SCOPED_TRACE(cases[index].file);
+        EXPECT_EQ(stored[index].GetFileName(), utils::toWstring(cases[index].file));
+        EXPECT_EQ(stored[index].GetFileId(), cases[index].fileId);
+    }
+
+    std::wstring dsId;
+    EXPECT_TRUE(
+        ICollaborationFileManager::IsFileExistInProject("p-1", L"f-1", L"/a/plan.rvt", dsId));
+    EXPECT_EQ(dsId, L"ds-a");
+    dsId = L"unchanged";
+    EXPECT_FALSE(ICollaborationFileManager::IsFileExistInProject("p-1", L"f-1", L"plan.RVT", dsId));
+    EXPECT_FALSE(ICollaborationFileManager::IsFileExistInProject("p-1", L"f-1", L"plan", dsId));
+    EXPECT_EQ(dsId, L"unchanged");
+    EXPECT_EQ(ErrorLines(L"can not find folder in web"), 0u);
+}
+
+// A failed read of the project, its folders or the folder's datasets fails the call: taken for
+// an empty folder it would turn an existing file into a second dataset.
+TEST_F(UploadJobSubmissionTest, AFailedFolderQueryQueuesNothingAndFindsNothing) {
+    PauseJobs();
+    const fs::path mine = CallerFile("plan.rvt");
+    const struct {
+        const char* name;
+        const char* method;
+        const char* path;
+    } failing[] = {
+        {"project", "GET", "/project/v2/projects/p-1"},
+        {"root folder", "GET", "/project/projects/p-1/rootfolder"},
+        {"folder datasets", "GET", "/project/dataset/byfolder"},
+    };
+    for (const auto& step : failing) {
+        SCOPED_TRACE(step.name);
+        ScriptTree("[]", R"([{"id":"ds-a","name":"plan.rvt"}])");
+        Service().Script(step.method, step.path, ScriptedAnswer::Json(500, "{}"));
+        logging::ClearCapture();
+        EXPECT_FALSE(
+            ICollaborationFileManager::UploadFilesWithDsByJob("p-1", L"f-1", {Wide(mine)}, "", -1));
+        std::wstring dsId = L"unchanged";
+        EXPECT_FALSE(
+            ICollaborationFileManager::IsFileExistInProject("p-1", L"f-1", Wide(mine), dsId));
+        EXPECT_EQ(dsId, L"unchanged");
+        EXPECT_TRUE(jobs::StoredRecords().empty());
+        EXPECT_TRUE(JobFolders("p-1").empty());
+        EXPECT_TRUE(logging::ContainsText(L"the folder's datasets could not be read: "));
+    }
 }
 
 }  // namespace

@@ -11,8 +11,9 @@ StartResult Start(const StartOptions& options) {
     return JobManager::Instance().Start(options);
 }
 
-void Stop(bool waitForRunning) {
-    JobManager::Instance().Stop(waitForRunning);
+// Both forms let the running jobs record their end before the store closes.
+void Stop(bool) {
+    JobManager::Instance().Stop();
 }
 
 void Pause() {

@@ -58,6 +58,24 @@ std::string StoreFile(const StartOptions& options, std::wstring& error) {
     return (path / utils::toString(kStoreFileName)).string();
 }
 
+// Copies a lost or replaced store no longer names: said once, deleted never (they may be the
+// only trace of an upload the host still wants).
+size_t ReportOrphanedCopies(const std::vector<StoredRecord>& records) {
+    const std::wstring cache = utils::getLocalDbCachePath();
+    size_t orphaned = 0;
+    try {
+        orphaned = CountOrphanedCopies(cache, records);
+    } catch (...) {
+        Diagnose(L"the job copies in \"" + cache + L"\" could not be counted: " +
+                 Describe(std::current_exception()));
+    }
+    if (orphaned > 0) {
+        Diagnose(std::to_wstring(orphaned) + L" job copies without a stored record lie in \"" +
+                 cache + L"\"; left in place");
+    }
+    return orphaned;
+}
+
 }  // namespace
 
 JobManager& JobManager::Instance() {
@@ -87,6 +105,8 @@ StartResult JobManager::Start(const StartOptions& options) {
     RestoredJobs restored = RestoreJobs(records);
     result.notRestored = std::move(restored.notRestored);
     result.restored = restored.jobs.size();
+    result.ended = restored.ended;
+    result.orphanedCopies = ReportOrphanedCopies(records);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = false;
@@ -105,13 +125,10 @@ StartResult JobManager::Start(const StartOptions& options) {
     return result;
 }
 
-void JobManager::Stop(bool waitForRunning) {
+void JobManager::Stop() {
     std::lock_guard<std::mutex> lifecycle(m_lifecycleMutex);
     if (!m_started.exchange(false)) {
         return;
-    }
-    if (!waitForRunning) {
-        JobStore::Instance().Close();
     }
     std::vector<std::thread> workers;
     {
@@ -129,6 +146,7 @@ void JobManager::Stop(bool waitForRunning) {
         m_waiting.clear();
     }
     m_idle.notify_all();
+    // Only now: every run has returned and recorded its end.
     JobStore::Instance().Close();
 }
 
@@ -232,17 +250,19 @@ void JobManager::RunJob(const std::shared_ptr<IJobEntity>& job) {
     } catch (...) {
         Diagnose(JobName(job) + L" threw while running: " + Describe(std::current_exception()));
     }
+    const JobState state = succeeded ? JobStateFinished : JobStateFailed;
     // A finished job never runs again, even when its Run left its record behind (or threw
-    // before removing it); a closed store (Stop without waiting) keeps it for the next start.
+    // before removing it): its end is recorded first, so a removal that fails now is done at
+    // the next start instead of the run.
     if (const auto stored = std::dynamic_pointer_cast<LocalDbJobEntity>(job)) {
         try {
+            stored->saveEnd(state);
             stored->remove();
         } catch (...) {
             Diagnose(JobName(job) + L" could not be removed from the store: " +
                      Describe(std::current_exception()));
         }
     }
-    const JobState state = succeeded ? JobStateFinished : JobStateFailed;
     job->SetStatus(state);
     ErrorCode error;
     try {

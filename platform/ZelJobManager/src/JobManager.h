@@ -29,7 +29,8 @@ public:
     bool AddJob(std::shared_ptr<IJobEntity> job) override;
 
     StartResult Start(const StartOptions& options);
-    void Stop(bool waitForRunning);
+    // Joins the workers, so the jobs running return first; then closes the store.
+    void Stop();
     void Pause();
     void Resume();
     bool WaitUntilIdle(std::chrono::milliseconds timeout);

@@ -1,8 +1,11 @@
 #include "JobStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "Bedrock/Utils.h"
 #include "SqliteStatement.h"
@@ -29,16 +32,41 @@ constexpr const char* kUpsert =
     "INSERT OR REPLACE INTO jobs (jobId, typeGuid, type, status, createTime, record) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
 constexpr const char* kDelete = "DELETE FROM jobs WHERE jobId = ?1";
+constexpr const char* kSetStatus = "UPDATE jobs SET status = ?2 WHERE jobId = ?1";
+// Beside the store: the lock must not sit on the database file, whose POSIX locks SQLite drops
+// whenever any descriptor of the file is closed in this process.
+constexpr const char* kLockSuffix = ".lock";
+
+// Opens `path` itself, never what a symbolic link there points at, as a regular file of ours.
+int OpenOwnFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 // Records hold local paths: the file is the owner's alone. Made before SQLite opens it so it
-// never exists with wider rights; SQLite gives its journal files the same mode.
+// never exists with wider rights; SQLite gives its journal files the same mode. The mode is set
+// through the descriptor, so nothing but the store itself is changed.
 bool MakeOwnerOnly(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = OpenOwnFile(path);
     if (fd < 0) {
         return false;
     }
+    const bool owned = ::fchmod(fd, 0600) == 0;
     ::close(fd);
-    return ::chmod(path.c_str(), 0600) == 0;
+    return owned;
+}
+
+bool IsSymbolicLink(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 std::string FirstText(sqlite3* db, const char* sql, bool& ok) {
@@ -86,14 +114,46 @@ std::wstring JobStore::Failure(const std::string& path, const std::string& what)
     return utils::toWstring(text);
 }
 
+// One store has one owner: a second process fails here and touches nothing of the store. The
+// lock goes with the descriptor, so a killed owner never blocks the next start.
+bool JobStore::Lock(const std::string& path, std::wstring& error) {
+    const std::string lockPath = path + kLockSuffix;
+    if (IsSymbolicLink(lockPath)) {
+        error = Failure(path, "has a symbolic link for its lock file; refused");
+        return false;
+    }
+    m_lockFd = OpenOwnFile(lockPath);
+    if (m_lockFd < 0) {
+        error = Failure(path, "cannot have its lock file \"" + lockPath + "\" made or opened");
+        return false;
+    }
+    if (::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(m_lockFd);
+        m_lockFd = -1;
+        error = Failure(path, held ? "is in use by another process" : "cannot be locked");
+        return false;
+    }
+    return true;
+}
+
 bool JobStore::Open(const std::string& path, std::wstring& error) {
     std::lock_guard<std::mutex> lock(m_mutex);
     CloseLocked();
+    if (IsSymbolicLink(path)) {
+        error = Failure(path, "is a symbolic link; refused");
+        return false;
+    }
+    if (!Lock(path, error)) {
+        return false;
+    }
     if (!MakeOwnerOnly(path)) {
+        CloseLocked();
         error = Failure(path, "cannot be created or opened for writing");
         return false;
     }
-    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
+    if (sqlite3_open_v2(path.c_str(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW,
                         nullptr) != SQLITE_OK) {
         error = Failure(path, "cannot be opened");
         CloseLocked();
@@ -158,6 +218,10 @@ void JobStore::CloseLocked() {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    if (m_lockFd >= 0) {
+        ::close(m_lockFd);
+        m_lockFd = -1;
+    }
     m_path.clear();
 }
 
@@ -187,45 +251,52 @@ bool JobStore::InTransaction(const std::function<bool()>& body) {
     return false;
 }
 
-bool JobStore::Save(const StoredRecord& record) {
+bool JobStore::Write(const char* sql, const std::function<void(SqliteStatement&)>& bind,
+                     const std::wstring& what) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_db == nullptr) {
         return false;
     }
-    const bool saved = InTransaction([&] {
-        SqliteStatement statement(m_db, kUpsert);
-        statement.Bind(1, record.jobId);
-        statement.Bind(2, record.typeGuid);
-        statement.Bind(3, static_cast<int64_t>(record.type));
-        statement.Bind(4, static_cast<int64_t>(record.status));
-        statement.Bind(5, record.createTime);
-        statement.Bind(6, record.record);
+    const bool written = InTransaction([&] {
+        SqliteStatement statement(m_db, sql);
+        bind(statement);
         return statement.IsPrepared() && statement.Execute();
     });
-    if (!saved) {
+    if (!written) {
         logging::Diagnostic(logging::StandIn::ZelJobManager,
-                            L"saving job " + utils::toWstring(record.jobId) + L" failed: " +
-                                utils::toWstring(sqlite3_errmsg(m_db)));
+                            what + L" failed: " + utils::toWstring(sqlite3_errmsg(m_db)));
     }
-    return saved;
+    return written;
+}
+
+bool JobStore::Save(const StoredRecord& record) {
+    return Write(
+        kUpsert,
+        [&](SqliteStatement& statement) {
+            statement.Bind(1, record.jobId);
+            statement.Bind(2, record.typeGuid);
+            statement.Bind(3, static_cast<int64_t>(record.type));
+            statement.Bind(4, static_cast<int64_t>(record.status));
+            statement.Bind(5, record.createTime);
+            statement.Bind(6, record.record);
+        },
+        L"saving job " + utils::toWstring(record.jobId));
 }
 
 bool JobStore::Remove(const std::string& jobId) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_db == nullptr) {
-        return false;
-    }
-    const bool removed = InTransaction([&] {
-        SqliteStatement statement(m_db, kDelete);
-        statement.Bind(1, jobId);
-        return statement.IsPrepared() && statement.Execute();
-    });
-    if (!removed) {
-        logging::Diagnostic(logging::StandIn::ZelJobManager,
-                            L"removing job " + utils::toWstring(jobId) + L" failed: " +
-                                utils::toWstring(sqlite3_errmsg(m_db)));
-    }
-    return removed;
+    return Write(
+        kDelete, [&](SqliteStatement& statement) { statement.Bind(1, jobId); },
+        L"removing job " + utils::toWstring(jobId));
+}
+
+bool JobStore::SetStatus(const std::string& jobId, JobState status) {
+    return Write(
+        kSetStatus,
+        [&](SqliteStatement& statement) {
+            statement.Bind(1, jobId);
+            statement.Bind(2, static_cast<int64_t>(status));
+        },
+        L"recording the end of job " + utils::toWstring(jobId));
 }
 
 bool JobStore::LoadAll(std::vector<StoredRecord>& records, std::wstring& error) const {

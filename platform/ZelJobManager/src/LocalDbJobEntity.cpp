@@ -16,6 +16,18 @@ bool LocalDbJobEntity::remove() {
     return jobs::JobStore::Instance().Remove(JobId());
 }
 
+bool LocalDbJobEntity::saveEnd(JobState state) {
+    return jobs::JobStore::Instance().SetStatus(JobId(), state);
+}
+
+void LocalDbJobEntity::discardEnded() {
+    remove();
+}
+
+bool LocalDbJobEntity::isRestorable(std::wstring&) const {
+    return true;
+}
+
 bool LocalDbJobEntity::save() {
     jobs::StoredRecord record;
     record.jobId = JobId();

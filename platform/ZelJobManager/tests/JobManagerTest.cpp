@@ -198,11 +198,14 @@ TEST_F(JobManagerTest, StopLetsTheRunningJobFinishAndKeepsWaitingJobsForTheNextS
     EXPECT_EQ(StoredIds(), (std::vector<std::string>{waiting->JobId()}));
 }
 
-TEST_F(JobManagerTest, StopWithoutWaitingKeepsTheRunningJobStoredAsPending) {
+// The store stays open until the running job has returned: its record leaves the store, and
+// the next start finds nothing to run again.
+TEST_F(JobManagerTest, StopWithoutWaitingLetsTheRunningJobRecordItsEnd) {
     StartManager(false, 1);
     auto gate = std::make_shared<Gate>();
     const auto running = Submit("interrupted", {Outcome::Succeed, "", gate});
     ASSERT_TRUE(gate->WaitEntered());
+    const auto waiting = Submit("not started");
     std::future<void> stopped = std::async(std::launch::async, [] { jobs::Stop(false); });
     ASSERT_TRUE(WaitUntil([] { return IJobManager::Get() == nullptr; }));
     gate->Open();
@@ -210,7 +213,41 @@ TEST_F(JobManagerTest, StopWithoutWaitingKeepsTheRunningJobStoredAsPending) {
 
     const jobs::StartResult restart = StartManager(true);
     EXPECT_EQ(restart.restored, 1u);
-    EXPECT_EQ(StoredIds(), (std::vector<std::string>{running->JobId()}));
+    EXPECT_EQ(restart.ended, 0u);
+    EXPECT_EQ(StoredIds(), (std::vector<std::string>{waiting->JobId()}));
+    EXPECT_EQ(Script::Get().RunNames(), (std::vector<std::string>{"interrupted"}));
+}
+
+// A run whose record could not leave the store (here a trigger refuses every delete) has
+// recorded its end first: the next start removes the record instead of running it again.
+TEST_F(JobManagerTest, ARunWhoseRecordStayedIsRemovedAtTheNextStartNotRunAgain) {
+    for (const Outcome outcome : {Outcome::Succeed, Outcome::Fail}) {
+        SCOPED_TRACE(outcome == Outcome::Succeed ? "succeeded" : "failed");
+        Script::Get().Reset();
+        StartManager(true);
+        const auto job = Submit("kept", {outcome, "", nullptr});
+        jobs::Stop(true);
+        EditStore(
+            "CREATE TRIGGER keep BEFORE DELETE ON jobs BEGIN SELECT RAISE(ABORT, 'kept'); END");
+        StartManager(false, 1);
+        ASSERT_TRUE(jobs::WaitUntilIdle(kWait));
+        const std::vector<jobs::StoredRecord> kept = jobs::StoredRecords();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].status, outcome == Outcome::Succeed ? JobStateFinished : JobStateFailed);
+        // Still refused: the record stays, ended, and is tried again at the next start.
+        jobs::Stop(true);
+        EXPECT_EQ(StartManager(true).ended, 1u);
+        jobs::Stop(true);
+        EditStore("DROP TRIGGER keep");
+
+        const jobs::StartResult restart = StartManager(false, 1);
+        EXPECT_EQ(restart.restored, 0u);
+        EXPECT_EQ(restart.ended, 1u);
+        ASSERT_TRUE(jobs::WaitUntilIdle(kWait));
+        EXPECT_TRUE(StoredIds().empty());
+        EXPECT_EQ(Script::Get().RunNames(), (std::vector<std::string>{"kept"}));
+        jobs::Stop(true);
+    }
 }
 
 TEST_F(JobManagerTest, StartingTwiceFailsAndLeavesTheFirstRunning) {

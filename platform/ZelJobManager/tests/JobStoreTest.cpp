@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -161,6 +164,58 @@ TEST_F(JobStoreTest, WithoutAnOpenStoreSaveAndRemoveFail) {
     EXPECT_FALSE(job.save());
     EXPECT_FALSE(job.remove());
     EXPECT_TRUE(jobs::StoredRecords().empty());
+}
+
+// Another process's manager holds the store: a start here fails with the store's path, runs
+// nothing and changes nothing; once the owner is gone (its lock dies with it) the next start
+// takes over.
+TEST_F(JobStoreTest, AStoreAnotherProcessOwnsIsRefusedUntilItsOwnerIsGone) {
+    StartManager(true);
+    ASSERT_TRUE(TestJob("owned").save());
+    jobs::Stop(true);
+    const std::string before = ReadBytes(StoreFile());
+    // What the other process's open store holds.
+    const int owner = ::open((StoreFile() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(owner, 0);
+    ASSERT_EQ(::flock(owner, LOCK_EX | LOCK_NB), 0);
+
+    const jobs::StartResult refused = jobs::Start(Options());
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find(utils::toWstring(StoreFile())), std::wstring::npos);
+    EXPECT_NE(refused.error.find(L"is in use by another process"), std::wstring::npos)
+        << utils::toString(refused.error);
+    EXPECT_EQ(refused.restored, 0u);
+    EXPECT_EQ(IJobManager::Get(), nullptr);
+    EXPECT_EQ(ReadBytes(StoreFile()), before);
+    EXPECT_TRUE(Script::Get().Runs().empty());
+
+    ::close(owner);
+    EXPECT_EQ(StartManager(true).restored, 1u);
+}
+
+// A store path that is a symbolic link is refused before anything is opened through it; the
+// link's target keeps its bytes and its mode.
+TEST_F(JobStoreTest, AStorePathThatIsASymbolicLinkIsRefusedAndItsTargetLeftAlone) {
+    for (const char* name : {"JobStore.db", "JobStore.db.lock"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path target = m_folder.Path() / "elsewhere.txt";
+        WriteBytes(target.string(), "someone's notes");
+        ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+        std::filesystem::remove(StoreFile());
+        std::filesystem::remove(StoreFile() + ".lock");
+        std::filesystem::create_symlink(target, m_folder.Path() / name);
+
+        const jobs::StartResult result = jobs::Start(Options());
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.error.find(utils::toWstring(StoreFile())), std::wstring::npos);
+        EXPECT_NE(result.error.find(L"symbolic link"), std::wstring::npos)
+            << utils::toString(result.error);
+        struct stat info {};
+        ASSERT_EQ(::stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0644u);
+        EXPECT_EQ(ReadBytes(target.string()), "someone's notes");
+        std::filesystem::remove(m_folder.Path() / name);
+    }
 }
 
 }  // namespace

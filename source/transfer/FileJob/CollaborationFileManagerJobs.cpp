@@ -2,6 +2,8 @@
 // the hand-over to the job manager.
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "Bedrock/FilePath.h"
 #include "Bedrock/Utils.h"
@@ -52,6 +54,20 @@ bool SubmitCopy(const ApiSite& site, const std::string& projectId, const std::ws
     return SubmitUploadJobOnCopy(site, projectId, localPath, makeJob, copyName);
 }
 
+// The folder's records; none, with the reason logged at `site`, when they could not be read.
+std::optional<std::vector<DatasetInfo>> FolderRecords(const ApiSite& site,
+                                                      const std::string& projectId,
+                                                      const std::wstring& folderId) {
+    ErrorCode err;
+    auto records = GetFileInfoInFolder(projectId, folderId, err);
+    if (!records) {
+        detail::LogAtSite(site,
+                          L"the folder's datasets could not be read: " + err.GetErrorMessage());
+    }
+    return records;
+}
+
+// Exact: same length, same code units, case-sensitive; the first in the folder's order wins.
 const DatasetInfo* FindByName(const std::vector<DatasetInfo>& records, const std::wstring& name) {
     for (const DatasetInfo& record : records) {
         if (record.name == name) {
@@ -109,10 +125,14 @@ bool ICollaborationFileManager::UploadFilesWithDsByJob(const std::string& projec
         if (!HasJobManager(site)) {
             return false;
         }
-        const std::vector<DatasetInfo> records = GetFileInfoInFolder(projectId, folderId);
+        // Without the folder's records an existing file would become a second dataset.
+        const auto records = FolderRecords(site, projectId, folderId);
+        if (!records) {
+            return false;
+        }
         for (const std::wstring& localPath : localPaths) {
             const std::wstring name = FilePath(localPath).GetFileName();
-            const DatasetInfo* match = FindByName(records, name);
+            const DatasetInfo* match = FindByName(*records, name);
             const JobValues values{name, match == nullptr ? std::string() : match->id, dsId,
                                    dsVersion};
             if (!SubmitCopy(site, projectId, folderId, localPath, L"", values, false)) {
@@ -129,8 +149,11 @@ bool ICollaborationFileManager::IsFileExistInProject(const std::string& projectI
                                                      std::wstring& dsId) {
     const ApiSite site = ZEL_API_SITE("zel::ICollaborationFileManager::IsFileExistInProject");
     return Framed(site, [&] {
-        const std::vector<DatasetInfo> records = GetFileInfoInFolder(projectId, folderId);
-        const DatasetInfo* match = FindByName(records, FilePath(pathOrName).GetFileName());
+        const auto records = FolderRecords(site, projectId, folderId);
+        if (!records) {
+            return false;
+        }
+        const DatasetInfo* match = FindByName(*records, FilePath(pathOrName).GetFileName());
         if (match == nullptr) {
             return false;
         }

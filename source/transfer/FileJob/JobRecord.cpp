@@ -1,8 +1,14 @@
 #include "transfer/FileJob/JobRecord.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
-#include <system_error>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "Bedrock/FilePath.h"
 #include "Bedrock/FileUtils.h"
@@ -35,26 +41,77 @@ fs::path Utf8Path(const std::wstring& path) {
     return fs::path(utils::toString(path));
 }
 
-// A job copy is <local-db cache>/<group>/<uuid>/<name>: nothing else is deleted for a job,
-// whatever path its (possibly edited) record names.
-bool IsJobCopy(const std::wstring& localFilePath) {
+// A descriptor closed when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    // Opens `name` inside this folder without following a link there.
+    Descriptor OpenBelow(const std::string& name, int flags) const {
+        return Descriptor(::openat(m_fd, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC));
+    }
+    void Swap(Descriptor& other) { std::swap(m_fd, other.m_fd); }
+    int Get() const { return m_fd; }
+    bool IsOpen() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+// The components of a job copy below the local-db cache folder: group, job uuid and name.
+std::optional<std::vector<std::string>> JobCopyComponents(const std::wstring& localFilePath) {
     const fs::path file = Utf8Path(localFilePath);
-    if (!file.is_absolute() || file.filename().empty()) {
-        return false;
+    if (!file.is_absolute()) {
+        return std::nullopt;
     }
     for (const fs::path& part : file) {
         if (part == ".." || part == ".") {
-            return false;
+            return std::nullopt;
         }
     }
-    std::error_code error;
-    const fs::path jobFolder = fs::weakly_canonical(file.parent_path(), error);
-    const fs::path root = fs::weakly_canonical(Utf8Path(utils::getLocalDbCachePath()), error);
-    return !error && uuid::IsValidGUID(jobFolder.filename().string()) &&
-           jobFolder.parent_path().parent_path() == root;
+    const fs::path root = Utf8Path(utils::getLocalDbCachePath()).lexically_normal();
+    const fs::path below = file.lexically_normal().lexically_relative(root);
+    std::vector<std::string> parts;
+    for (const fs::path& part : below) {
+        parts.push_back(part.string());
+    }
+    if (parts.size() != 3 || parts[0] == ".." || parts[2].empty() || !uuid::IsValidGUID(parts[1])) {
+        return std::nullopt;
+    }
+    return parts;
 }
 
 }  // namespace
+
+// A job copy is a regular file <local-db cache>/<group>/<uuid>/<name>, reached from the cache
+// folder without following a symbolic link in any component: a record that names anything
+// else, or a copy or folder replaced by a link, is no job's copy. Nothing else is uploaded or
+// deleted for a job, whatever path its (possibly edited) record names.
+bool IsJobCopy(const std::wstring& localFilePath) {
+    const auto parts = JobCopyComponents(localFilePath);
+    if (!parts) {
+        return false;
+    }
+    const std::string root = utils::toString(utils::getLocalDbCachePath());
+    Descriptor folder(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (size_t index = 0; folder.IsOpen() && index < 2; ++index) {
+        Descriptor next = folder.OpenBelow((*parts)[index], O_RDONLY | O_DIRECTORY);
+        folder.Swap(next);
+    }
+    if (!folder.IsOpen()) {
+        return false;
+    }
+    const Descriptor copy = folder.OpenBelow((*parts)[2], O_RDONLY | O_NONBLOCK);
+    struct stat status {};
+    return copy.IsOpen() && ::fstat(copy.Get(), &status) == 0 && S_ISREG(status.st_mode);
+}
 
 MemberReader Narrow(std::string& field) {
     return [&field](const JsonWrapper& file, const char* key) { return file.Get(key, field); };

@@ -81,6 +81,10 @@ bool CreatedBefore(const Job& self, const LocalDbJobEntity& other, const ApiSite
     return self.GetCreateTime() < job->GetCreateTime();
 }
 
+// Whether `localFilePath` is a job copy: a regular file <local-db cache>/<group>/<uuid>/<name>,
+// reached from the cache folder without following a symbolic link in any component.
+bool IsJobCopy(const std::wstring& localFilePath);
+
 // Deletes a job's copy and then its job folder when empty. A path that is not a job copy under
 // the local-db cache folder (<cache>/<group>/<uuid>/<name>) is left alone, with an error line at
 // `site`. Always true.

@@ -29,6 +29,20 @@ public:
     static bool Register(JobTypeFactoryMap& registry, const std::string& typeId, Factory factory);
 };
 
+// The factory the job manager rebuilds a stored `Job` with: a default `Job`, whose values then
+// come from its record.
+template <typename Job>
+std::shared_ptr<LocalDbJobEntity> CreateJobEntity() {
+    return std::make_shared<Job>();
+}
+
+// Registers CreateJobEntity<Job> under Job::TypeId(); a type registered before keeps its
+// factory.
+template <typename Job>
+void RegisterJobType() {
+    JobTypeRegistry::Register(JobTypeRegistry::Instance(), Job::TypeId(), &CreateJobEntity<Job>);
+}
+
 // A static object of a job source: runs the source's registration while the library loads.
 struct JobTypeRegistration {
     explicit JobTypeRegistration(void (*registerJobType)());

@@ -1,11 +1,11 @@
 #include "transfer/FileJob/UploadFileJobEntity.h"
 
-#include <mutex>
 #include <vector>
 
 #include "Bedrock/Utils.h"
 #include "transfer/FileJob/FileJobUploads.h"
 #include "transfer/FileJob/JobTypeRegistry.h"
+#include "transfer/FileJob/TemplateJobUploads.h"
 #include "webservice/ApiImplementationGuard.h"
 
 namespace zel {
@@ -15,16 +15,8 @@ namespace {
 // without them is a file job's.
 constexpr const char* kIsFileMember = "isFile";
 constexpr const char* kSpecialtyMember = "specialtyName";
-
-std::mutex& templateStepMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-UploadFileJobEntity::TemplateUploadStep& templateStep() {
-    static UploadFileJobEntity::TemplateUploadStep step;
-    return step;
-}
+// Written once the run has made its dataset; a record without it has made none.
+constexpr const char* kCreatedDatasetMember = "createdDatasetId";
 
 }  // namespace
 
@@ -50,7 +42,7 @@ UploadFileJobEntity::~UploadFileJobEntity() = default;
 
 bool UploadFileJobEntity::Run() {
     const bool succeeded = resumeExcution();
-    LeaveStore();
+    LeaveStore(succeeded);
     return succeeded;
 }
 
@@ -67,9 +59,13 @@ UploadFileJobEntity::UploadOutcome UploadFileJobEntity::RunFileUpload(ErrorCode&
     if (!uploads) {
         return UploadOutcome::Failed;
     }
+    // A run cut off after it made the dataset only adds the version to it.
+    const std::string& dataset = m_fileId.empty() ? m_createdDatasetId : m_fileId;
     const std::shared_ptr<ICollaborationFile> file =
-        m_fileId.empty() ? uploads->UploadFileByWisp(m_folderId, m_localFilePath, err)
-                         : uploads->UpdateFileByWisp(m_fileId, m_folderId, m_localFilePath, err);
+        dataset.empty() ? uploads->UploadFileByWisp(
+                              m_folderId, m_localFilePath, err,
+                              [this](const std::string& created) { RecordCreatedDataset(created); })
+                        : uploads->UpdateFileByWisp(dataset, m_folderId, m_localFilePath, err);
     if (!file) {
         return UploadOutcome::Failed;
     }
@@ -81,21 +77,22 @@ UploadFileJobEntity::UploadOutcome UploadFileJobEntity::RunFileUpload(ErrorCode&
     return StoreSuccess(L"upload file success");
 }
 
-UploadFileJobEntity::UploadOutcome UploadFileJobEntity::RunTemplateUpload(ErrorCode& err) {
-    TemplateUploadStep step;
-    {
-        std::lock_guard<std::mutex> lock(templateStepMutex());
-        step = templateStep();
+void UploadFileJobEntity::RecordCreatedDataset(const std::string& datasetId) {
+    m_createdDatasetId = datasetId;
+    if (!save()) {
+        detail::LogAtSite(Site("RecordCreatedDataset"),
+                          L"the new dataset " + utils::toWstring(datasetId) +
+                              L" could not be recorded; a restart now would make another");
     }
-    if (!step) {
+}
+
+UploadFileJobEntity::UploadOutcome UploadFileJobEntity::RunTemplateUpload(ErrorCode& err) {
+    const std::shared_ptr<TemplateJobUploads> templates = TemplateJobUploads::Get();
+    if (!templates) {
         FailWithoutManager(L"pTemplateManager is nullptr");
         return UploadOutcome::FailureStored;
     }
-    return step(*this, err) ? UploadOutcome::Succeeded : UploadOutcome::Failed;
-}
-
-const std::string& UploadFileJobEntity::GetTypeGuid() const {
-    return UploadFileJobTypeId();
+    return templates->UploadTemplate(*this, err) ? UploadOutcome::Succeeded : UploadOutcome::Failed;
 }
 
 bool UploadFileJobEntity::fromJsonForVuderuda(const JsonWrapper& record) {
@@ -114,7 +111,19 @@ bool UploadFileJobEntity::fromJsonForVuderuda(const JsonWrapper& record) {
         {"dsId", L"parse vuderuda m_dsId failed.", Narrow(m_dsId)},
         {"dsVersion", L"parse vuderuda m_dsVersion failed.", Whole32(m_dsVersion)},
     };
-    return ReadMembers(file, members, RecordSite()) && ReadTemplateMembers(file);
+    return ReadMembers(file, members, RecordSite()) && ReadTemplateMembers(file) &&
+           ReadCreatedDataset(file);
+}
+
+bool UploadFileJobEntity::ReadCreatedDataset(const JsonWrapper& file) {
+    if (!file.HasMember(kCreatedDatasetMember)) {
+        return true;
+    }
+    if (!file.Get(kCreatedDatasetMember, m_createdDatasetId)) {
+        detail::LogAtSite(RecordSite(), L"parse vuderuda m_createdDatasetId failed.");
+        return false;
+    }
+    return true;
 }
 
 bool UploadFileJobEntity::ReadTemplateMembers(const JsonWrapper& file) {
@@ -151,6 +160,9 @@ void UploadFileJobEntity::toJsonForVuderuda(JsonWrapper& record) {
         file.AddBool(kIsFileMember, false);
         file.Add(kSpecialtyMember, utils::toString(m_specialtyName));
     }
+    if (!m_createdDatasetId.empty()) {
+        file.Add(kCreatedDatasetMember, m_createdDatasetId);
+    }
 }
 
 const std::wstring& UploadFileJobEntity::GetFolderId() const {
@@ -179,6 +191,10 @@ const std::string& UploadFileJobEntity::GetFileId() const {
     return m_fileId;
 }
 
+const std::string& UploadFileJobEntity::GetCreatedDatasetId() const {
+    return m_createdDatasetId;
+}
+
 const std::string& UploadFileJobEntity::GetDatasetId() const {
     return m_dsId;
 }
@@ -187,24 +203,10 @@ int UploadFileJobEntity::GetDatasetVersion() const {
     return m_dsVersion;
 }
 
-void UploadFileJobEntity::SetTemplateUploadStep(TemplateUploadStep step) {
-    std::lock_guard<std::mutex> lock(templateStepMutex());
-    templateStep() = std::move(step);
-}
-
-std::shared_ptr<LocalDbJobEntity> CreateUploadFileJobEntity() {
-    return std::make_shared<UploadFileJobEntity>();
-}
-
-void RegisterUploadFileJobType() {
-    JobTypeRegistry::Register(JobTypeRegistry::Instance(), UploadFileJobTypeId(),
-                              JobTypeRegistry::Factory(&CreateUploadFileJobEntity));
-}
-
 namespace {
 
 // Runs while the library loads, so a job manager started afterwards can rebuild file jobs.
-const JobTypeRegistration kUploadFileJobRegistration(&RegisterUploadFileJobType);
+const JobTypeRegistration kUploadFileJobRegistration(RegisterUploadFileJobType);
 
 }  // namespace
 

@@ -4,7 +4,6 @@
 // a folder or a new version of a dataset, optionally bound to a dataset version; the same class
 // carries template uploads. Stored in the job store until it has run.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 #include "Bedrock/JsonWrapper.h"
 #include "PromiseData.h"
 #include "ZelJobManager/LocalDbJobEntity.h"
+#include "transfer/FileJob/JobTypeRegistry.h"
 #include "transfer/FileJob/UploadJobEntity.h"
 
 namespace zel {
@@ -20,10 +20,8 @@ namespace zel {
 class UploadFileJobEntity : public UploadJobEntity<UploadFileJobEntity> {
 public:
     static constexpr const char* kClassName = "UploadFileJobEntity";
-
-    // The template manager's part of a template job's run: uploads, stores the job's result for
-    // its own outcomes and returns whether it succeeded.
-    using TemplateUploadStep = std::function<bool(UploadFileJobEntity& job, ErrorCode& err)>;
+    // File and template jobs.
+    static const std::string& TypeId() { return UploadFileJobTypeId(); }
 
     // For the factory: the values come from fromJson.
     UploadFileJobEntity();
@@ -34,7 +32,6 @@ public:
 
     // Uploads, then leaves the store and deletes its local copy, whatever the outcome.
     bool Run() override;
-    const std::string& GetTypeGuid() const override;
 
     const std::wstring& GetFolderId() const override;
     const std::string& GetProjectId() const override;
@@ -49,22 +46,25 @@ public:
     const std::wstring& GetSpecialtyName() const;
     const std::string& GetFileId() const;
     const std::string& GetDatasetId() const;
+    // The dataset this job's run made, recorded when the service answered; empty before.
+    const std::string& GetCreatedDatasetId() const;
     int GetDatasetVersion() const;
 
     using UploadJobEntity::StoreResult;
-
-    // Installed by the template manager; none: template jobs fail as without one.
-    static void SetTemplateUploadStep(TemplateUploadStep step);
 
 private:
     UploadOutcome RunFileUpload(ErrorCode& err);
     UploadOutcome RunTemplateUpload(ErrorCode& err);
     bool ReadTemplateMembers(const JsonWrapper& file);
+    bool ReadCreatedDataset(const JsonWrapper& file);
+    // Written to the record in one transaction before the version is asked for.
+    void RecordCreatedDataset(const std::string& datasetId);
 
     std::string m_projectId;
     std::wstring m_folderId;
     std::string m_fileId;
     std::string m_dsId;
+    std::string m_createdDatasetId;
     std::wstring m_specialtyName;
     int m_dsVersion = -1;
     bool m_isFile = true;
@@ -72,9 +72,9 @@ private:
 
 extern template class UploadJobEntity<UploadFileJobEntity>;
 
-// The factory registered under UploadFileJobTypeId.
-std::shared_ptr<LocalDbJobEntity> CreateUploadFileJobEntity();
-// Registers file jobs in the JobTypeRegistry; done once while the library loads.
-void RegisterUploadFileJobType();
+// The factory registered under UploadFileJobTypeId, and the registration done once while the
+// library loads.
+inline constexpr auto CreateUploadFileJobEntity = &CreateJobEntity<UploadFileJobEntity>;
+inline constexpr auto RegisterUploadFileJobType = &RegisterJobType<UploadFileJobEntity>;
 
 }  // namespace zel

@@ -69,7 +69,30 @@ bool UploadJobEntity<Job>::FailWithoutManager(const std::wstring& missing) {
 }
 
 template <typename Job>
+void UploadJobEntity<Job>::discardEnded() {
+    if (remove()) {
+        DeleteLocalFile();
+    }
+}
+
+template <typename Job>
+bool UploadJobEntity<Job>::isRestorable(std::wstring& reason) const {
+    if (jobrecord::IsJobCopy(m_localFilePath)) {
+        return true;
+    }
+    reason = L"its local file is not a job copy inside its own job folder";
+    return false;
+}
+
+template <typename Job>
 bool UploadJobEntity<Job>::RunGuarded(const std::function<UploadOutcome(ErrorCode& err)>& upload) {
+    std::wstring refusal;
+    if (!isRestorable(refusal)) {
+        detail::LogAtSite(Site("resumeExcution"), L"not uploaded: " + refusal);
+        StoreResult(
+            PromiseData(false, TransferResultCode::JobUploadFailed, L"上传文件失败：" + refusal));
+        return false;
+    }
     ErrorCode err;
     try {
         const UploadOutcome outcome = upload(err);
@@ -85,10 +108,9 @@ bool UploadJobEntity<Job>::RunGuarded(const std::function<UploadOutcome(ErrorCod
 }
 
 template <typename Job>
-void UploadJobEntity<Job>::LeaveStore() {
-    if (remove()) {
-        DeleteLocalFile();
-    }
+void UploadJobEntity<Job>::LeaveStore(bool succeeded) {
+    saveEnd(succeeded ? JobStateFinished : JobStateFailed);
+    discardEnded();
 }
 
 template <typename Job>

@@ -28,6 +28,8 @@ public:
     ErrorCode ErrorInfo() const override;
     bool fromJson(const std::string& record) override;
     std::string toJson() override;
+    // The id the job's type is registered under: Job::TypeId().
+    const std::string& GetTypeGuid() const override { return Job::TypeId(); }
     // By creation time; false (and an error line) for a job of another class.
     bool operator<(const LocalDbJobEntity& other) const override;
 
@@ -41,6 +43,11 @@ public:
     // The run's result; readable any number of times.
     std::optional<PromiseData> Result() const;
 
+    // A record found ended at start leaves the store, and then its copy goes.
+    void discardEnded() override;
+    // Only a record whose local file is a job copy (see jobrecord::IsJobCopy) is run.
+    bool isRestorable(std::wstring& reason) const override;
+
 protected:
     // Failed: the run's failure result is still to be stored.
     enum class UploadOutcome { Succeeded, Failed, FailureStored };
@@ -52,11 +59,12 @@ protected:
     UploadOutcome StoreSuccess(const std::wstring& message);
     // The run without the manager it needs: an error line and the stored result name `missing`.
     bool FailWithoutManager(const std::wstring& missing);
-    // Runs `upload`; when it fails or throws, the failure result says what the error held.
+    // Runs `upload` on the job's own copy; when it fails or throws, the failure result says
+    // what the error held. A local file that is no job copy is not uploaded.
     bool RunGuarded(const std::function<UploadOutcome(ErrorCode& err)>& upload);
-    // The copy goes with the record: a record left in the store runs again at the next start
-    // and needs its file.
-    void LeaveStore();
+    // Records the run's end, then leaves the store; the copy goes with the record: a record
+    // left in the store needs its file (to run again, or to be discarded at the next start).
+    void LeaveStore(bool succeeded);
 
     // The site of one of the job's functions, under the name of the job's source file.
     static ApiSite Site(const char* function);

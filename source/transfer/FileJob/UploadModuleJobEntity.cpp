@@ -4,9 +4,7 @@
 #include "Bedrock/IZelEventManager.h"
 #include "Bedrock/Md5.h"
 #include "Bedrock/Utils.h"
-#include "IModuleManager.h"
-#include "transfer/FileJob/JobTypeRegistry.h"
-#include "transfer/ModuleManager.h"
+#include "transfer/FileJob/ModuleJobUploads.h"
 #include "webservice/ApiImplementationGuard.h"
 
 namespace zel {
@@ -42,20 +40,20 @@ bool UploadModuleJobEntity::Run() {
 }
 
 bool UploadModuleJobEntity::resumeExcution() {
-    if (dynamic_cast<ModuleManager*>(IModuleManager::Get()) == nullptr) {
+    const std::shared_ptr<ModuleJobUploads> manager = ModuleJobUploads::Get();
+    if (!manager) {
         return FailWithoutManager(L"IModuleManager is null");
     }
-    return RunGuarded([this](ErrorCode& err) {
-        return UploadAndRegister(err) ? StoreSuccess(L"Upload Module success")
-                                      : UploadOutcome::Failed;
+    return RunGuarded([this, &manager](ErrorCode& err) {
+        return UploadAndRegister(*manager, err) ? StoreSuccess(L"Upload Module success")
+                                                : UploadOutcome::Failed;
     });
 }
 
-bool UploadModuleJobEntity::UploadAndRegister(ErrorCode& err) {
-    auto* manager = dynamic_cast<ModuleManager*>(IModuleManager::Get());
+bool UploadModuleJobEntity::UploadAndRegister(ModuleJobUploads& manager, ErrorCode& err) {
     const std::wstring md5 = utils::toWstring(utils::md5(m_localFilePath));
     const std::wstring parameter = utils::toWstring(m_spaceTypeParameter);
-    const std::shared_ptr<ICollaborationModule> module = manager->UploadModule(
+    const std::shared_ptr<ICollaborationModule> module = manager.UploadModule(
         m_localFilePath, L"", md5, m_spaceType, parameter, m_resourceType, false, err);
     if (!module) {
         return false;
@@ -63,7 +61,7 @@ bool UploadModuleJobEntity::UploadAndRegister(ErrorCode& err) {
     const std::wstring name =
         m_fileName.empty() ? FilePath::GetFileNameWithoutExtension(m_localFilePath) : m_fileName;
     m_moduleUid.clear();
-    return manager->AddModuleToProject(
+    return manager.AddModuleToProject(
         m_moduleUid, m_spaceType, parameter, m_resourceType, m_specialty, m_categoryId,
         utils::toWstring(module->GetFileKey()), name, md5, utils::toWstring(module->GetUrl()), err);
 }
@@ -76,7 +74,7 @@ void UploadModuleJobEntity::PublishModuleEvent(bool succeeded) {
                                  "module_" + utils::toString(m_moduleId) + "_" + m_moduleUid);
         }
     }
-    LeaveStore();
+    LeaveStore(succeeded);
 }
 
 bool UploadModuleJobEntity::IsCanRun(const std::vector<std::shared_ptr<IJobEntity>>& running,
@@ -96,10 +94,6 @@ bool UploadModuleJobEntity::IsCanRun(const std::vector<std::shared_ptr<IJobEntit
         }
     }
     return true;
-}
-
-const std::string& UploadModuleJobEntity::GetTypeGuid() const {
-    return UploadModuleJobTypeId();
 }
 
 bool UploadModuleJobEntity::fromJsonForVuderuda(const JsonWrapper& record) {
@@ -154,19 +148,10 @@ const std::string& UploadModuleJobEntity::GetModuleUid() const {
     return m_moduleUid;
 }
 
-std::shared_ptr<LocalDbJobEntity> CreateUploadModuleJobEntity() {
-    return std::make_shared<UploadModuleJobEntity>();
-}
-
-void RegisterUploadModuleJobType() {
-    JobTypeRegistry::Register(JobTypeRegistry::Instance(), UploadModuleJobTypeId(),
-                              JobTypeRegistry::Factory(&CreateUploadModuleJobEntity));
-}
-
 namespace {
 
 // Runs while the library loads, so a job manager started afterwards can rebuild module jobs.
-const JobTypeRegistration kUploadModuleJobRegistration(&RegisterUploadModuleJobType);
+const JobTypeRegistration kUploadModuleJobRegistration(RegisterUploadModuleJobType);
 
 }  // namespace
 

@@ -12,13 +12,17 @@
 #include "Bedrock/ErrorCode.h"
 #include "Bedrock/JsonWrapper.h"
 #include "ZelJobManager/LocalDbJobEntity.h"
+#include "transfer/FileJob/JobTypeRegistry.h"
 #include "transfer/FileJob/UploadJobEntity.h"
 
 namespace zel {
 
+class ModuleJobUploads;
+
 class UploadModuleJobEntity : public UploadJobEntity<UploadModuleJobEntity> {
 public:
     static constexpr const char* kClassName = "UploadModuleJobEntity";
+    static const std::string& TypeId() { return UploadModuleJobTypeId(); }
 
     // For the factory: the values come from fromJson.
     UploadModuleJobEntity();
@@ -37,7 +41,6 @@ public:
     // last (the first of equal times) as the priority job.
     bool IsCanRun(const std::vector<std::shared_ptr<IJobEntity>>& running,
                   const std::vector<std::shared_ptr<IJobEntity>>& waiting) override;
-    const std::string& GetTypeGuid() const override;
 
     // The module id.
     const std::wstring& GetFolderId() const override;
@@ -53,7 +56,7 @@ public:
     const std::string& GetModuleUid() const;
 
 private:
-    bool UploadAndRegister(ErrorCode& err);
+    bool UploadAndRegister(ModuleJobUploads& manager, ErrorCode& err);
 
     std::wstring m_moduleId;
     std::wstring m_folderId;
@@ -67,9 +70,9 @@ private:
 
 extern template class UploadJobEntity<UploadModuleJobEntity>;
 
-// The factory registered under UploadModuleJobTypeId.
-std::shared_ptr<LocalDbJobEntity> CreateUploadModuleJobEntity();
-// Registers module jobs in the JobTypeRegistry; done once while the library loads.
-void RegisterUploadModuleJobType();
+// The factory registered under UploadModuleJobTypeId, and the registration done once while the
+// library loads.
+inline constexpr auto CreateUploadModuleJobEntity = &CreateJobEntity<UploadModuleJobEntity>;
+inline constexpr auto RegisterUploadModuleJobType = &RegisterJobType<UploadModuleJobEntity>;
 
 }  // namespace zel

@@ -45,9 +45,16 @@ struct StartResult {
     std::wstring error;
     // Stored jobs rebuilt and queued.
     size_t restored = 0;
-    // Stored jobs left in the store untouched: no factory for their type, or a record the
-    // factory's job could not read.
+    // Stored jobs left in the store untouched: no factory for their type, a record the
+    // factory's job could not read, or one its job refuses to run.
     std::vector<NotRestoredJob> notRestored;
+    // Stored jobs whose run had ended before the store could let them go: never run again,
+    // removed now (a removal that fails is tried again at the next start).
+    size_t ended = 0;
+    // Job copies in the local-db cache folder (<cache>/<group>/<job uuid>/<file>) that no
+    // stored record names, as a store that was lost or replaced leaves them; reported in one
+    // log line and left in place.
+    size_t orphanedCopies = 0;
 };
 
 // Opens the store, rebuilds its jobs and starts the workers. A store that cannot be opened, is
@@ -56,9 +63,8 @@ struct StartResult {
 ZELJOBMANAGER_API StartResult Start(const StartOptions& options = {});
 
 // No job is started any more and the workers are joined. Waiting jobs stay in the store for the
-// next start. With waitForRunning the jobs already running finish and their outcome counts;
-// without it the store is let go first, so their records stay and they run again at the next
-// start (the workers still return only when those runs return).
+// next start. The store is closed only once the jobs already running have returned and
+// recorded their end, with or without waitForRunning, so no finished job runs again.
 ZELJOBMANAGER_API void Stop(bool waitForRunning = true);
 
 // Jobs stay queued but none starts until Resume.

@@ -26,6 +26,17 @@ public:
     // opened a store or the write failed.
     virtual bool save();
     virtual bool operator<(const LocalDbJobEntity& other) const = 0;
+
+    // Records in one transaction that the run has ended with `state` (finished or failed), so
+    // that a record which then fails to leave the store is never run again; false when the
+    // store is not open or the write failed. A record no longer stored stays absent.
+    bool saveEnd(JobState state);
+    // For a record found ended when the manager starts: it leaves the store (with whatever
+    // the job keeps beside it) instead of running again. The base removes the record.
+    virtual void discardEnded();
+    // Asked for a rebuilt record before it is queued: false, with `reason`, keeps the record
+    // stored and unrun. The base accepts every record.
+    virtual bool isRestorable(std::wstring& reason) const;
 };
 
 }  // namespace zel
