@@ -14,7 +14,7 @@
 #include "Bedrock/ErrorCode.h"
 #include "ErrorValue.h"
 #include "PromiseData.h"
-#include "ZelLogging/Control.h"
+#include "ZelLogging/Testing.h"
 #include "transfer/TemplateManager.h"
 #include "transfer/TransferLaunch.h"
 #include "transfer/TwoStepHandler.h"
