@@ -22,11 +22,13 @@ using test::ScriptedAnswer;
 constexpr uint64_t kBound = 4096;
 const std::string kIdsRoute = "/project/design/config/data/by/design";
 
-// {"data":[{"cfgId":1},...]} of at least `size` bytes.
+const std::string kIdEntry = R"(,{"cfgId":1})";
+
+// {"data":[{"cfgId":1},...]} of as many entries as `size` bytes hold.
 std::string IdListOf(std::size_t size) {
     std::string body = R"({"data":[{"cfgId":1})";
-    while (body.size() + 2 < size) {
-        body += R"(,{"cfgId":1})";
+    while (body.size() + kIdEntry.size() + 2 <= size) {
+        body += kIdEntry;
     }
     return body + "]}";
 }
@@ -70,12 +72,12 @@ TEST_F(AnswerSizeLimitTest, AnAnswerPastTheBoundFailsWithoutBeingRead) {
 
 TEST_F(AnswerSizeLimitTest, AnAnswerWithinTheBoundIsReadWhole) {
     for (const std::size_t size : {std::size_t{64}, std::size_t{kBound}}) {
-        const std::string body = IdListOf(size - 1);
+        const std::string body = IdListOf(size);
         ASSERT_LE(body.size(), kBound);
         Service().Script("GET", kIdsRoute, ScriptedAnswer::Json(200, body).Chunked());
         std::vector<std::wstring> ids;
         EXPECT_EQ(ReadIds(ids), "");
-        EXPECT_EQ(ids.size(), static_cast<std::size_t>(std::count(body.begin(), body.end(), '{') - 1));
+        EXPECT_EQ(ids.size(), (body.size() - 2) / kIdEntry.size());
     }
 }
 

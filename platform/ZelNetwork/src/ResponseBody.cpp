@@ -250,7 +250,10 @@ concurrency::streams::ostream BoundedAnswerStream() {
 }
 
 pplx::task<void> SettleAnswerBody(const web::http::http_response& response) {
-    const auto destination = InPlaceDestination(response);
+    // Only a 200 answer's body is read; any other keeps its bound and is left unread.
+    const auto destination = response.status_code() == web::http::status_codes::OK
+                                 ? InPlaceDestination(response)
+                                 : nullptr;
     if (!destination) {
         return pplx::task_from_result();
     }

@@ -41,7 +41,7 @@ public:
 // connection stops reading and nothing of the body is kept.
 ZELNETWORK_API concurrency::streams::ostream BoundedAnswerStream();
 
-// Once the body of a success answer read into a BoundedAnswerStream has arrived, its bytes become
+// Once the body of a 200 answer read into a BoundedAnswerStream has arrived, its bytes become
 // the answer's body again, for the REST SDK's extract_json and extract_string. Fails with
 // AnswerTooLarge past the bound, with std::runtime_error when the body ends before its
 // Content-Length, or with the transport's exception when it breaks off. An answer read otherwise
