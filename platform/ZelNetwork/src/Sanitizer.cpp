@@ -28,7 +28,7 @@ constexpr std::wstring_view kUrlEnds = L" \t\r\n\"'<>\\";
 // text too.
 constexpr std::wstring_view kSecretNameWords[] = {L"signature", L"token", L"key", L"credential",
                                                   L"password", L"secret"};
-constexpr std::wstring_view kSecretNames[] = {L"sig", L"pwd", L"auth", L"authorization"};
+constexpr std::wstring_view kSecretNames[] = {L"sig", L"pwd", L"bearer"};
 
 // A run this long of token characters mixing upper case, lower case and digits is taken for a
 // credential wherever it stands; identifiers (lower-case hex, GUIDs, words) never mix all three.
@@ -208,6 +208,16 @@ std::size_t ValueEnd(const std::wstring& text, std::size_t from) {
     return end;
 }
 
+bool HasCharIn(std::wstring_view text, wchar_t from, wchar_t to) {
+    return std::any_of(text.begin(), text.end(), [&](wchar_t c) { return c >= from && c <= to; });
+}
+
+// A word that is no word of a sentence: it holds a digit, or upper case past its first letter.
+bool LooksLikeCredential(std::wstring_view word) {
+    return word.size() >= 4 &&
+           (HasCharIn(word, L'0', L'9') || HasCharIn(word.substr(1), L'A', L'Z'));
+}
+
 // Free text that gives a secret name a value ("sig=..", "token: ..", "<Signature>..</Signature>"):
 // the value becomes its mask.
 std::wstring MaskSecretValues(const std::wstring& text) {
@@ -224,14 +234,25 @@ std::wstring MaskSecretValues(const std::wstring& text) {
         }
         out.append(text, at, nameEnd - at);
         const bool element = at > 0 && text[at - 1] == L'<';
-        const std::size_t value = IsSecretName(std::wstring_view(text).substr(at, nameEnd - at))
-                                      ? ValueStart(text, nameEnd, element)
-                                      : std::wstring::npos;
+        const bool secret = IsSecretName(std::wstring_view(text).substr(at, nameEnd - at));
+        std::size_t value = secret ? ValueStart(text, nameEnd, element) : std::wstring::npos;
+        std::size_t end = value == std::wstring::npos ? value : ValueEnd(text, value);
+        if (secret && value == std::wstring::npos) {
+            // "token Ab3dE9 refused": a word after the name that looks like a credential.
+            value = std::min(text.find_first_not_of(L' ', nameEnd), text.size());
+            end = value;
+            while (end < text.size() && IsTokenChar(text[end])) {
+                ++end;
+            }
+            if (value == nameEnd ||
+                !LooksLikeCredential(std::wstring_view(text).substr(value, end - value))) {
+                value = std::wstring::npos;
+            }
+        }
         at = nameEnd;
         if (value == std::wstring::npos || (value < text.size() && text[value] == L'<')) {
             continue;
         }
-        const std::size_t end = ValueEnd(text, value);
         out.append(text, at, value - at);
         if (end > value) {
             out += Mask(end - value);
@@ -242,10 +263,13 @@ std::wstring MaskSecretValues(const std::wstring& text) {
 }
 
 bool LooksLikeToken(std::wstring_view run) {
-    const auto has = [&](wchar_t from, wchar_t to) {
-        return std::any_of(run.begin(), run.end(), [&](wchar_t c) { return c >= from && c <= to; });
-    };
-    return run.size() >= kTokenRunLength && has(L'A', L'Z') && has(L'a', L'z') && has(L'0', L'9');
+    return run.size() >= kTokenRunLength && HasCharIn(run, L'A', L'Z') &&
+           HasCharIn(run, L'a', L'z') && HasCharIn(run, L'0', L'9');
+}
+
+// Characters of one run: a path or a dotted name is looked at piece by piece.
+bool IsRunChar(wchar_t c) {
+    return IsTokenChar(c) && c != L'/' && c != L'.';
 }
 
 // Every long token-shaped run of free text becomes its mask.
@@ -253,12 +277,12 @@ std::wstring MaskTokenRuns(const std::wstring& text) {
     std::wstring out;
     std::size_t at = 0;
     while (at < text.size()) {
-        if (!IsTokenChar(text[at])) {
+        if (!IsRunChar(text[at])) {
             out += text[at++];
             continue;
         }
         std::size_t end = at;
-        while (end < text.size() && IsTokenChar(text[end])) {
+        while (end < text.size() && IsRunChar(text[end])) {
             ++end;
         }
         const std::wstring_view run = std::wstring_view(text).substr(at, end - at);
