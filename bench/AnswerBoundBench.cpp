@@ -121,7 +121,8 @@ private:
 
     void Send(int client) const {
         const std::string& body = *m_body;
-        std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
+        std::string head =
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
         head += m_chunked ? "Transfer-Encoding: chunked\r\n\r\n"
                           : "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
         if (!WriteAll(client, head.data(), head.size())) {
@@ -187,8 +188,8 @@ void Measure(BodyServer& server, Case& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 2 && std::string(argv[1]) == "--runs" ? std::max(1, std::atoi(argv[2]))
-                                                                  : 5;
+    const int runs =
+        argc > 2 && std::string(argv[1]) == "--runs" ? std::max(1, std::atoi(argv[2])) : 5;
     try {
         zel::test::TempFolder work("zel-answer-bound-bench");
         BodyServer server;
@@ -206,9 +207,10 @@ int main(int argc, char** argv) {
                 Measure(server, c);
             }
         }
-        std::printf("id lists on 127.0.0.1, answer bound %.0f MiB, median of %d interleaved rounds "
-                    "(spread)\n",
-                    bound, runs);
+        std::printf(
+            "id lists on 127.0.0.1, answer bound %.0f MiB, median of %d interleaved rounds "
+            "(spread)\n",
+            bound, runs);
         for (const auto& c : cases) {
             const auto peak = Spread(c.peaks);
             const auto seconds = Spread(c.seconds);

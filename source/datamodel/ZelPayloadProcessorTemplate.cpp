@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "datamodel/NumericId.h"
 #include "Bedrock/Utils.h"
+#include "datamodel/NumericId.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "zelcompat/StringT.h"
 

@@ -198,9 +198,9 @@ void DownloadBatchFilesHandler::NoteEntry(size_t index, bool answered, int statu
              utils::toWstring(m_entries[index].first));
     if (status == TransferResultCode::Success) {
         // Downloaded, but the file could not be put in its place.
-        const std::wstring why =
-            L"the file of seed " + utils::toWstring(m_entries[index].first) +
-            L" could not be written" + (text.empty() ? std::wstring() : L": " + text);
+        const std::wstring why = L"the file of seed " + utils::toWstring(m_entries[index].first) +
+                                 L" could not be written" +
+                                 (text.empty() ? std::wstring() : L": " + text);
         NoteFailure(TransferResultCode::LocalWriteFailed, why, RefusalError(why));
         return;
     }
@@ -261,8 +261,7 @@ void DownloadBatchFilesHandler::StartEntry(const Launch& launch) {
                 [url = utils::toWstring(launch.entry.second), placement = *placement](
                     ErrorCode& err, std::shared_ptr<ZelCallbackContext> stepContext) {
                     return ZelWebService::GetFileByStreamModeIntoFolderAsync(
-                        err, url, placement.folder, placement.relativePath,
-                        std::move(stepContext));
+                        err, url, placement.folder, placement.relativePath, std::move(stepContext));
                 },
                 launch.context, std::make_shared<ErrorCode>());
             return;

@@ -46,7 +46,8 @@ private:
 };
 
 std::wstring Failure(const std::wstring& what, const std::string& name, int error) {
-    return what + L" \"" + utils::toWstring(name) + L"\": " + utils::toWstring(std::strerror(error));
+    return what + L" \"" + utils::toWstring(name) + L"\": " +
+           utils::toWstring(std::strerror(error));
 }
 
 std::vector<std::string> Segments(const std::string& relative) {
@@ -67,8 +68,8 @@ std::optional<std::wstring> EnterFolder(Descriptor& folder, const std::string& n
     if (::mkdirat(folder.Get(), name.c_str(), kFolderMode) != 0 && errno != EEXIST) {
         return Failure(L"cannot make the folder", name, errno);
     }
-    Descriptor next(::openat(folder.Get(), name.c_str(),
-                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor next(
+        ::openat(folder.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!next.Valid()) {
         return errno == ELOOP || errno == ENOTDIR
                    ? Failure(L"no folder but a link or a file stands at", name, errno)

@@ -3,11 +3,11 @@
 #include <limits>
 #include <utility>
 
-#include "datamodel/NumericId.h"
 #include "Bedrock/JsonWrapper.h"
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "datamodel/JsonDocument.h"
+#include "datamodel/NumericId.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkAnswerFields.h"
 #include "webservice/NetworkBuildingItems.h"
@@ -48,7 +48,6 @@ const EnvelopeKind* FindEnvelopeKind(ConfigType type) {
     }
     return nullptr;
 }
-
 
 // The answer's "data" when it is an array.
 const web::json::value* DataArray(const web::json::value& body) {
@@ -306,13 +305,13 @@ bool GetBuildingItemIdsByDatasetId(ErrorCode& err, std::vector<std::wstring>& bu
                           .Query(L"projectId", projectId)
                           .Query(L"type", GetConfigTypeName(ConfigType::SubItem))
                           .Text();
-    return GetBindingList(err, L"GetBuildingItemIdsByDatasetId", path, buildingItemIds,
-                          [](const web::json::value& element) {
-                              const auto* id = FindField(element, ZSTR("cfgId"));
-                              return id != nullptr ? ZelPayloadProcessor::NumericIdText(*id).value_or(
-                                                        std::wstring())
-                                                  : std::wstring();
-                          });
+    return GetBindingList(
+        err, L"GetBuildingItemIdsByDatasetId", path, buildingItemIds,
+        [](const web::json::value& element) {
+            const auto* id = FindField(element, ZSTR("cfgId"));
+            return id != nullptr ? ZelPayloadProcessor::NumericIdText(*id).value_or(std::wstring())
+                                 : std::wstring();
+        });
 }
 
 bool GetDatasetIdsByBuildingItemId(ErrorCode& err, std::vector<std::wstring>& datasetIds,

@@ -68,11 +68,11 @@ AnswerReader AuthorityReader(const AsyncOperation& operation, AnswerText answerT
         return SettleAnswerBody(response)
             .then([response] { return response.extract_json(); })
             .then([status, answerText](const web::json::value& body) {
-            auto outcome = std::make_shared<StepOutcome>();
-            outcome->status = status;
-            outcome->text = answerText(body);
-            return StepResult(std::move(outcome));
-        });
+                auto outcome = std::make_shared<StepOutcome>();
+                outcome->status = status;
+                outcome->text = answerText(body);
+                return StepResult(std::move(outcome));
+            });
     };
 }
 

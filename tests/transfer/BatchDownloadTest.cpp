@@ -184,7 +184,8 @@ TEST_F(BatchDownloadTest, AnEntryThatCannotBeWrittenSaysWhy) {
         {"4.8k path", deepPath, false, TransferResultCode::Refused,
          L"the local path is too long to be written"},
         {"a link planted in the folder", "a/linked/x.bin", true,
-         TransferResultCode::LocalWriteFailed, L"no folder but a link or a file stands at \"linked\""},
+         TransferResultCode::LocalWriteFailed,
+         L"no folder but a link or a file stands at \"linked\""},
     };
     storage_.Put("f.bin", "entry bytes");
     storage_.OpenAll();

@@ -65,7 +65,8 @@ TEST_F(AnswerSizeLimitTest, AnAnswerPastTheBoundFailsWithoutBeingRead) {
         }
         Service().Script("GET", kIdsRoute, answer);
         std::vector<std::wstring> ids{L"kept"};
-        EXPECT_EQ(ReadIds(ids), "the answer is larger than 4096 bytes, the most a JSON answer may hold");
+        EXPECT_EQ(ReadIds(ids),
+                  "the answer is larger than 4096 bytes, the most a JSON answer may hold");
         EXPECT_EQ(ids, std::vector<std::wstring>{L"kept"});
     }
 }
@@ -90,9 +91,9 @@ TEST_F(AnswerSizeLimitTest, ErrorAnswersKeepTheirOwnCap) {
 }
 
 TEST_F(AnswerSizeLimitTest, AnAuthorityAnswerPastTheBoundFailsItsStep) {
-    Service().Script("POST", "/project/file/doc/f1/download/url",
-                     ScriptedAnswer::Json(200, R"({"data":{"pad":")" + std::string(2 * kBound, 'x') +
-                                                   R"("}})"));
+    Service().Script(
+        "POST", "/project/file/doc/f1/download/url",
+        ScriptedAnswer::Json(200, R"({"data":{"pad":")" + std::string(2 * kBound, 'x') + R"("}})"));
     auto handler = std::make_shared<test::RecordingFileHandler>();
     ErrorCode err;
     ASSERT_TRUE(ZelWebService::AcquireDownloadAuthorityAsync(err, L"f1", 1, ContextFor(handler)));

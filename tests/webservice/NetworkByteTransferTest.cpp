@@ -30,7 +30,6 @@
 #include "Bedrock/FileUtils.h"
 #include "ErrorValue.h"
 #include "GzipCodec.h"
-#include "ZelNetwork/GzipCodec.h"
 #include "NginxFixture.h"
 #include "ServiceFixture.h"
 #include "TempFolder.h"
@@ -39,6 +38,7 @@
 #include "ZelCommon/Control.h"
 #include "ZelLogging/Control.h"
 #include "ZelNetwork/Control.h"
+#include "ZelNetwork/GzipCodec.h"
 #include "webservice/NetworkProject.h"
 
 namespace zel {

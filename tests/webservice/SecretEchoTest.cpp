@@ -211,18 +211,17 @@ TEST_F(SecretEchoTest, NoAnswerLinesShowTheTokenByItsLengthOnly) {
 // transfer's result and its report, and the free text of an XML error document. Their secrets
 // were never sent by the request.
 TEST_F(SecretEchoTest, PermissionAndTransferTextsShowNoSecret) {
-    const std::string freeText = "see " + SignedUrl(Service(), "c.bin") + " or token " +
-                                 kEditToken + ", sig=" + kSignature;
+    const std::string freeText =
+        "see " + SignedUrl(Service(), "c.bin") + " or token " + kEditToken + ", sig=" + kSignature;
     const std::string refusal = R"({"code":20002,"msg":")" + freeText + R"("})";
     Service().Script("POST", "/project/dataset/d1/smonitor/apply",
                      ScriptedAnswer::Json(200, refusal));
     Service().Script("POST", "/project/datasets/d1/blockFiles/readSAS",
                      ScriptedAnswer::Json(403, refusal));
-    Service().Script(
-        "GET", "/storage/x.bin",
-        ScriptedAnswer::Text(403, "<Error><Code>AuthenticationFailed</Code><Message>" + freeText +
-                                      "</Message><Signature>" + kSignature +
-                                      "</Signature></Error>"));
+    Service().Script("GET", "/storage/x.bin",
+                     ScriptedAnswer::Text(403, "<Error><Code>AuthenticationFailed</Code><Message>" +
+                                                   freeText + "</Message><Signature>" + kSignature +
+                                                   "</Signature></Error>"));
 
     ErrorCode err;
     std::string resultJson;

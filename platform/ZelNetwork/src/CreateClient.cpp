@@ -109,7 +109,8 @@ StorageEndpoint CreateStorageClient(const std::wstring& url, const http_client_c
     StorageEndpoint endpoint;
     endpoint.client = network::ClientPool::Storage().Acquire(Origin(target), SafeConfig(config));
     // A fragment names a place inside the resource for the reader: it is never sent.
-    endpoint.target = web::uri_builder(target.resource()).set_fragment(utility::string_t()).to_uri();
+    endpoint.target =
+        web::uri_builder(target.resource()).set_fragment(utility::string_t()).to_uri();
     return endpoint;
 }
 

@@ -1,6 +1,8 @@
 #include "ZelNetwork/GzipCodec.h"
 
+// The compression header leans on what the message header declares.
 #include <cpprest/http_msg.h>
+
 #include <cpprest/http_compression.h>
 
 #include <algorithm>

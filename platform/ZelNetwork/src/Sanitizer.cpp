@@ -26,8 +26,8 @@ constexpr std::wstring_view kUrlEnds = L" \t\r\n\"'<>\\";
 // Words that name a secret wherever they head a parameter name ("X-Amz-Signature", "sig",
 // "access_token", "AccountKey", "Credential"): the value given to such a name is masked in free
 // text too.
-constexpr std::wstring_view kSecretNameWords[] = {L"signature", L"token", L"key", L"credential",
-                                                  L"password", L"secret"};
+constexpr std::wstring_view kSecretNameWords[] = {L"signature",  L"token",    L"key",
+                                                  L"credential", L"password", L"secret"};
 constexpr std::wstring_view kSecretNames[] = {L"sig", L"pwd", L"bearer"};
 
 // A run this long of token characters mixing upper case, lower case and digits is taken for a

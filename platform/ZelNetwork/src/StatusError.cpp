@@ -32,7 +32,6 @@ pplx::task<std::vector<unsigned char>> ReadBodyHead(const web::http::http_respon
     }
 }
 
-
 void AssignStatusError(const web::http::http_response& response, std::vector<unsigned char> bytes,
                        const web::http::http_request* request, ErrorCode& err) {
     const std::wstring body = utils::Utf8ToUnicode(std::string(bytes.begin(), bytes.end()));
