@@ -11,6 +11,7 @@
 #include "OperationTestSupport.h"
 #include "TransferHandlerDouble.h"
 #include "ZelNetwork/ResponseBody.h"
+#include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
 
 namespace zel {
@@ -69,6 +70,20 @@ TEST_F(AnswerSizeLimitTest, AnAnswerPastTheBoundFailsWithoutBeingRead) {
                   "the answer is larger than 4096 bytes, the most a JSON answer may hold");
         EXPECT_EQ(ids, std::vector<std::wstring>{L"kept"});
     }
+}
+
+// Under the retry wrapper the failure is a clear error, and asking again would not help.
+TEST_F(AnswerSizeLimitTest, TheRetryWrapperReportsItOnceAndDoesNotRetry) {
+    ZelNetworkControl::SetRetryLimitation(2);
+    Service().Script("GET", kIdsRoute, ScriptedAnswer::Json(200, IdListOf(64 * kBound)).Chunked());
+    std::vector<std::wstring> ids;
+    ErrorCode err;
+    EXPECT_FALSE(http::SendNormalRequestWithRetry(&ZelWebService::GetBuildingItemIdsByDatasetId,
+                                                  false, err, ids, std::wstring(L"p1"),
+                                                  std::wstring(L"d1")));
+    EXPECT_EQ(Service().RequestCount(), 1u);
+    EXPECT_EQ(err.GetErrorMessage(),
+              L"the answer is larger than 4096 bytes, the most a JSON answer may hold");
 }
 
 TEST_F(AnswerSizeLimitTest, AnAnswerWithinTheBoundIsReadWhole) {
