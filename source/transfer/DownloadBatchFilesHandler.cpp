@@ -304,7 +304,9 @@ std::optional<DownloadBatchFilesHandler::Placement> DownloadBatchFilesHandler::D
         reason = *unwritable + L": " + utils::toWstring(seedPath);
         return std::nullopt;
     }
-    return Placement{datasetFolder, RelativeInside(destination, datasetFolder)};
+    // The walk starts at the file cache, so the dataset's folder itself is no link either.
+    const auto cacheFolder = utils::toWstring(std::filesystem::path(folder).parent_path().string());
+    return Placement{cacheFolder, RelativeInside(destination, cacheFolder)};
 }
 
 void DownloadBatchFilesHandler::Report(const NextSteps& steps) {

@@ -105,7 +105,8 @@ private:
     NextSteps TakeNextSteps();
     void Run(NextSteps steps);
     void StartEntry(const Launch& launch);
-    // Where an entry's file goes: a path below the dataset's folder, which it never leaves.
+    // Where an entry's file goes: a path below the file cache folder (the dataset's folder
+    // first), which it never leaves.
     struct Placement {
         std::wstring folder;
         std::wstring relativePath;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,26 +176,30 @@ TEST_F(BatchDownloadTest, AnEntryThatCannotBeWrittenSaysWhy) {
     const struct {
         const char* name;
         std::string seedPath;
-        bool plantLink;  // seed/linked -> outside
+        std::optional<fs::path> link;  // made a link to `outside`
         int code;
         std::wstring says;
     } cases[] = {
-        {"300-character name", "a/" + std::string(300, 'n'), false, TransferResultCode::Refused,
+        {"300-character name", "a/" + std::string(300, 'n'), std::nullopt,
+         TransferResultCode::Refused,
          L"a name in the local path is too long to be written (300 bytes, at most 255)"},
-        {"4.8k path", deepPath, false, TransferResultCode::Refused,
+        {"4.8k path", deepPath, std::nullopt, TransferResultCode::Refused,
          L"the local path is too long to be written"},
-        {"a link planted in the folder", "a/linked/x.bin", true,
+        {"a link planted in the folder", "a/linked/x.bin", DatasetFolder() / "seed" / "linked",
          TransferResultCode::LocalWriteFailed,
          L"no folder but a link or a file stands at \"linked\""},
+        {"the dataset's folder a link", "a/x.bin", DatasetFolder(),
+         TransferResultCode::LocalWriteFailed,
+         L"no folder but a link or a file stands at \"ds-1\""},
     };
     storage_.Put("f.bin", "entry bytes");
     storage_.OpenAll();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::create_directories(outside);
-        if (c.plantLink) {
-            fs::create_directories(DatasetFolder() / "seed");
-            fs::create_directory_symlink(outside, DatasetFolder() / "seed" / "linked");
+        if (c.link) {
+            fs::create_directories(c.link->parent_path());
+            fs::create_directory_symlink(outside, *c.link);
         }
         ScriptBatchAuthority({{c.seedPath, storage_.Url("f.bin")}});
         const auto before = storage_.Arrivals().size();
@@ -205,10 +210,12 @@ TEST_F(BatchDownloadTest, AnEntryThatCannotBeWrittenSaysWhy) {
         EXPECT_EQ(result->code, c.code);
         EXPECT_NE(result->message.find(c.says), std::wstring::npos)
             << utils::toString(result->message);
-        EXPECT_EQ(storage_.Arrivals().size(), before + (c.plantLink ? 1 : 0));
+        EXPECT_EQ(storage_.Arrivals().size(), before + (c.link ? 1 : 0));
         ASSERT_EQ(caller_->Reports().size(), 1u);
         EXPECT_EQ(caller_->Reports()[0].status, c.code);
         EXPECT_TRUE(fs::is_empty(outside));
+        std::error_code error;
+        fs::remove(DatasetFolder(), error);  // the link alone, when it is one
         fs::remove_all(DatasetFolder());
         caller_ = std::make_shared<test::RecordingCallback>();
     }
