@@ -17,6 +17,7 @@ constexpr int Refused = 400;  // the arguments were refused before any request
 constexpr int Default = -1;   // a default value: the launch failed before the transfer ran
 constexpr int JobManagerMissing = 10010;
 constexpr int JobUploadFailed = 10011;
+constexpr int LocalWriteFailed = 10020;  // downloaded, but the local file could not be written
 }  // namespace TransferResultCode
 
 struct ZELSDK_API PromiseData {

@@ -11,6 +11,7 @@
 #include "ZELHTTPPermissionInfo.h"
 #include "ZelAuth/UserSession.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/Sanitizer.h"
 #include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkEndpoints.h"
@@ -102,7 +103,8 @@ EDatasetPermission ReadOnlyIfFailed(const ErrorCode& err, EDatasetPermission oth
 std::string PermissionResult(int code, const std::wstring& msg) {
     web::json::value result = web::json::value::object();
     result[ZSTR("code")] = web::json::value::number(code);
-    result[ZSTR("msg")] = web::json::value::string(toStringT(msg));
+    // The message may be the service's own: it passes the one sanitizer like any shown text.
+    result[ZSTR("msg")] = web::json::value::string(toStringT(ZelWebService::SanitizeText(msg)));
     return utils::toString(fromStringT(result.serialize()));
 }
 

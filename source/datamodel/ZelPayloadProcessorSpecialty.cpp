@@ -2,6 +2,7 @@
 #include <map>
 #include <utility>
 
+#include "ZelNetwork/ZelWebService.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "zelcompat/StringT.h"
 
@@ -65,8 +66,7 @@ ZELHTTPPayloadFontInfo CreateFontInfoByJson(const web::json::value& font) {
 }  // namespace
 
 bool HasAckSuccessCode(const web::json::value& answer) {
-    const auto* code = FindInt32Field(answer, ZSTR("code"));
-    return code != nullptr && code->as_number().to_int32() == kAckSuccessCode;
+    return ZelWebService::HasSuccessMark(answer, kAckSuccessCode);
 }
 
 bool NumberReadAsIntegerIs(const web::json::value& value, int expected) {

@@ -1,7 +1,7 @@
 #include <cmath>
-#include <cstdio>
 
 #include "Bedrock/Utils.h"
+#include "datamodel/NumericId.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "zelcompat/StringT.h"
 
@@ -11,28 +11,9 @@ namespace ZelPayloadProcessor {
 namespace {
 
 // A number in decimal, a fraction cut toward zero first; empty when the member is missing, not
-// a number, or beyond the range of a double.
+// a number, or no integer of the 64-bit range.
 std::wstring NumberAsText(const web::json::value* member) {
-    if (member == nullptr || !member->is_number()) {
-        return std::wstring();
-    }
-    const auto& number = member->as_number();
-    if (number.is_int64()) {
-        return utils::toWstring(static_cast<long long>(number.to_int64()));
-    }
-    if (number.is_uint64()) {
-        return utils::toWstring(static_cast<unsigned long long>(number.to_uint64()));
-    }
-    // A double may lie beyond every integer type; "%.0f" writes its whole part exactly, without
-    // a decimal point or grouping whatever the locale.
-    const double value = member->as_double();
-    if (!std::isfinite(value)) {
-        return std::wstring();
-    }
-    const double whole = std::trunc(value) + 0.0;  // -0 becomes 0
-    char text[400];
-    std::snprintf(text, sizeof text, "%.0f", whole);
-    return utils::toWstring(std::string(text));
+    return member != nullptr ? NumericIdText(*member).value_or(std::wstring()) : std::wstring();
 }
 
 using http::ZELHTTPFileResourceInfo;

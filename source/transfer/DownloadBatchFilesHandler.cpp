@@ -1,13 +1,16 @@
 #include "transfer/DownloadBatchFilesHandler.h"
 
+#include <climits>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "Bedrock/FilePath.h"
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
-#include "ZelNetwork/Sanitizer.h"
+#include "ZelNetwork/ExceptionError.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "transfer/FileCachePath.h"
 #include "transfer/SendRequestWithGenericRetry.h"
@@ -22,14 +25,37 @@ const std::wstring kBatchSuccess = L"success to batch download files";
 const std::wstring kBatchFailure = L"failed to batch download files";
 const std::wstring kUnreadableAuthority = L"the batch download authority answer cannot be read";
 
+// Only inside a catch clause.
 std::wstring CurrentExceptionText() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return ZelWebService::SanitizedWhat(e);
-    } catch (...) {
-        return L"unknown exception";
+    return ZelWebService::DescribedText(ZelWebService::DescribeCurrentException());
+}
+
+// The longest path and name the file system takes, in bytes.
+constexpr std::size_t kMaxPathBytes = PATH_MAX - 1;
+constexpr std::size_t kMaxNameBytes = NAME_MAX;
+
+// Why a destination cannot be written whatever the file system holds, or nothing.
+std::optional<std::wstring> UnwritablePath(const std::wstring& destination) {
+    const std::string bytes = utils::toString(destination);
+    if (bytes.size() > kMaxPathBytes) {
+        return L"the local path is too long to be written (" + std::to_wstring(bytes.size()) +
+               L" bytes, at most " + std::to_wstring(kMaxPathBytes) + L")";
     }
+    for (const auto& name : std::filesystem::path(bytes)) {
+        if (name.native().size() > kMaxNameBytes) {
+            return L"a name in the local path is too long to be written (" +
+                   std::to_wstring(name.native().size()) + L" bytes, at most " +
+                   std::to_wstring(kMaxNameBytes) + L")";
+        }
+    }
+    return std::nullopt;
+}
+
+// `path` relative to `folder`, which holds it, "/"-separated.
+std::wstring RelativeInside(const std::wstring& path, const std::wstring& folder) {
+    const auto inner = std::filesystem::path(utils::toString(path)).lexically_normal();
+    const auto outer = std::filesystem::path(utils::toString(folder)).lexically_normal();
+    return utils::toWstring(inner.lexically_relative(outer).generic_string());
 }
 
 ErrorCode RefusalError(const std::wstring& reason) {
@@ -170,6 +196,14 @@ void DownloadBatchFilesHandler::NoteEntry(size_t index, bool answered, int statu
     }
     LogError(L"batch download entry failed with status " + std::to_wstring(status) + L": " +
              utils::toWstring(m_entries[index].first));
+    if (status == TransferResultCode::Success) {
+        // Downloaded, but the file could not be put in its place.
+        const std::wstring why = L"the file of seed " + utils::toWstring(m_entries[index].first) +
+                                 L" could not be written" +
+                                 (text.empty() ? std::wstring() : L": " + text);
+        NoteFailure(TransferResultCode::LocalWriteFailed, why, RefusalError(why));
+        return;
+    }
     NoteFailure(status, text, err);
 }
 
@@ -222,12 +256,12 @@ void DownloadBatchFilesHandler::StartEntry(const Launch& launch) {
     }
     std::wstring reason;
     try {
-        if (const auto destination = Destination(launch.entry, reason)) {
+        if (const auto placement = Destination(launch.entry, reason)) {
             SendRequestWithGenericRetry(
-                [url = utils::toWstring(launch.entry.second), destination = *destination](
+                [url = utils::toWstring(launch.entry.second), placement = *placement](
                     ErrorCode& err, std::shared_ptr<ZelCallbackContext> stepContext) {
-                    return ZelWebService::GetFileByStreamModeAsync(err, url, destination,
-                                                                   std::move(stepContext));
+                    return ZelWebService::GetFileByStreamModeIntoFolderAsync(
+                        err, url, placement.folder, placement.relativePath, std::move(stepContext));
                 },
                 launch.context, std::make_shared<ErrorCode>());
             return;
@@ -239,7 +273,7 @@ void DownloadBatchFilesHandler::StartEntry(const Launch& launch) {
     Settle(launch.context, false, TransferResultCode::Refused, reason, RefusalError(reason));
 }
 
-std::optional<std::wstring> DownloadBatchFilesHandler::Destination(
+std::optional<DownloadBatchFilesHandler::Placement> DownloadBatchFilesHandler::Destination(
     const std::pair<std::string, std::string>& entry, std::wstring& reason) const {
     const auto& [seedPath, signedUrl] = entry;
     const auto slash = seedPath.find('/');
@@ -266,7 +300,13 @@ std::optional<std::wstring> DownloadBatchFilesHandler::Destination(
         reason = L"invalid seed path: " + utils::toWstring(seedPath);
         return std::nullopt;
     }
-    return destination;
+    if (auto unwritable = UnwritablePath(destination)) {
+        reason = *unwritable + L": " + utils::toWstring(seedPath);
+        return std::nullopt;
+    }
+    // The walk starts at the file cache, so the dataset's folder itself is no link either.
+    const auto cacheFolder = utils::toWstring(std::filesystem::path(folder).parent_path().string());
+    return Placement{cacheFolder, RelativeInside(destination, cacheFolder)};
 }
 
 void DownloadBatchFilesHandler::Report(const NextSteps& steps) {

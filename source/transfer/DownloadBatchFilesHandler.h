@@ -8,7 +8,9 @@
 // its download answered 200 with its flag still set, the first failure stops further starts and
 // is what the report carries. Every request writes an error value of its own; the caller's
 // ErrorCode receives the first failure once, before the report. Requests start outside the
-// handler's lock, and nothing a completion meets (an unreadable authority answer, a server
+// handler's lock, files are put below the dataset's folder without following a link planted
+// there, a file that cannot be written fails its entry with LocalWriteFailed and the reason, and
+// nothing a completion meets (an unreadable authority answer, a server
 // path that would leave the cache, a set-up that throws) leaves the handler as an exception.
 
 #include <cstddef>
@@ -103,9 +105,16 @@ private:
     NextSteps TakeNextSteps();
     void Run(NextSteps steps);
     void StartEntry(const Launch& launch);
-    // Where an entry goes, or nothing (with `reason`) when its path or address is refused.
-    std::optional<std::wstring> Destination(const std::pair<std::string, std::string>& entry,
-                                            std::wstring& reason) const;
+    // Where an entry's file goes: a path below the file cache folder (the dataset's folder
+    // first), which it never leaves.
+    struct Placement {
+        std::wstring folder;
+        std::wstring relativePath;
+    };
+    // Where an entry goes, or nothing (with `reason`) when its path or address is refused or its
+    // path is longer than the file system takes.
+    std::optional<Placement> Destination(const std::pair<std::string, std::string>& entry,
+                                         std::wstring& reason) const;
     void Report(const NextSteps& steps);
     std::shared_ptr<ZelCallbackContext> NewContext();
 

@@ -3,22 +3,10 @@
 #include <utility>
 
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/ExceptionError.h"
 #include "ZelNetwork/Sanitizer.h"
 
 namespace zel::transfer {
-namespace {
-
-std::wstring ExceptionText(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return ZelWebService::SanitizedWhat(e);
-    } catch (...) {
-        return L"unknown exception";
-    }
-}
-
-}  // namespace
 
 PromiseData FailureResult(int code, const std::wstring& text) {
     return PromiseData(false, code, ZelWebService::SanitizeText(text));
@@ -39,7 +27,7 @@ void TransferPromise::Fulfil(PromiseData result) {
 }
 
 void TransferPromise::FulfilWithException(std::exception_ptr failure) {
-    const auto text = ExceptionText(failure);
+    const auto text = ZelWebService::DescribedText(ZelWebService::DescribeException(failure));
     LogAt(L"stopped by an exception: " + text);
     Fulfil(FailureResult(TransferResultCode::Default, text));
 }

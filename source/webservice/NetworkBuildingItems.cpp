@@ -1,6 +1,5 @@
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <utility>
 
@@ -8,6 +7,7 @@
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "datamodel/JsonDocument.h"
+#include "datamodel/NumericId.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkAnswerFields.h"
 #include "webservice/NetworkBuildingItems.h"
@@ -47,24 +47,6 @@ const EnvelopeKind* FindEnvelopeKind(ConfigType type) {
         }
     }
     return nullptr;
-}
-
-// The decimal text of a number "cfgId": an integer as it is, a fraction cut toward zero.
-std::wstring IdNumberText(const web::json::value& number) {
-    const auto& value = number.as_number();
-    if (value.is_int64()) {
-        return utils::toWstring(static_cast<long long>(value.to_int64()));
-    }
-    if (value.is_uint64()) {
-        return utils::toWstring(static_cast<unsigned long long>(value.to_uint64()));
-    }
-    const double whole = std::trunc(value.to_double());
-    if (whole >= -9.2e18 && whole <= 9.2e18) {
-        return utils::toWstring(static_cast<long long>(whole));
-    }
-    char text[400];
-    std::snprintf(text, sizeof(text), "%.0f", whole);
-    return utils::toWstring(std::string(text));
 }
 
 // The answer's "data" when it is an array.
@@ -323,12 +305,13 @@ bool GetBuildingItemIdsByDatasetId(ErrorCode& err, std::vector<std::wstring>& bu
                           .Query(L"projectId", projectId)
                           .Query(L"type", GetConfigTypeName(ConfigType::SubItem))
                           .Text();
-    return GetBindingList(err, L"GetBuildingItemIdsByDatasetId", path, buildingItemIds,
-                          [](const web::json::value& element) {
-                              const auto* id = FindField(element, ZSTR("cfgId"));
-                              return id != nullptr && id->is_number() ? IdNumberText(*id)
-                                                                      : std::wstring();
-                          });
+    return GetBindingList(
+        err, L"GetBuildingItemIdsByDatasetId", path, buildingItemIds,
+        [](const web::json::value& element) {
+            const auto* id = FindField(element, ZSTR("cfgId"));
+            return id != nullptr ? ZelPayloadProcessor::NumericIdText(*id).value_or(std::wstring())
+                                 : std::wstring();
+        });
 }
 
 bool GetDatasetIdsByBuildingItemId(ErrorCode& err, std::vector<std::wstring>& datasetIds,

@@ -1,9 +1,9 @@
 #include <cpprest/http_client.h>
-#include <cpprest/http_compression.h>
 #include <cpprest/rawptrstream.h>
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -15,10 +15,12 @@
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
 #include "ZelNetwork/ExceptionError.h"
+#include "ZelNetwork/GzipCodec.h"
 #include "ZelNetwork/ResponseBody.h"
 #include "ZelNetwork/Sanitizer.h"
 #include "ZelNetwork/ZelWebServiceUtils.h"
 #include "webservice/DirectFileBuffer.h"
+#include "webservice/FolderConfinedMove.h"
 #include "webservice/NetworkAsync.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkTransfer.h"
@@ -48,9 +50,6 @@ const AsyncOperation kPutFile{TransferOperationName::PutFile, L"ZelWebService::P
 
 // A compression failure is reported like a standard exception caught by the library.
 const int kCompressionFailedStatus = kStdExceptionCode;
-const size_t kMinimumGzipBuffer = 100;
-// zlib's bound covers its own 6-byte wrapper; a gzip header and trailer take 18.
-const uint64_t kGzipWrapperBytes = 18;
 
 const std::wstring kGzipStreamText = L"a_gzip_stream_extracted";
 const int kGzipStreamStatus = 500;
@@ -205,15 +204,30 @@ StepOutcome MoveToDestination(const TemporaryFile& temporary, const std::wstring
     return outcome;
 }
 
-// Once the whole body is in the file: closed, then moved for a 200 answer. A body that broke off
-// fails the step through the exception report; the body of an error status is dropped.
-AnswerReader StreamedAnswerReader(std::shared_ptr<TemporaryFile> temporary,
-                                  std::wstring destination) {
-    return [temporary, destination](const web::http::http_response& response,
-                                    ErrorCode&) -> pplx::task<StepResult> {
+// The step's outcome once the file is put below `folder`: a failure says why.
+StepOutcome MoveIntoCacheFolder(const TemporaryFile& temporary, const std::wstring& folder,
+                                const std::wstring& relativePath) {
+    StepOutcome outcome;
+    outcome.status = web::http::status_codes::OK;
+    if (auto failure = MoveIntoFolder(temporary.Path(), folder, relativePath)) {
+        LogError(L"Failed to move file into its folder: " + *failure);
+        outcome.failed = true;
+        outcome.text = std::move(*failure);
+    }
+    return outcome;
+}
+
+// Puts the finished temporary file in place and says how that went.
+using PlaceFile = std::function<StepOutcome(const TemporaryFile&)>;
+
+// Once the whole body is in the file: closed, then placed for a 200 answer. A body that broke
+// off fails the step through the exception report; the body of an error status is dropped.
+AnswerReader StreamedAnswerReader(std::shared_ptr<TemporaryFile> temporary, PlaceFile place) {
+    return [temporary, place](const web::http::http_response& response,
+                              ErrorCode&) -> pplx::task<StepResult> {
         const int status = response.status_code();
         return response.content_ready().then(
-            [temporary, destination, status](pplx::task<web::http::http_response> arrived) {
+            [temporary, place, status](pplx::task<web::http::http_response> arrived) {
                 std::exception_ptr failure;
                 try {
                     arrived.get();
@@ -221,7 +235,7 @@ AnswerReader StreamedAnswerReader(std::shared_ptr<TemporaryFile> temporary,
                     failure = std::current_exception();
                 }
                 return temporary->Close().then(
-                    [temporary, destination, status, failure](pplx::task<void> closed) {
+                    [temporary, place, status, failure](pplx::task<void> closed) {
                         auto firstFailure = failure;
                         try {
                             closed.get();
@@ -239,7 +253,7 @@ AnswerReader StreamedAnswerReader(std::shared_ptr<TemporaryFile> temporary,
                             temporary->Remove();
                             std::rethrow_exception(firstFailure);
                         }
-                        auto outcome = MoveToDestination(*temporary, destination);
+                        auto outcome = place(*temporary);
                         temporary->Remove();
                         return StepResult(std::make_shared<const StepOutcome>(std::move(outcome)));
                     });
@@ -272,34 +286,18 @@ std::wstring EncodeBlanks(const std::string& url) {
 
 // The data gzip-compressed in one call, or the text of the failure line.
 std::optional<std::vector<unsigned char>> Gzip(const std::string& data, std::wstring& failure) {
-    auto compressor = web::http::compression::details::get_compressor_from_header(
-        toStringT(HeaderName::Gzip),
-        web::http::compression::details::header_types::accept_encoding);
-    if (!compressor) {
-        failure = L"ZelWebService::PutFileAsync - compressor get failed";
-        return std::nullopt;
+    auto deflated = DeflateGzip(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    switch (deflated.outcome) {
+        case DeflateOutcome::Done:
+            return std::move(deflated.bytes);
+        case DeflateOutcome::NoCompressor:
+            failure = L"ZelWebService::PutFileAsync - compressor get failed";
+            break;
+        case DeflateOutcome::Failed:
+            failure = L"ZelWebService::PutFileAsync - compress failed";
+            break;
     }
-    failure = L"ZelWebService::PutFileAsync - compress failed";
-    const size_t bufferSize = GzipBufferSize(data.size());
-    if (bufferSize == 0) {
-        return std::nullopt;
-    }
-    try {
-        std::vector<unsigned char> buffer(bufferSize);
-        size_t consumed = 0;
-        bool done = false;
-        const size_t produced = compressor->compress(
-            reinterpret_cast<const uint8_t*>(data.data()), data.size(), buffer.data(),
-            buffer.size(), web::http::compression::operation_hint::is_last, consumed, done);
-        if (!done || consumed < data.size()) {
-            return std::nullopt;
-        }
-        buffer.resize(produced);
-        return buffer;
-    } catch (const std::exception&) {
-        // No memory for the buffer, or the compressor refused the sizes.
-        return std::nullopt;
-    }
+    return std::nullopt;
 }
 
 // The shared bytes as the request's body, read in place: every attempt of an upload sends the
@@ -350,16 +348,6 @@ bool ReadDownloadedBody(const web::http::http_response& response, std::vector<un
 
 }  // namespace
 
-size_t GzipBufferSize(uint64_t inputSize) {
-    const uint64_t bound = inputSize + (inputSize >> 12) + (inputSize >> 14) + (inputSize >> 25) +
-                           13 + kGzipWrapperBytes;
-    // The compressor takes its buffers in one call, and zlib counts them in 32 bits.
-    if (bound < inputSize || bound > std::numeric_limits<uint32_t>::max()) {
-        return 0;
-    }
-    return std::max<size_t>(static_cast<size_t>(bound), kMinimumGzipBuffer);
-}
-
 bool GetFileAsync(ErrorCode& err, const std::wstring& url,
                   std::shared_ptr<ZelCallbackContext> context) {
     return RunAsyncCall(kGetFile, err, context, [&] {
@@ -374,18 +362,40 @@ bool GetFileAsync(ErrorCode& err, const std::wstring& url,
     });
 }
 
-bool GetFileByStreamModeAsync(ErrorCode& err, const std::wstring& url,
-                              const std::wstring& destination,
-                              std::shared_ptr<ZelCallbackContext> context) {
+namespace {
+
+// The streamed download: the body into a temporary file, then `place` of it.
+bool StreamIntoFile(ErrorCode& err, const std::wstring& url,
+                    std::shared_ptr<ZelCallbackContext> context, PlaceFile place) {
     return RunAsyncCall(kGetFileByStreamMode, err, context, [&] {
         auto call = OpenStorageCall(url, web::http::methods::GET, kStreamedChunkSize);
         auto temporary = std::make_shared<TemporaryFile>();
         auto opened = temporary->OpenFor(call.request);
         ScheduleAsyncCallWhen(std::move(opened), kGetFileByStreamMode, std::move(call.client),
                               std::move(call.request), context,
-                              StreamedAnswerReader(std::move(temporary), destination));
+                              StreamedAnswerReader(std::move(temporary), std::move(place)));
         return true;
     });
+}
+
+}  // namespace
+
+bool GetFileByStreamModeAsync(ErrorCode& err, const std::wstring& url,
+                              const std::wstring& destination,
+                              std::shared_ptr<ZelCallbackContext> context) {
+    return StreamIntoFile(err, url, std::move(context), [destination](const TemporaryFile& file) {
+        return MoveToDestination(file, destination);
+    });
+}
+
+bool GetFileByStreamModeIntoFolderAsync(ErrorCode& err, const std::wstring& url,
+                                        const std::wstring& folder,
+                                        const std::wstring& relativePath,
+                                        std::shared_ptr<ZelCallbackContext> context) {
+    return StreamIntoFile(err, url, std::move(context),
+                          [folder, relativePath](const TemporaryFile& file) {
+                              return MoveIntoCacheFolder(file, folder, relativePath);
+                          });
 }
 
 bool PutFileAsync(ErrorCode& err, const std::string& url, const std::string& data,

@@ -70,6 +70,7 @@ void RefuseFromError(const ErrorCode& err, const std::wstring& logName, int stat
                      http::ZELHTTPAcquireDataSetUploadIdResponse& response) {
     LogFailureCode(logName, status);
     response = ZelPayloadProcessor::CreateDatasetPermissionByString(err.GetErrorMessage());
+    response.msg = SanitizeText(response.msg);
 }
 
 // A 200 answer without the mark: the log line, and the refusal read from the answer itself.
@@ -77,6 +78,8 @@ void RefuseFromBody(const std::wstring& logName, const web::json::value& body,
                     http::ZELHTTPAcquireDataSetUploadIdResponse& response) {
     ILogManager::Get()->Error(logName + kNoMark);
     response = ZelPayloadProcessor::CreateDatasetPermissionByString(fromStringT(body.serialize()));
+    // The service's message reaches the caller's result text.
+    response.msg = SanitizeText(response.msg);
 }
 
 // The answer read by Answer::QuietMarkedBody; when refused, the refusal read into `response`, from

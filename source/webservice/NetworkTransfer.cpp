@@ -4,6 +4,7 @@
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/ResponseBody.h"
 #include "webservice/NetworkAsync.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkTransfer.h"
@@ -38,7 +39,7 @@ const AsyncOperation kModuleUploadSigning{TransferOperationName::SignModuleUploa
 // The text an authority answer of status 200 hands on, from its JSON body.
 using AnswerText = std::function<std::wstring(const web::json::value& body)>;
 
-std::wstring WholeBody(const web::json::value& body) {
+std::wstring WholeBodyText(const web::json::value& body) {
     return fromStringT(body.serialize());
 }
 
@@ -64,12 +65,14 @@ AnswerReader AuthorityReader(const AsyncOperation& operation, AnswerText answerT
         if (status != web::http::status_codes::OK) {
             return ReadyOutcome(FailedStatusOutcome(operation, status, L""));
         }
-        return response.extract_json().then([status, answerText](const web::json::value& body) {
-            auto outcome = std::make_shared<StepOutcome>();
-            outcome->status = status;
-            outcome->text = answerText(body);
-            return StepResult(std::move(outcome));
-        });
+        return SettleAnswerBody(response)
+            .then([response] { return response.extract_json(); })
+            .then([status, answerText](const web::json::value& body) {
+                auto outcome = std::make_shared<StepOutcome>();
+                outcome->status = status;
+                outcome->text = answerText(body);
+                return StepResult(std::move(outcome));
+            });
     };
 }
 
@@ -97,7 +100,9 @@ bool SendAuthorityRequest(
     }
     return RunAsyncCall(operation, err, context, [&] {
         auto client = CreateClient(GetServiceBaseUrl(serviceKey));
-        ScheduleAsyncCall(operation, std::move(client), makeRequest(path.Text()), context,
+        auto request = makeRequest(path.Text());
+        request->set_response_stream(BoundedAnswerStream());
+        ScheduleAsyncCall(operation, std::move(client), std::move(request), context,
                           AuthorityReader(operation, std::move(answerText)));
         return true;
     });
@@ -125,7 +130,7 @@ bool AcquireBatchDownloadAuthorityAsync(ErrorCode& err, const std::string& datas
         [&](const std::wstring& path) {
             return CreateRequest(web::http::methods::POST, path, SeedArray(seeds));
         },
-        WholeBody);
+        WholeBodyText);
 }
 
 bool AcquireDownloadAuthorityAsync(ErrorCode& err, const std::wstring& body,
@@ -136,7 +141,7 @@ bool AcquireDownloadAuthorityAsync(ErrorCode& err, const std::wstring& body,
         [&](const std::wstring& path) {
             return CreateRequest(web::http::methods::POST, path, body);
         },
-        WholeBody);
+        WholeBodyText);
 }
 
 bool AcquireDownloadAuthorityAsync(ErrorCode& err, const std::wstring& fileId, int version,
@@ -166,7 +171,7 @@ bool AcquireDownloadAuthorityAsyncForModuleFile(ErrorCode& err, const std::wstri
         [&](const std::wstring& path) {
             return CreateRequest(web::http::methods::POST, path, body);
         },
-        WholeBody);
+        WholeBodyText);
 }
 
 bool AcquireUploadAuthorityAsync(ErrorCode& err, const std::wstring& fileName,
@@ -195,7 +200,7 @@ bool AcquireUploadAuthorityAsync(ErrorCode& err, const std::wstring& fileName,
         [&](const std::wstring& path) {
             return CreateRequest(web::http::methods::PUT, path, web::json::value::null());
         },
-        WholeBody);
+        WholeBodyText);
 }
 
 bool SignModuleUploadUrl(ErrorCode& err, const std::wstring& spaceType,

@@ -70,6 +70,13 @@ bool GetFileAsync(ErrorCode& err, const std::wstring& url,
 bool GetFileByStreamModeAsync(ErrorCode& err, const std::wstring& url,
                               const std::wstring& destination,
                               std::shared_ptr<ZelCallbackContext> context);
+// The same, the file put at `relativePath` below `folder` (a folder of the library's own) by
+// MoveIntoFolder (FolderConfinedMove.h): no link inside `folder` is followed. A file that cannot
+// be put there fails the step (flag cleared, status 200) with the reason as its text.
+bool GetFileByStreamModeIntoFolderAsync(ErrorCode& err, const std::wstring& url,
+                                        const std::wstring& folder,
+                                        const std::wstring& relativePath,
+                                        std::shared_ptr<ZelCallbackContext> context);
 // PUT of `data`, gzip-compressed when asked; false (the handler told with 5555) when the
 // compression fails. Blanks of the URL go out as "%20".
 bool PutFileAsync(ErrorCode& err, const std::string& url, const std::string& data,
@@ -81,10 +88,6 @@ bool PutFileAsync(ErrorCode& err, const std::string& url, std::shared_ptr<const 
 // Synchronous GET of `url` written to `localPath` (a new temporary file when empty); true when
 // the answer was 200 and the file written. An empty URL is INVALID_PARAMETER.
 bool DownloadFileFromUrl(ErrorCode& err, const std::wstring& url, const std::wstring& localPath);
-
-// The gzip output buffer for `inputSize` bytes: zlib's bound for the input plus the gzip
-// header and trailer, at least 100 bytes; 0 when that does not fit in memory at all.
-size_t GzipBufferSize(uint64_t inputSize);
 
 }  // namespace ZelWebService
 }  // namespace zel

@@ -6,6 +6,7 @@
 #include "ErrorValue.h"
 #include "ZelCommon/ZelConfigManager.h"
 #include "ZelLogging/ILogManager.h"
+#include "ZelNetwork/ResponseBody.h"
 #include "ZelNetwork/Sanitizer.h"
 #include "webservice/NetworkEndpoints.h"
 #include "zelcompat/StringT.h"
@@ -187,21 +188,6 @@ std::wstring RequestPath::Text() const {
     return m_path + separator + utils::toWstring(query);
 }
 
-// ----- body --------------------------------------------------------------------------------------
-
-web::json::value JsonObject(const JsonMembers& members) {
-    std::vector<std::pair<utility::string_t, web::json::value>> fields;
-    fields.reserve(members.size());
-    for (const auto& [name, value] : members) {
-        fields.emplace_back(toStringT(name), value);
-    }
-    return web::json::value::object(fields, false);
-}
-
-web::json::value JsonString(const std::wstring& text) {
-    return web::json::value::string(toStringT(text));
-}
-
 // ----- request, send -----------------------------------------------------------------------------
 
 ServiceRequest::ServiceRequest(const std::wstring& serviceKey, web::http::method method,
@@ -269,7 +255,11 @@ web::http::http_response ServiceRequest::Send(ErrorCode& err) const {
     for (const auto& [name, value] : m_headers) {
         request->headers().add(toStringT(name), toStringT(value));
     }
-    return ExecuteRequest(client, request, err);
+    // Every answer of the service is JSON or a short text: its body is bounded and read ahead.
+    request->set_response_stream(BoundedAnswerStream());
+    auto response = ExecuteRequest(client, request, err);
+    SettleAnswerBody(response).get();
+    return response;
 }
 
 // ----- status test -------------------------------------------------------------------------------

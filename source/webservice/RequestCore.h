@@ -6,7 +6,8 @@
 //   argument check         RefuseArgument(err, {value, name, message, line}) (ServiceAnswer.h)
 //   base URL, client       ServiceRequest(key, method, path) [.Timeout(..) / .CachedTimeout()]
 //   path                   RequestPath(template).Fill(..).Segment(..).Query(..).Text()
-//   body                   ServiceRequest::Body(JsonObject({...}) / JsonArray(..)) or ::TextBody
+//   body                   ServiceRequest::Body(JsonObject({...}) / JsonArray(..)) (JsonBody.h)
+//                          or ::TextBody
 //   request, send          ServiceRequest::Send(err)
 //   status test            CheckStatus(response, L"[ZELSDK]ZelWebService::Op")
 //   answer, envelope       ReadAnswer(response, rule, logName) with the operation's AnswerRule
@@ -27,6 +28,7 @@
 
 #include "Bedrock/ErrorCode.h"
 #include "ZelNetwork/ZelWebService.h"
+#include "webservice/JsonBody.h"
 
 namespace zel {
 namespace ZelWebService {
@@ -98,11 +100,6 @@ private:
 std::wstring EncodePathSegment(const std::wstring& value);
 std::wstring EncodeQueryValue(const std::wstring& value);
 
-// Body: JSON bodies. Objects hold their members sorted by name, as the REST SDK sends them.
-using JsonMembers = std::vector<std::pair<std::wstring, web::json::value>>;
-web::json::value JsonObject(const JsonMembers& members);
-web::json::value JsonString(const std::wstring& text);
-
 // Request: one request to a service, sent on the caller's thread.
 class ServiceRequest {
 public:
@@ -129,7 +126,9 @@ public:
     // Creates the client and the request and executes it. A transport failure or an error
     // status leaves the network library's HttpError in `err`; the status can always be read.
     // A refused empty id leaves FAILED with the GenericError "<id> is empty" and gives status 0,
-    // nothing sent.
+    // nothing sent. A success answer's body is read before the response is handed back, bounded
+    // by ZelNetworkControl::SetAnswerSizeLimit: a larger one throws AnswerTooLarge
+    // (ResponseBody.h), a body that breaks off the transport's exception.
     web::http::http_response Send(ErrorCode& err) const;
 
 private:

@@ -167,14 +167,6 @@ bool RefuseArgument(ErrorCode& err, const ArgumentRefusal& refusal) {
     return false;
 }
 
-web::json::value JsonInteger(int number) {
-    return web::json::value::number(number);
-}
-
-web::json::value JsonArray(std::vector<web::json::value> elements) {
-    return web::json::value::array(std::move(elements));
-}
-
 }  // namespace core
 
 int GetIntegerField(const web::json::value& object, ZelPayloadProcessor::FieldName name) {

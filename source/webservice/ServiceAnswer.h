@@ -5,7 +5,7 @@
 // REST SDK's content-type test stays on, which success mark the body must carry, which member is
 // handed back and what is logged when a 200 answer is refused.
 //
-// The argument check and the JSON array builder of the request bodies live here too.
+// The argument check lives here too.
 
 #include <cpprest/http_msg.h>
 #include <cpprest/json.h>
@@ -178,25 +178,6 @@ std::wstring EmptyArgumentLine(std::wstring_view operation, std::wstring_view ar
 
 // Applies the refusal; always false, for "return RefuseArgument(...)".
 bool RefuseArgument(ErrorCode& err, const ArgumentRefusal& refusal);
-
-// ----- JSON arrays -------------------------------------------------------------------------------
-
-// A JSON array of one element per item, made by `element` (JsonString, a number, ...).
-template <typename Item, typename Element>
-web::json::value JsonArray(const std::vector<Item>& items, Element element) {
-    std::vector<web::json::value> elements;
-    elements.reserve(items.size());
-    for (const auto& item : items) {
-        elements.push_back(element(item));
-    }
-    return web::json::value::array(std::move(elements));
-}
-
-// A JSON number, as an element maker for JsonArray.
-web::json::value JsonInteger(int number);
-
-// A JSON array of the given elements.
-web::json::value JsonArray(std::vector<web::json::value> elements);
 
 }  // namespace core
 

@@ -95,11 +95,13 @@ TEST(FileResourceReader, IdSizeNameAndTypeByTheirRules) {
         {R"({"id": -12.7, "size": -4})", L"-12", -4, L"", L""},
         {R"({"id": -0.5})", L"0", 0, L"", L""},
         {R"({"id": 42, "name": "标准层.dwg", "size": 1024})", L"42", 1024, L"标准层.dwg", L""},
-        // Sizes past 2 GiB and ids past 64 bits keep their value.
+        // Sizes past 2 GiB and ids of the whole unsigned 64-bit range keep their value.
         {R"({"id": 9007199254740993, "size": 6442450944})", L"9007199254740993",
          int64_t{6442450944}, L"", L""},
         {R"({"id": 18446744073709551615})", L"18446744073709551615", 0, L"", L""},
-        {R"({"id": 1e20})", L"100000000000000000000", 0, L"", L""},
+        // Past the 64-bit range a number is no id.
+        {R"({"id": 1e20})", L"", 0, L"", L""},
+        {R"({"id": -1e308})", L"", 0, L"", L""},
         {R"({"size": 18446744073709551615})", L"", 0, L"", L""},
         {R"({"id": "12", "size": "1024", "name": 5, "type": 1})", L"", 0, L"", L""},
         {R"({"id": null, "size": true})", L"", 0, L"", L""},

@@ -1,6 +1,7 @@
 #pragma once
 
-// gzip framing for the scripted service and for tests that check compressed bodies on the wire.
+// gzip framing for the scripted service and for tests that check compressed bodies on the wire:
+// the library's own codec (ZelNetwork/GzipCodec.h) over texts.
 
 #include <cstddef>
 #include <optional>

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../webservice/OperationTestSupport.h"
 #include "BatchTestSupport.h"
+#include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "HttpClientTransfer.h"
 #include "ZelLogging/Testing.h"
@@ -150,11 +152,73 @@ TEST_F(BatchDownloadTest, AFileThatCannotBePlacedFailsTheBatch) {
     const auto result = Await(future);
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->success);
-    EXPECT_EQ(result->code, 200);
+    // A failure code and the reason, never 200 with an empty text.
+    EXPECT_EQ(result->code, TransferResultCode::LocalWriteFailed);
+    EXPECT_NE(result->message.find(L"the file of seed seed/blocked/e1.bin could not be written: "),
+              std::wstring::npos)
+        << utils::toString(result->message);
     EXPECT_EQ(storage_.Arrivals().size(), 2u);
     ASSERT_EQ(caller_->Reports().size(), 1u);
-    EXPECT_EQ(caller_->Reports()[0].status, 200);
+    EXPECT_EQ(caller_->Reports()[0].status, TransferResultCode::LocalWriteFailed);
+    EXPECT_EQ(caller_->Reports()[0].text, result->message);
     EXPECT_TRUE(err_.HasError());
+}
+
+// Names and paths the file system cannot take are refused before their download, with the
+// reason; a link planted inside the dataset's folder is never followed.
+TEST_F(BatchDownloadTest, AnEntryThatCannotBeWrittenSaysWhy) {
+    std::string deepPath = "a";
+    for (int i = 0; i < 20; ++i) {
+        deepPath += "/" + std::string(240, 'd');
+    }
+    deepPath += "/x.bin";
+    const fs::path outside = Folder() / "outside";
+    const struct {
+        const char* name;
+        std::string seedPath;
+        std::optional<fs::path> link;  // made a link to `outside`
+        int code;
+        std::wstring says;
+    } cases[] = {
+        {"300-character name", "a/" + std::string(300, 'n'), std::nullopt,
+         TransferResultCode::Refused,
+         L"a name in the local path is too long to be written (300 bytes, at most 255)"},
+        {"4.8k path", deepPath, std::nullopt, TransferResultCode::Refused,
+         L"the local path is too long to be written"},
+        {"a link planted in the folder", "a/linked/x.bin", DatasetFolder() / "seed" / "linked",
+         TransferResultCode::LocalWriteFailed,
+         L"no folder but a link or a file stands at \"linked\""},
+        {"the dataset's folder a link", "a/x.bin", DatasetFolder(),
+         TransferResultCode::LocalWriteFailed,
+         L"no folder but a link or a file stands at \"ds-1\""},
+    };
+    storage_.Put("f.bin", "entry bytes");
+    storage_.OpenAll();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(outside);
+        if (c.link) {
+            fs::create_directories(c.link->parent_path());
+            fs::create_directory_symlink(outside, *c.link);
+        }
+        ScriptBatchAuthority({{c.seedPath, storage_.Url("f.bin")}});
+        const auto before = storage_.Arrivals().size();
+        auto future = Start({"a/x.bin"});
+        const auto result = Await(future);
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->success);
+        EXPECT_EQ(result->code, c.code);
+        EXPECT_NE(result->message.find(c.says), std::wstring::npos)
+            << utils::toString(result->message);
+        EXPECT_EQ(storage_.Arrivals().size(), before + (c.link ? 1 : 0));
+        ASSERT_EQ(caller_->Reports().size(), 1u);
+        EXPECT_EQ(caller_->Reports()[0].status, c.code);
+        EXPECT_TRUE(fs::is_empty(outside));
+        std::error_code error;
+        fs::remove(DatasetFolder(), error);  // the link alone, when it is one
+        fs::remove_all(DatasetFolder());
+        caller_ = std::make_shared<test::RecordingCallback>();
+    }
 }
 
 // Entry paths of the service's answer: where each lands, or that the batch refuses it without a

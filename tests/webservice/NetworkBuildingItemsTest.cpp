@@ -323,13 +323,15 @@ TEST_F(BuildingItemOps, ItemIdsOfADatasetAreTheNumbersInDecimal) {
     Service().Script("GET", "/project/design/config/data/by/design",
                      ScriptedAnswer::Json(200, R"({"data":[{"cfgId":12},{"cfgId":12.9},
                          {"cfgId":-3.7},{"cfgId":"15"},{},{"cfgId":9007199254740993},
-                         {"cfgId":1e20},{"cfgId":18446744073709551615}, 4]})"));
+                         {"cfgId":1e20},{"cfgId":18446744073709551615}, 4,
+                         {"cfgId":1e308},{"cfgId":-1e308},{"cfgId":1.8e19}]})"));
     ErrorCode err;
     std::vector<std::wstring> ids(12, L"stale");
     EXPECT_TRUE(ZelWebService::GetBuildingItemIdsByDatasetId(err, ids, L"p 1", L"d&1"));
-    EXPECT_EQ(ids,
-              (std::vector<std::wstring>{L"12", L"12", L"-3", L"", L"", L"9007199254740993",
-                                         L"100000000000000000000", L"18446744073709551615", L""}));
+    // A number past the 64-bit range is no id: its entry is refused like a malformed one.
+    EXPECT_EQ(ids, (std::vector<std::wstring>{L"12", L"12", L"-3", L"", L"", L"9007199254740993",
+                                              L"", L"18446744073709551615", L"", L"", L"",
+                                              L"18000000000000000000"}));
     const auto request = Service().LastRequest();
     ASSERT_TRUE(request);
     EXPECT_EQ(request->target,

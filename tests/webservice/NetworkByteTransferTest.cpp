@@ -38,6 +38,7 @@
 #include "ZelCommon/Control.h"
 #include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
+#include "ZelNetwork/GzipCodec.h"
 #include "webservice/NetworkProject.h"
 
 namespace zel {
@@ -507,6 +508,8 @@ TEST_F(ByteTransferTest, ABrokenOrShortDownloadIntoMemoryIsAFailure) {
 }
 
 TEST_F(ByteTransferTest, ACompressedAnswerPastItsBoundsIsRefused) {
+    // The bounds apply above the floor only: 4 MiB must lie above it here.
+    ZelNetworkControl::SetInflateFloor(1 << 20);
     const std::string zeros(4 << 20, '\0');
     const std::string gz = test::GzipCompress(zeros);
     const std::string coded = "Content-Encoding: gzip\r\n";
@@ -536,6 +539,81 @@ TEST_F(ByteTransferTest, ACompressedAnswerPastItsBoundsIsRefused) {
     }
     EXPECT_FALSE(ZelNetworkControl::SetInflateLimits(0, 1));
     EXPECT_FALSE(ZelNetworkControl::SetInflateLimits(1, 0));
+}
+
+// A fragment is for the reader of a resource, never part of a request.
+TEST_F(ByteTransferTest, ASignedUrlsFragmentIsNotSent) {
+    Service().Script("GET", "/storage/f.bin", ScriptedAnswer::Bytes(200, "abc"));
+    Service().Script("PUT", "/storage/f.bin", ScriptedAnswer::Json(200, "{}"));
+    const std::string url = Service().StorageUrl("f.bin", "sv=1&sig=s") + "#part=2";
+    auto handler = std::make_shared<RecordingFileHandler>();
+    ErrorCode err;
+
+    ASSERT_TRUE(ZelWebService::GetFileAsync(err, utils::toWstring(url), ContextFor(handler)));
+    ASSERT_TRUE(handler->WaitForCalls(1));
+    ASSERT_TRUE(Service().LastRequest());
+    EXPECT_EQ(Service().LastRequest()->target, "/storage/f.bin?sv=1&sig=s");
+    ASSERT_TRUE(ZelWebService::PutFileAsync(err, url, "abc", ContextFor(handler), false));
+    ASSERT_TRUE(handler->WaitForCalls(2));
+    EXPECT_EQ(Service().LastRequest()->method, "PUT");
+    EXPECT_EQ(Service().LastRequest()->target, "/storage/f.bin?sv=1&sig=s");
+}
+
+// Below the floor any ratio is accepted: zeros and repeated markup compress far past 200 to 1.
+TEST_F(ByteTransferTest, ACompressibleAnswerBelowTheFloorIsAccepted) {
+    std::string markup;
+    while (markup.size() < 600000) {
+        markup += "<item><name>wall</name><layer>0</layer></item>";
+    }
+    const std::string cases[] = {std::string(1 << 20, '\0'), markup};
+    for (const auto& data : cases) {
+        const std::string gz = test::GzipCompress(data);
+        ASSERT_GT(data.size(), 200 * gz.size());
+        BodyBreakingServer server(CutShortAnswer("Content-Encoding: gzip\r\n", gz, gz.size()));
+        auto handler = std::make_shared<RecordingFileHandler>();
+        ErrorCode err;
+
+        ASSERT_TRUE(ZelWebService::GetFileAsync(err, server.Url(), ContextFor(handler)));
+        ASSERT_TRUE(handler->WaitForCalls(1));
+
+        const auto call = handler->Calls().at(0);
+        EXPECT_EQ(call.status, 200);
+        EXPECT_EQ(std::string(call.bytes.begin(), call.bytes.end()), data);
+    }
+}
+
+// What a refused stream says: cut before its trailer, or past the bounds above the floor.
+TEST_F(ByteTransferTest, ARefusedCompressedAnswerSaysWhy) {
+    const std::string zeros(1 << 20, '\0');
+    const std::string gz = test::GzipCompress(zeros);
+    const struct {
+        const char* name;
+        uint64_t floor;
+        std::string body;
+        std::wstring says;
+    } cases[] = {
+        {"cut", ZelNetworkControl::kDefaultInflateFloor, gz.substr(0, gz.size() - 8),
+         L"the compressed answer is cut"},
+        {"past the ratio above the floor", 64 << 10, gz, L"inflates past"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZelNetworkControl::SetInflateFloor(c.floor);
+        BodyBreakingServer server(
+            CutShortAnswer("Content-Encoding: gzip\r\n", c.body, c.body.size()));
+        auto handler = std::make_shared<RecordingFileHandler>();
+        ErrorCode err;
+
+        ASSERT_TRUE(ZelWebService::GetFileAsync(err, server.Url(), ContextFor(handler)));
+        ASSERT_TRUE(handler->WaitForCalls(1));
+
+        const auto call = handler->Calls().at(0);
+        EXPECT_NE(call.status, 200);
+        EXPECT_TRUE(call.bytes.empty());
+        EXPECT_TRUE(call.text.find(c.says) != std::wstring::npos ||
+                    call.errMessage.find(c.says) != std::wstring::npos)
+            << utils::toString(call.text) << " / " << utils::toString(call.errMessage);
+    }
 }
 
 TEST_F(ByteTransferTest, AnUndeclaredGzipBodyIsLogged) {

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Bedrock/Utils.h"
+#include "HttpClientTransfer.h"
+#include "IDatasetPermission.h"
 #include "OperationTestSupport.h"
 #include "TransferHandlerDouble.h"
 #include "ZELHTTPPermissionInfo.h"
@@ -201,6 +205,46 @@ TEST_F(SecretEchoTest, NoAnswerLinesShowTheTokenByItsLengthOnly) {
     EXPECT_TRUE(
         logging::ContainsText(L"/project/dataset/monitor/<4 chars>/release?force=<4 chars>"));
     ExpectNoSecretShown(err, handler);
+}
+
+// The texts the permission and transfer calls hand their callers: a permission's result text, a
+// transfer's result and its report, and the free text of an XML error document. Their secrets
+// were never sent by the request.
+TEST_F(SecretEchoTest, PermissionAndTransferTextsShowNoSecret) {
+    const std::string freeText =
+        "see " + SignedUrl(Service(), "c.bin") + " or token " + kEditToken + ", sig=" + kSignature;
+    const std::string refusal = R"({"code":20002,"msg":")" + freeText + R"("})";
+    Service().Script("POST", "/project/dataset/d1/smonitor/apply",
+                     ScriptedAnswer::Json(200, refusal));
+    Service().Script("POST", "/project/datasets/d1/blockFiles/readSAS",
+                     ScriptedAnswer::Json(403, refusal));
+    Service().Script("GET", "/storage/x.bin",
+                     ScriptedAnswer::Text(403, "<Error><Code>AuthenticationFailed</Code><Message>" +
+                                                   freeText + "</Message><Signature>" + kSignature +
+                                                   "</Signature></Error>"));
+
+    ErrorCode err;
+    std::string resultJson;
+    EXPECT_FALSE(IDatasetPermission::AskForReadPermission("d1", resultJson, err));
+    EXPECT_NE(resultJson.find("20002"), std::string::npos) << resultJson;
+    ExpectNoSecretIn(utils::toWstring(resultJson), "the permission's result text");
+
+    auto caller = std::make_shared<RecordingFileHandler>();
+    auto future = HttpClient::downloadBatchFiles(err, "f", "d1", {"a/b.bin"}, ContextFor(caller));
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    const PromiseData result = future.get();
+    EXPECT_EQ(result.code, 403);
+    ExpectNoSecretIn(result.message, "the transfer's result");
+
+    auto handler = std::make_shared<RecordingFileHandler>();
+    ZelWebService::GetFileAsync(err, utils::toWstring(Service().StorageUrl("x.bin")),
+                                ContextFor(handler));
+    ASSERT_TRUE(handler->WaitForCalls(1));
+    EXPECT_NE(handler->Calls().at(0).text.find(L"AuthenticationFailed"), std::wstring::npos);
+    ExpectNoSecretShown(err, handler);
+    for (const auto& call : caller->Calls()) {
+        ExpectNoSecretIn(call.text, "the batch's report");
+    }
 }
 
 }  // namespace

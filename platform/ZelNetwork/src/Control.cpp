@@ -75,6 +75,18 @@ bool SetInflateLimits(uint64_t ratio, uint64_t bytes) {
     return true;
 }
 
+void SetInflateFloor(uint64_t bytes) {
+    NetworkSettings::Get().Update([&](SettingsValues& v) { v.inflateFloor = bytes; });
+}
+
+bool SetAnswerSizeLimit(uint64_t bytes) {
+    if (bytes == 0) {
+        return false;
+    }
+    NetworkSettings::Get().Update([&](SettingsValues& v) { v.answerSizeLimit = bytes; });
+    return true;
+}
+
 std::size_t ClientPoolSize() {
     return network::ClientPool::Services().Size();
 }

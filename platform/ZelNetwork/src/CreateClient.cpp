@@ -108,7 +108,9 @@ StorageEndpoint CreateStorageClient(const std::wstring& url, const http_client_c
     const web::uri target = TargetUrl(url);
     StorageEndpoint endpoint;
     endpoint.client = network::ClientPool::Storage().Acquire(Origin(target), SafeConfig(config));
-    endpoint.target = target.resource();
+    // A fragment names a place inside the resource for the reader: it is never sent.
+    endpoint.target =
+        web::uri_builder(target.resource()).set_fragment(utility::string_t()).to_uri();
     return endpoint;
 }
 

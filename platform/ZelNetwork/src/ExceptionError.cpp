@@ -25,6 +25,10 @@ CaughtException DescribeCurrentException(HttpExceptionCode http) {
     return DescribeException(std::current_exception(), http);
 }
 
+std::wstring DescribedText(const CaughtException& caught) {
+    return caught.kind == CaughtKind::Unknown ? L"unknown exception" : caught.text;
+}
+
 std::wstring CaughtLine(const std::wstring& head) {
     const auto caught = DescribeCurrentException();
     if (caught.kind == CaughtKind::Unknown) {

@@ -23,4 +23,11 @@ enum class Prefault { No, Yes };
 // the system offers neither, the buffer works the same.
 void PrepareLargeBuffer(void* data, std::size_t size, Prefault prefault);
 
+// Reserves room for `count` elements; a size only announced by the answer is never faulted in.
+template <typename Buffer>
+void ReserveLarge(Buffer& buffer, std::size_t count, Prefault prefault = Prefault::No) {
+    buffer.reserve(count);
+    PrepareLargeBuffer(buffer.data(), buffer.capacity() * sizeof(buffer[0]), prefault);
+}
+
 }  // namespace zel::ZelWebService

@@ -22,6 +22,8 @@ struct SettingsValues {
     std::chrono::seconds defaultClientTimeout{30};
     uint64_t inflateRatioLimit = ZelNetworkControl::kDefaultInflateRatioLimit;
     uint64_t inflateSizeLimit = ZelNetworkControl::kDefaultInflateSizeLimit;
+    uint64_t inflateFloor = ZelNetworkControl::kDefaultInflateFloor;
+    uint64_t answerSizeLimit = ZelNetworkControl::kDefaultAnswerSizeLimit;
 };
 
 class NetworkSettings {

@@ -1,7 +1,5 @@
 #include "ZelNetwork/ResponseBody.h"
 
-#include <cpprest/http_compression.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -14,6 +12,7 @@
 
 #include "LargeBuffer.h"
 #include "NetworkSettings.h"
+#include "StatusError.h"
 #include "ZelNetwork/WriteOnlyStreamBuffer.h"
 
 namespace zel::ZelWebService {
@@ -22,27 +21,24 @@ namespace {
 // A body read in steps of this size at most, so a step never waits for more than one chunk.
 constexpr std::size_t kReadStep = 1 << 20;
 constexpr std::size_t kDropStep = 64 * 1024;
-// Room for the end of a gzip stream beyond the size its trailer announces.
-constexpr std::size_t kInflateSlack = 64;
 // Bytes are widened through a small buffer of this many characters, then appended in one copy.
 constexpr std::size_t kWidenStep = 4096;
-
-// Reserves room for `count` elements; a size only announced by the answer is never faulted in.
-template <typename Buffer>
-void ReserveLarge(Buffer& buffer, std::size_t count, Prefault prefault = Prefault::No) {
-    buffer.reserve(count);
-    PrepareLargeBuffer(buffer.data(), buffer.capacity() * sizeof(buffer[0]), prefault);
-}
 
 // The destination of a body read in place. The connection hands it each chunk and waits until
 // the chunk is copied, so nothing piles up between the two; until a reader says how much to
 // keep, what arrives is kept as it comes.
 class InPlaceBody : public WriteOnlyStreamBuffer {
 public:
+    InPlaceBody() = default;
+    // A body of at most `bound` bytes: a chunk past it is refused, which ends the connection's
+    // read, and nothing more is kept.
+    explicit InPlaceBody(uint64_t bound) : m_bound(bound) {}
+
     // From now on at most `cap` bytes are kept, in a buffer sized from the declared length; the
-    // rest is dropped as it arrives.
+    // rest is dropped as it arrives. A reader that keeps a prefix bounds the memory itself.
     void Keep(std::size_t cap, std::optional<uint64_t> declared) {
         std::lock_guard<std::mutex> lock(m_mutex);
+        m_bound.reset();
         m_cap = cap;
         if (m_bytes.size() > cap) {
             m_bytes.resize(cap);
@@ -50,6 +46,26 @@ public:
         if (declared) {
             ReserveLarge(m_bytes, static_cast<std::size_t>(std::min<uint64_t>(*declared, cap)));
         }
+    }
+
+    // The bound, when the body has one and its declared length is within it: room for the whole
+    // body is made at once. A declared length past the bound refuses every further chunk.
+    std::optional<uint64_t> Bound(std::optional<uint64_t> declared) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_bound && declared) {
+            if (*declared > *m_bound) {
+                m_overflowed = true;
+                m_bytes = std::vector<unsigned char>();
+            } else {
+                ReserveLarge(m_bytes, static_cast<std::size_t>(*declared));
+            }
+        }
+        return m_bound;
+    }
+
+    bool Overflowed() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_overflowed;
     }
 
     std::vector<unsigned char> Take() {
@@ -60,6 +76,11 @@ public:
 protected:
     pplx::task<std::size_t> _putn(const uint8_t* ptr, std::size_t count) override {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_overflowed || (m_bound && m_bytes.size() + count > *m_bound)) {
+            m_overflowed = true;
+            m_bytes = std::vector<unsigned char>();
+            return pplx::task_from_exception<std::size_t>(AnswerTooLarge(*m_bound));
+        }
         const std::size_t kept = std::min(count, m_cap - std::min(m_cap, m_bytes.size()));
         m_bytes.insert(m_bytes.end(), ptr, ptr + kept);
         return pplx::task_from_result(count);
@@ -71,6 +92,8 @@ protected:
 private:
     std::mutex m_mutex;
     std::size_t m_cap = std::numeric_limits<std::size_t>::max();
+    std::optional<uint64_t> m_bound;
+    bool m_overflowed = false;
     std::vector<unsigned char> m_bytes;
 };
 
@@ -171,46 +194,6 @@ pplx::task<WholeBody> ReadInPlace(const web::http::http_response& response,
     });
 }
 
-uint64_t InflateBound(std::size_t compressedSize) {
-    const auto settings = network::NetworkSettings::Get().Snapshot();
-    const uint64_t size = std::max<uint64_t>(compressedSize, 1);
-    const uint64_t byRatio =
-        size > std::numeric_limits<uint64_t>::max() / settings.inflateRatioLimit
-            ? std::numeric_limits<uint64_t>::max()
-            : size * settings.inflateRatioLimit;
-    return std::min(byRatio, settings.inflateSizeLimit);
-}
-
-// The size the gzip trailer announces (modulo 2^32): a hint for the output buffer only.
-uint64_t AnnouncedSize(const std::vector<unsigned char>& gzipped) {
-    if (gzipped.size() < 4) {
-        return 0;
-    }
-    const auto* end = gzipped.data() + gzipped.size();
-    return static_cast<uint64_t>(end[-4]) | static_cast<uint64_t>(end[-3]) << 8 |
-           static_cast<uint64_t>(end[-2]) << 16 | static_cast<uint64_t>(end[-1]) << 24;
-}
-
-std::size_t InflateStep(web::http::compression::decompress_provider& inflater,
-                        const std::vector<unsigned char>& gzipped, std::size_t& consumed,
-                        std::vector<unsigned char>& out, std::size_t limit, bool& done) {
-    const std::size_t offset = out.size();
-    const std::size_t room = std::min(std::max(out.capacity(), offset + kReadStep), limit) - offset;
-    out.resize(offset + room);
-    std::size_t used = 0;
-    std::size_t produced = 0;
-    try {
-        produced = inflater.decompress(
-            gzipped.data() + consumed, gzipped.size() - consumed, out.data() + offset, room,
-            web::http::compression::operation_hint::has_more, used, done);
-    } catch (const std::exception&) {
-        throw std::runtime_error("the compressed answer is corrupt");
-    }
-    consumed += used;
-    out.resize(offset + produced);
-    return used + produced;
-}
-
 }  // namespace
 
 pplx::task<WholeBody> ReadWholeBody(const web::http::http_response& response) {
@@ -256,35 +239,44 @@ pplx::task<std::vector<unsigned char>> ReadBodyPrefix(const web::http::http_resp
     });
 }
 
-std::vector<unsigned char> InflateGzip(const std::vector<unsigned char>& gzipped) {
-    auto inflater = web::http::compression::builtin::make_decompressor(
-        web::http::compression::builtin::algorithm::GZIP);
-    if (!inflater) {
-        throw std::runtime_error("no gzip decompressor");
+AnswerTooLarge::AnswerTooLarge(uint64_t bound)
+    : std::runtime_error("the answer is larger than " + std::to_string(bound) +
+                         " bytes, the most a JSON answer may hold") {}
+
+concurrency::streams::ostream BoundedAnswerStream() {
+    const uint64_t bound = network::NetworkSettings::Get().Snapshot().answerSizeLimit;
+    return concurrency::streams::streambuf<uint8_t>(std::make_shared<InPlaceBody>(bound))
+        .create_ostream();
+}
+
+pplx::task<void> SettleAnswerBody(const web::http::http_response& response) {
+    // Only a 200 answer's body is read; any other keeps its bound and is left unread.
+    const auto destination = response.status_code() == web::http::status_codes::OK
+                                 ? InPlaceDestination(response)
+                                 : nullptr;
+    if (!destination) {
+        return pplx::task_from_result();
     }
-    const uint64_t bound = InflateBound(gzipped.size());
-    // One byte past the bound tells an answer that reaches it from one that goes beyond.
-    const std::size_t limit = static_cast<std::size_t>(
-        std::min<uint64_t>(bound, std::numeric_limits<std::size_t>::max() - 1) + 1);
-    std::vector<unsigned char> out;
-    ReserveLarge(out, static_cast<std::size_t>(
-                          std::min<uint64_t>(AnnouncedSize(gzipped) + kInflateSlack, limit)));
-    std::size_t consumed = 0;
-    bool done = false;
-    while (!done) {
-        const std::size_t progress = InflateStep(*inflater, gzipped, consumed, out, limit, done);
-        if (out.size() > bound) {
-            throw std::runtime_error("the compressed answer inflates past " +
-                                     std::to_string(bound) + " bytes");
-        }
-        if (!done && progress == 0) {
-            throw std::runtime_error("the compressed answer ends before its trailer");
-        }
+    const auto declared = DeclaredLength(response);
+    const auto bound = destination->Bound(declared);
+    if (bound && destination->Overflowed()) {
+        return pplx::task_from_exception<void>(AnswerTooLarge(*bound));
     }
-    if (consumed != gzipped.size()) {
-        throw std::runtime_error("the compressed answer carries bytes after its end");
-    }
-    return out;
+    return response.content_ready().then(
+        [response, destination, declared, bound](pplx::task<web::http::http_response> arrived) {
+            try {
+                arrived.get();
+            } catch (...) {
+                if (bound && destination->Overflowed()) {
+                    throw AnswerTooLarge(*bound);
+                }
+                throw;
+            }
+            auto bytes = destination->Take();
+            CheckComplete(bytes.size(), declared);
+            web::http::http_response shared = response;
+            network::SetBodyBack(shared, std::move(bytes));
+        });
 }
 
 concurrency::streams::ostream InPlaceBodyStream() {

@@ -23,6 +23,17 @@ constexpr std::wstring_view kHarmlessMembers[] = {L"code", L"msg", L"message", L
 // Characters that end a URL inside a text.
 constexpr std::wstring_view kUrlEnds = L" \t\r\n\"'<>\\";
 
+// Words that name a secret wherever they head a parameter name ("X-Amz-Signature", "sig",
+// "access_token", "AccountKey", "Credential"): the value given to such a name is masked in free
+// text too.
+constexpr std::wstring_view kSecretNameWords[] = {L"signature",  L"token",    L"key",
+                                                  L"credential", L"password", L"secret"};
+constexpr std::wstring_view kSecretNames[] = {L"sig", L"pwd", L"bearer"};
+
+// A run this long of token characters mixing upper case, lower case and digits is taken for a
+// credential wherever it stands; identifiers (lower-case hex, GUIDs, words) never mix all three.
+constexpr std::size_t kTokenRunLength = 24;
+
 constexpr std::wstring_view kMaskHead = L"<";
 constexpr std::wstring_view kMaskTail = L" chars>";
 
@@ -136,6 +147,156 @@ std::wstring MaskEchoes(std::wstring text, const Echoes& echoes) {
     return text;
 }
 
+bool IsNameChar(wchar_t c) {
+    return IsAsciiAlnum(c) || c == L'_' || c == L'-' || c == L'.';
+}
+
+bool IsTokenChar(wchar_t c) {
+    return IsAsciiAlnum(c) || c == L'_' || c == L'-' || c == L'+' || c == L'/' || c == L'=' ||
+           c == L'%' || c == L'.' || c == L'~';
+}
+
+std::wstring Lower(std::wstring_view text) {
+    std::wstring lower(text);
+    for (auto& c : lower) {
+        if (c >= L'A' && c <= L'Z') {
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+        }
+    }
+    return lower;
+}
+
+bool IsSecretName(std::wstring_view name) {
+    const std::wstring lower = Lower(name);
+    const auto contains = [&](std::wstring_view word) {
+        return lower.find(word) != std::wstring::npos;
+    };
+    return std::any_of(std::begin(kSecretNameWords), std::end(kSecretNameWords), contains) ||
+           std::find(std::begin(kSecretNames), std::end(kSecretNames), lower) !=
+               std::end(kSecretNames);
+}
+
+// Where the value given to the name that ends at `nameEnd` begins: after "=", ":" or the closing
+// of an XML element ("<Signature>"), blanks and an opening quote skipped; npos when no value
+// follows.
+std::size_t ValueStart(const std::wstring& text, std::size_t nameEnd, bool element) {
+    std::size_t at = nameEnd;
+    if (element) {
+        return at < text.size() && text[at] == L'>' ? at + 1 : std::wstring::npos;
+    }
+    while (at < text.size() && text[at] == L' ') {
+        ++at;
+    }
+    if (at >= text.size() || (text[at] != L'=' && text[at] != L':')) {
+        return std::wstring::npos;
+    }
+    ++at;
+    while (at < text.size() && (text[at] == L' ' || text[at] == L'"' || text[at] == L'\'')) {
+        ++at;
+    }
+    return at;
+}
+
+// The value a secret name is given, up to the first character that ends a value: a blank, a
+// quote, a separator or the start of the next element.
+std::size_t ValueEnd(const std::wstring& text, std::size_t from) {
+    std::size_t end = from;
+    while (end < text.size() && kUrlEnds.find(text[end]) == std::wstring_view::npos &&
+           text[end] != L'&' && text[end] != L',' && text[end] != L';') {
+        ++end;
+    }
+    return end;
+}
+
+bool HasCharIn(std::wstring_view text, wchar_t from, wchar_t to) {
+    return std::any_of(text.begin(), text.end(), [&](wchar_t c) { return c >= from && c <= to; });
+}
+
+// A word that is no word of a sentence: it holds a digit, or upper case past its first letter.
+bool LooksLikeCredential(std::wstring_view word) {
+    return word.size() >= 4 &&
+           (HasCharIn(word, L'0', L'9') || HasCharIn(word.substr(1), L'A', L'Z'));
+}
+
+// Free text that gives a secret name a value ("sig=..", "token: ..", "<Signature>..</Signature>"):
+// the value becomes its mask.
+std::wstring MaskSecretValues(const std::wstring& text) {
+    std::wstring out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (!IsNameChar(text[at]) || (at > 0 && IsNameChar(text[at - 1]))) {
+            out += text[at++];
+            continue;
+        }
+        std::size_t nameEnd = at;
+        while (nameEnd < text.size() && IsNameChar(text[nameEnd])) {
+            ++nameEnd;
+        }
+        out.append(text, at, nameEnd - at);
+        const bool element = at > 0 && text[at - 1] == L'<';
+        const bool secret = IsSecretName(std::wstring_view(text).substr(at, nameEnd - at));
+        std::size_t value = secret ? ValueStart(text, nameEnd, element) : std::wstring::npos;
+        std::size_t end = value == std::wstring::npos ? value : ValueEnd(text, value);
+        if (secret && value == std::wstring::npos) {
+            // "token Ab3dE9 refused": a word after the name that looks like a credential.
+            value = std::min(text.find_first_not_of(L' ', nameEnd), text.size());
+            end = value;
+            while (end < text.size() && IsTokenChar(text[end])) {
+                ++end;
+            }
+            if (value == nameEnd ||
+                !LooksLikeCredential(std::wstring_view(text).substr(value, end - value))) {
+                value = std::wstring::npos;
+            }
+        }
+        at = nameEnd;
+        if (value == std::wstring::npos || (value < text.size() && text[value] == L'<')) {
+            continue;
+        }
+        out.append(text, at, value - at);
+        if (end > value) {
+            out += Mask(end - value);
+        }
+        at = end;
+    }
+    return out;
+}
+
+bool LooksLikeToken(std::wstring_view run) {
+    return run.size() >= kTokenRunLength && HasCharIn(run, L'A', L'Z') &&
+           HasCharIn(run, L'a', L'z') && HasCharIn(run, L'0', L'9');
+}
+
+// Characters of one run: a path or a dotted name is looked at piece by piece.
+bool IsRunChar(wchar_t c) {
+    return IsTokenChar(c) && c != L'/' && c != L'.';
+}
+
+// Every long token-shaped run of free text becomes its mask.
+std::wstring MaskTokenRuns(const std::wstring& text) {
+    std::wstring out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (!IsRunChar(text[at])) {
+            out += text[at++];
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && IsRunChar(text[end])) {
+            ++end;
+        }
+        const std::wstring_view run = std::wstring_view(text).substr(at, end - at);
+        out += LooksLikeToken(run) ? Mask(run.size()) : std::wstring(run);
+        at = end;
+    }
+    return out;
+}
+
+// Text between URLs: echoed values, the values of secret names and token-shaped runs masked.
+std::wstring MaskPlainText(const std::wstring& text, const Echoes& echoes) {
+    return MaskTokenRuns(MaskSecretValues(MaskEchoes(text, echoes)));
+}
+
 // A URL as text: what stays of its origin (user info masked), its path and its query; the
 // fragment is dropped.
 struct UrlText {
@@ -216,12 +377,12 @@ std::wstring SanitizeFreeText(const std::wstring& text, const Echoes& echoes) {
         }
         const std::size_t start = SchemeStart(text, separator, position);
         const std::size_t end = UrlEnd(text, separator + 3);
-        out += MaskEchoes(text.substr(position, start - position), echoes);
+        out += MaskPlainText(text.substr(position, start - position), echoes);
         const std::wstring url = text.substr(start, end - start);
         out += start == separator || end == separator + 3 ? url : RenderUrl(SplitUrl(url), 0);
         position = end;
     }
-    return out + MaskEchoes(text.substr(position), echoes);
+    return out + MaskPlainText(text.substr(position), echoes);
 }
 
 bool IsHarmlessMember(const std::wstring& name) {

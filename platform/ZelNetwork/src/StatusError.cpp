@@ -32,18 +32,6 @@ pplx::task<std::vector<unsigned char>> ReadBodyHead(const web::http::http_respon
     }
 }
 
-void SetBodyBack(web::http::http_response& response, std::vector<unsigned char> bytes) {
-    auto& headers = response.headers();
-    const bool hadContentType = headers.has(web::http::header_names::content_type);
-    const utility::string_t contentType = headers.content_type();
-    const auto size = bytes.size();
-    response.set_body(concurrency::streams::bytestream::open_istream(std::move(bytes)), size,
-                      contentType);
-    if (!hadContentType) {
-        headers.remove(web::http::header_names::content_type);
-    }
-}
-
 void AssignStatusError(const web::http::http_response& response, std::vector<unsigned char> bytes,
                        const web::http::http_request* request, ErrorCode& err) {
     const std::wstring body = utils::Utf8ToUnicode(std::string(bytes.begin(), bytes.end()));
@@ -58,6 +46,18 @@ void AssignStatusError(const web::http::http_response& response, std::vector<uns
 }
 
 }  // namespace
+
+void SetBodyBack(web::http::http_response& response, std::vector<unsigned char> bytes) {
+    auto& headers = response.headers();
+    const bool hadContentType = headers.has(web::http::header_names::content_type);
+    const utility::string_t contentType = headers.content_type();
+    const auto size = bytes.size();
+    response.set_body(concurrency::streams::bytestream::open_istream(std::move(bytes)), size,
+                      contentType);
+    if (!hadContentType) {
+        headers.remove(web::http::header_names::content_type);
+    }
+}
 
 bool IsSuccessStatus(web::http::status_code status) {
     return status >= 200 && status < 300;

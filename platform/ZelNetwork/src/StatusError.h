@@ -4,12 +4,17 @@
 #include <pplx/pplxtasks.h>
 
 #include <memory>
+#include <vector>
 
 #include "Bedrock/ErrorCode.h"
 
 namespace zel::network {
 
 bool IsSuccessStatus(web::http::status_code status);
+
+// Makes `bytes` the answer's body again (same content type, none when it had none), for a body
+// read ahead of its reader. The response is a shared handle: every copy sees the new body.
+void SetBodyBack(web::http::http_response& response, std::vector<unsigned char> bytes);
 
 // For an answer outside 2xx: reads the head of the body (ZelWebService::kErrorBodyCap), sets it
 // back (same bytes, same content type) so the caller can still read it once, and leaves the status

@@ -115,6 +115,33 @@ TEST_F(SanitizerTest, OtherTextKeepsItsWordsAndShapesItsUrls) {
     }
 }
 
+// Free text holds secrets the request never sent: values given to secret names, and runs that
+// can only be credentials. Sentences and identifiers stay readable.
+TEST_F(SanitizerTest, SecretNamesAndTokenRunsAreMaskedInFreeText) {
+    const Cases cases = {
+        {L"refused: sig=Ab3x9 and token: qzvk", L"refused: sig=<5 chars> and token: <4 chars>"},
+        {L"X-Amz-Signature=abc&X-Amz-Credential=AKIA/2030",
+         L"X-Amz-Signature=<3 chars>&X-Amz-Credential=<9 chars>"},
+        {L"AccountKey=\"k1\"; accessToken : 'zz'",
+         L"AccountKey=\"<2 chars>\"; accessToken : '<2 chars>'"},
+        {L"<Error><Signature>Q9x/Yz=</Signature><AccessKeyId>K1</AccessKeyId></Error>",
+         L"<Error><Signature><7 chars></Signature><AccessKeyId><2 chars></AccessKeyId></Error>"},
+        {L"token EditTok3nZ81 refused, bearer eyJ2x",
+         L"token <12 chars> refused, bearer <5 chars>"},
+        {L"the token was refused; key expired", L"the token was refused; key expired"},
+        {L"stale copy of 9fQ2xLmN0pRsTuVwXyZaBcDe1234 found", L"stale copy of <28 chars> found"},
+        {L"dataset c9bf9e57-1685-4c89-bafb-ff5af830be8a of project p1",
+         L"dataset c9bf9e57-1685-4c89-bafb-ff5af830be8a of project p1"},
+        {LR"({"code":403,"msg":"token EditTok3nZ81 held, sig=abc"})",
+         LR"({"code":403,"msg":"token <12 chars> held, sig=<3 chars>"})"},
+    };
+    for (const auto& [text, expected] : cases) {
+        const auto sanitized = ws::SanitizeText(text);
+        EXPECT_EQ(sanitized, expected) << utils::toString(text);
+        ExpectStable(sanitized);
+    }
+}
+
 TEST_F(SanitizerTest, AnAnswerThatEchoesWhatTheRequestSentIsMasked) {
     web::http::http_request request(web::http::methods::PUT);
     request.set_request_uri(Uri(L"/dataset/monitor/tok/release?force=true&token=tok"));

@@ -42,6 +42,17 @@ ZELNETWORK_API bool SetDefaultClientTimeout(std::chrono::seconds timeout);
 inline constexpr uint64_t kDefaultInflateRatioLimit = 200;
 inline constexpr uint64_t kDefaultInflateSizeLimit = uint64_t{1} << 30;
 ZELNETWORK_API bool SetInflateLimits(uint64_t ratio, uint64_t bytes);
+// An answer that inflates to at most this many bytes is accepted whatever its ratio (a file of
+// zeros or repeated markup compresses far beyond any ratio); past it the two bounds above apply,
+// and the absolute one always does. 0 applies the bounds to every answer. Default 64 MiB.
+inline constexpr uint64_t kDefaultInflateFloor = uint64_t{64} << 20;
+ZELNETWORK_API void SetInflateFloor(uint64_t bytes);
+
+// The most a JSON answer's body may hold; a larger answer fails (its reader throws) and is not
+// kept: the connection stops reading once the bound is passed. Byte transfers are not bounded by
+// it. Must be positive. Default 64 MiB.
+inline constexpr uint64_t kDefaultAnswerSizeLimit = uint64_t{64} << 20;
+ZELNETWORK_API bool SetAnswerSizeLimit(uint64_t bytes);
 
 // Pooled clients: service clients (one per base URL and configuration) and, pooled apart,
 // storage clients (one per scheme, host, port and configuration). Clearing empties both.

@@ -39,6 +39,10 @@ ZELNETWORK_API CaughtException DescribeException(std::exception_ptr failure,
 ZELNETWORK_API CaughtException
 DescribeCurrentException(HttpExceptionCode http = HttpExceptionCode::Own);
 
+// The text a message gives a described exception: its text, or "unknown exception" for one that
+// is no std::exception.
+ZELNETWORK_API std::wstring DescribedText(const CaughtException& caught);
+
 // A log line about the exception being handled: `head`, then ": " and its text unless it is not
 // a std::exception; only inside a catch clause.
 ZELNETWORK_API std::wstring CaughtLine(const std::wstring& head);

@@ -1,7 +1,7 @@
 #pragma once
 
 // Reading answer bodies with bounded memory: whole bodies straight into one buffer, error bodies
-// up to a cap, and gzip bodies inflated within the host's bounds.
+// up to a cap, JSON answers up to the host's bound. Gzip bodies are inflated by GzipCodec.h.
 
 #include <cpprest/http_msg.h>
 #include <pplx/pplxtasks.h>
@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,24 @@ using WholeBody = std::shared_ptr<std::vector<unsigned char>>;
 // for each copy, so no buffer grows between the two.
 ZELNETWORK_API concurrency::streams::ostream InPlaceBodyStream();
 
+// A JSON answer past the most it may hold (ZelNetworkControl::SetAnswerSizeLimit).
+class ZELNETWORK_API AnswerTooLarge : public std::runtime_error {
+public:
+    explicit AnswerTooLarge(uint64_t bound);
+};
+
+// The destination of a JSON answer's body: in place as InPlaceBodyStream, bounded by the answer
+// size limit. A declared length past it, or a chunk that would pass it, is refused: the
+// connection stops reading and nothing of the body is kept.
+ZELNETWORK_API concurrency::streams::ostream BoundedAnswerStream();
+
+// Once the body of a 200 answer read into a BoundedAnswerStream has arrived, its bytes become
+// the answer's body again, for the REST SDK's extract_json and extract_string. Fails with
+// AnswerTooLarge past the bound, with std::runtime_error when the body ends before its
+// Content-Length, or with the transport's exception when it breaks off. An answer read otherwise
+// (or whose error body was read already) is left as it is.
+ZELNETWORK_API pplx::task<void> SettleAnswerBody(const web::http::http_response& response);
+
 // The whole body as it arrives, into one buffer sized from Content-Length when the answer gives
 // one. Fails (std::runtime_error, or the transport's exception) when the body breaks off or ends
 // before its Content-Length.
@@ -38,11 +57,6 @@ ZELNETWORK_API pplx::task<WholeBody> ReadWholeBody(const web::http::http_respons
 // whatever the answer sends. A body that breaks off gives what arrived.
 ZELNETWORK_API pplx::task<std::vector<unsigned char>> ReadBodyPrefix(
     const web::http::http_response& response, std::size_t cap);
-
-// A complete gzip stream inflated. Throws std::runtime_error when the stream is corrupt, ends
-// before its trailer, carries bytes after it, or would inflate past the host's bounds (a ratio to
-// the compressed size and an absolute size, ZelNetworkControl::SetInflateLimits).
-ZELNETWORK_API std::vector<unsigned char> InflateGzip(const std::vector<unsigned char>& gzipped);
 
 // The body as wide text, each byte the character of the same value (nothing is decoded), built
 // in one pass into a text allocated to size.
