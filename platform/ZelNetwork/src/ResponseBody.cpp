@@ -162,12 +162,17 @@ void CheckComplete(std::size_t filled, std::optional<uint64_t> declared) {
 }
 
 // The body read in place: kept up to `cap` as it arrives, taken once the answer is complete.
-// Fails with the transport's exception when the body breaks off.
+// Fails with the transport's exception when the body breaks off, and when `mustReach` is given
+// and the body ends short of it (checked in the same step: each step is a hand-off between
+// pool threads).
 pplx::task<WholeBody> ReadInPlace(const web::http::http_response& response,
-                                  std::shared_ptr<InPlaceBody> destination, std::size_t cap) {
+                                  std::shared_ptr<InPlaceBody> destination, std::size_t cap,
+                                  std::optional<uint64_t> mustReach) {
     destination->Keep(cap, DeclaredLength(response));
-    return response.content_ready().then([destination](const web::http::http_response&) {
-        return std::make_shared<std::vector<unsigned char>>(destination->Take());
+    return response.content_ready().then([destination, mustReach](const web::http::http_response&) {
+        auto body = std::make_shared<std::vector<unsigned char>>(destination->Take());
+        CheckComplete(body->size(), mustReach);
+        return body;
     });
 }
 
@@ -215,13 +220,8 @@ std::size_t InflateStep(web::http::compression::decompress_provider& inflater,
 
 pplx::task<WholeBody> ReadWholeBody(const web::http::http_response& response) {
     if (auto destination = InPlaceDestination(response)) {
-        const auto declared = DeclaredLength(response);
         return ReadInPlace(response, std::move(destination),
-                           std::numeric_limits<std::size_t>::max())
-            .then([declared](const WholeBody& body) {
-                CheckComplete(body->size(), declared);
-                return body;
-            });
+                           std::numeric_limits<std::size_t>::max(), DeclaredLength(response));
     }
     auto read = StartRead(response, std::numeric_limits<std::size_t>::max());
     return ReadSteps(read)
@@ -235,7 +235,7 @@ pplx::task<WholeBody> ReadWholeBody(const web::http::http_response& response) {
 pplx::task<std::vector<unsigned char>> ReadBodyPrefix(const web::http::http_response& response,
                                                       std::size_t cap) {
     if (auto destination = InPlaceDestination(response)) {
-        return ReadInPlace(response, destination, cap)
+        return ReadInPlace(response, destination, cap, std::nullopt)
             .then([destination](pplx::task<WholeBody> finished) {
                 try {
                     return std::move(*finished.get());
