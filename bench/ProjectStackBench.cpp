@@ -5,8 +5,9 @@
 //   turn, the order rotating from round to round, so that load from elsewhere on the machine
 //   and the allocator's state fall on all three alike; a figure is the median over a fixed
 //   number of rounds, a ratio the median of the rounds' ratios, printed with the middle half of
-//   them as its spread. Each measurement includes freeing what it built; one untimed round first
-//   brings the heap to its working size.
+//   them as its spread. A ratio is printed twice: for the builds alone (what its target is for)
+//   and with the freeing of what each built timed too, which both sides pay alike and which so
+//   narrows the ratio; one untimed round first brings the heap to its working size.
 // - one GetProject round trip through the API frame, the retry wrapper, the request core and
 //   the reader against the scripted loopback service, beside a bare cpprestsdk GET (body read)
 //   of the same answer on one reused client with the headers the full stack sends; the two take
@@ -24,6 +25,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -95,31 +97,34 @@ struct ListTexts {
     const std::string& utf8 = ProjectListText();
 };
 
-// Parse and read, as a caller of the readers does: the answer's text into payload structs.
-bool ReadProjectList(const ListTexts& texts) {
+// What a measurement built, kept until its build has been timed: freeing it is timed apart.
+struct Built {
+    web::json::value value;
     std::vector<zel::http::ZELHTTPPayloadProject> projects;
-    zel::ZelPayloadProcessor::CreatePayloadProjectsByJson(web::json::value::parse(texts.native),
-                                                          projects);
-    benchmark::DoNotOptimize(projects.data());
-    return projects.size() == kProjectCount;
-}
-
-bool CpprestParse(const ListTexts& texts) {
-    auto value = web::json::value::parse(texts.native);
-    benchmark::DoNotOptimize(value);
-    return value.is_array() && value.size() == kProjectCount;
-}
-
-bool RapidJsonParse(const ListTexts& texts) {
     rapidjson::Document document;
-    document.Parse(texts.utf8.c_str(), texts.utf8.size());
-    return document.IsArray() && document.Size() == kProjectCount;
+};
+
+// Parse and read, as a caller of the readers does: the answer's text into payload structs.
+bool ReadProjectList(const ListTexts& texts, Built& built) {
+    built.value = web::json::value::parse(texts.native);
+    zel::ZelPayloadProcessor::CreatePayloadProjectsByJson(built.value, built.projects);
+    return built.projects.size() == kProjectCount;
+}
+
+bool CpprestParse(const ListTexts& texts, Built& built) {
+    built.value = web::json::value::parse(texts.native);
+    return built.value.is_array() && built.value.size() == kProjectCount;
+}
+
+bool RapidJsonParse(const ListTexts& texts, Built& built) {
+    built.document.Parse(texts.utf8.c_str(), texts.utf8.size());
+    return built.document.IsArray() && built.document.Size() == kProjectCount;
 }
 
 // What one round measures; each measurement reports whether it got the whole list.
 struct ListMeasure {
     const char* name;
-    bool (*run)(const ListTexts& texts);
+    bool (*run)(const ListTexts& texts, Built& built);
 };
 
 constexpr ListMeasure kListMeasures[] = {{"readers", ReadProjectList},
@@ -168,20 +173,49 @@ std::string RatioCounter(const ListRatio& ratio) {
     return std::string(kListMeasures[ratio.over].name) + "/" + kListMeasures[ratio.under].name;
 }
 
+// The seconds of one measurement: the build alone, and the build with the freeing of what it
+// built, as a caller pays it.
+struct ListTiming {
+    double build = 0;
+    double withFree = 0;
+};
+
+// The two ways of timing a ratio: their counters are the ratio's name with this suffix.
+constexpr const char* kBuildSuffix = "";
+constexpr const char* kWithFreeSuffix = " (frees timed)";
+
+void RatioCounters(benchmark::State& state, const ListRatio& ratio,
+                   const std::vector<ListTiming> (&timings)[kMeasureCount], size_t rounds,
+                   double ListTiming::*part, const std::string& name) {
+    std::vector<double> perRound(rounds);
+    for (size_t each = 0; each < rounds; ++each) {
+        perRound[each] = timings[ratio.over][each].*part / timings[ratio.under][each].*part;
+    }
+    state.counters[name + kLowerSuffix] = Quantile(perRound, kLowerQuartile);
+    state.counters[name + kUpperSuffix] = Quantile(perRound, kUpperQuartile);
+    state.counters[name] = Median(std::move(perRound));
+}
+
 void BM_ProjectList(benchmark::State& state) {
     const ListTexts texts;
     for (const auto& measure : kListMeasures) {
-        measure.run(texts);
+        Built built;
+        measure.run(texts, built);
     }
-    std::vector<double> seconds[kMeasureCount];
+    std::vector<ListTiming> timings[kMeasureCount];
     size_t round = 0;
     for (auto _ : state) {
         for (size_t step = 0; step < kMeasureCount; ++step) {
             const size_t index = (round + step) % kMeasureCount;
+            auto built = std::make_unique<Built>();
             const auto start = std::chrono::steady_clock::now();
-            const bool whole = kListMeasures[index].run(texts);
-            seconds[index].push_back(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            const bool whole = kListMeasures[index].run(texts, *built);
+            const auto builtAt = std::chrono::steady_clock::now();
+            built.reset();
+            const auto freedAt = std::chrono::steady_clock::now();
+            timings[index].push_back(
+                {std::chrono::duration<double>(builtAt - start).count(),
+                 std::chrono::duration<double>(freedAt - start).count()});
             if (!whole) {
                 state.SkipWithError("the list was not read whole");
                 return;
@@ -193,17 +227,18 @@ void BM_ProjectList(benchmark::State& state) {
         return;
     }
     for (size_t index = 0; index < kMeasureCount; ++index) {
+        std::vector<double> build;
+        for (const auto& timing : timings[index]) {
+            build.push_back(timing.build);
+        }
         state.counters[PerMegabyteCounter(kListMeasures[index])] =
-            Median(seconds[index]) * 1000.0 / ListMegabytes();
+            Median(build) * 1000.0 / ListMegabytes();
     }
     for (const auto& ratio : kListRatios) {
-        std::vector<double> perRound(round);
-        for (size_t each = 0; each < round; ++each) {
-            perRound[each] = seconds[ratio.over][each] / seconds[ratio.under][each];
-        }
-        state.counters[RatioCounter(ratio) + kLowerSuffix] = Quantile(perRound, kLowerQuartile);
-        state.counters[RatioCounter(ratio) + kUpperSuffix] = Quantile(perRound, kUpperQuartile);
-        state.counters[RatioCounter(ratio)] = Median(std::move(perRound));
+        RatioCounters(state, ratio, timings, round, &ListTiming::build,
+                      RatioCounter(ratio) + kBuildSuffix);
+        RatioCounters(state, ratio, timings, round, &ListTiming::withFree,
+                      RatioCounter(ratio) + kWithFreeSuffix);
     }
 }
 
@@ -336,15 +371,21 @@ public:
     void PrintRatios() const {
         if (!listCounters_.empty()) {
             std::cout << "project list: " << kProjectCount << " entries, " << ListMegabytes()
-                      << " MB (2^20 bytes), median of " << kListRounds << " rounds\n";
+                      << " MB (2^20 bytes), median of " << kListRounds
+                      << " rounds; builds timed, freeing what they built timed apart\n";
             for (const auto& measure : kListMeasures) {
                 std::cout << measure.name << ": "
                           << Counter(listCounters_, PerMegabyteCounter(measure)) << " ms per MB\n";
             }
             for (const auto& ratio : kListRatios) {
-                const auto name = RatioCounter(ratio);
-                std::cout << name << ": " << Counter(listCounters_, name) << "x ("
-                          << Spread(listCounters_, name) << TargetText(ratio.target) << ")\n";
+                // The target holds for the builds alone; with the frees both sides share a large
+                // cost, which narrows the ratio.
+                for (const auto* suffix : {kBuildSuffix, kWithFreeSuffix}) {
+                    const auto name = RatioCounter(ratio) + suffix;
+                    std::cout << name << ": " << Counter(listCounters_, name) << "x ("
+                              << Spread(listCounters_, name)
+                              << TargetText(suffix == kBuildSuffix ? ratio.target : 0.0) << ")\n";
+                }
             }
         }
         if (!roundTripCounters_.empty()) {
