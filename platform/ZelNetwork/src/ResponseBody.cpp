@@ -287,6 +287,12 @@ std::vector<unsigned char> InflateGzip(const std::vector<unsigned char>& gzipped
     return out;
 }
 
+web::json::value ReadJsonBody(const web::http::http_response& response, bool ignoreContentType) {
+    const auto impl = response._get_impl();
+    pplx::create_task(impl->_get_data_available()).get();
+    return impl->_extract_json(ignoreContentType);
+}
+
 concurrency::streams::ostream InPlaceBodyStream() {
     return concurrency::streams::streambuf<uint8_t>(std::make_shared<InPlaceBody>())
         .create_ostream();
