@@ -190,11 +190,25 @@ size_t asciiPrefixLength(const unsigned char* first, const unsigned char* last) 
 
 // Writes the code points of [first, last), whose bytes before `asciiEnd` are ASCII, at `out`
 // and returns the position after them.
+// Three-byte sequences whose lead (E1-EC, EE-EF) takes any continuation byte second: most of
+// the non-ASCII text the service sends (CJK), decoded here without the lead's table lookup.
+bool isPlainThreeByte(const unsigned char* pos, const unsigned char* end) {
+    const unsigned char lead = *pos;
+    return lead >= 0xE1 && lead <= 0xEF && lead != 0xED && end - pos >= 3 &&
+           (pos[1] & 0xC0) == 0x80 && (pos[2] & 0xC0) == 0x80;
+}
+
 wchar_t* decodeUtf8(const unsigned char* first, const unsigned char* asciiEnd,
                     const unsigned char* last, wchar_t* out) {
     out = std::copy(first, asciiEnd, out);
     for (const unsigned char* pos = asciiEnd; pos != last;) {
-        *out++ = static_cast<wchar_t>(decodeOne(pos, last));
+        if (isPlainThreeByte(pos, last)) {
+            *out++ = static_cast<wchar_t>(((pos[0] & 0x0F) << 12) | ((pos[1] & 0x3F) << 6) |
+                                          (pos[2] & 0x3F));
+            pos += 3;
+        } else {
+            *out++ = static_cast<wchar_t>(decodeOne(pos, last));
+        }
     }
     return out;
 }
