@@ -3,9 +3,11 @@
 // pool emptied before each round so every round opens its connections anew), beside ONE
 // `curl --parallel --parallel-max 6` process over the same URLs, writing to /dev/null. curl is
 // timed from the moment it opens its configuration to its exit, so its process start is not
-// counted against it; the library from the first call to the last completion. The two take
-// turns, the one to go first alternating; the figure is the median of the rounds' ratios
-// (library time / curl time) with their spread (lowest to highest).
+// counted against it; the library from the first call to the last completion. A bare REST SDK
+// client fetching the same way shows the floor of the HTTP stack the library is built on. The
+// three take turns, the one to go first rotating; the figure is the median of the rounds' ratios
+// (library time / curl time) with their spread (lowest to highest). Each row also gives the CPU
+// time and the context switches a round cost, which stay meaningful on a busy machine.
 //
 //   BatchDownloadBench [--files N] [--size-kib N] [--runs N]
 
@@ -43,7 +45,7 @@ namespace {
 using zel::bench::Spread;
 
 constexpr auto kRoundTimeout = std::chrono::minutes(2);
-int kInFlight = 6;
+constexpr int kInFlight = 6;
 constexpr double kTarget = 1.2;  // the most the library's time may be against curl's
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -251,7 +253,6 @@ int main(int argc, char** argv) {
     const int files = Option(argc, argv, "--files", 100);
     const int sizeKiB = Option(argc, argv, "--size-kib", 32);
     const int runs = Option(argc, argv, "--runs", 31);
-    kInFlight = Option(argc, argv, "--in-flight", 6);
     const size_t bytes = static_cast<size_t>(sizeKiB) << 10;
     try {
         zel::test::TempFolder work("zel-batch-bench");
