@@ -18,6 +18,17 @@ inline double CpuSeconds(int who) {
     return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
 }
 
+struct ProcessUsage {
+    double cpuSeconds = 0;
+    long contextSwitches = 0;  // voluntary and involuntary
+};
+
+inline ProcessUsage Usage(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return {CpuSeconds(who), usage.ru_nvcsw + usage.ru_nivcsw};
+}
+
 // A field of /proc/self/status in kB ("VmRSS", "VmHWM").
 inline long StatusKiB(const std::string& field) {
     std::ifstream status("/proc/self/status");

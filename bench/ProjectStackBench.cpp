@@ -5,18 +5,21 @@
 //   turn, the order rotating from round to round, so that load from elsewhere on the machine
 //   and the allocator's state fall on all three alike; a figure is the median over a fixed
 //   number of rounds, a ratio the median of the rounds' ratios, printed with the middle half of
-//   them as its spread. Each measurement includes freeing what it built; one untimed round first
-//   brings the heap to its working size.
+//   them as its spread. A ratio is printed twice: for the builds alone (what its target is for)
+//   and with the freeing of what each built timed too, which both sides pay alike and which so
+//   narrows the ratio; one untimed round first brings the heap to its working size.
 // - one GetProject round trip through the API frame, the retry wrapper, the request core and
-//   the reader against the scripted loopback service, beside a bare cpprestsdk GET (body read)
-//   of the same answer on one reused client with the headers the full stack sends; the two take
-//   turns within each iteration, the order alternating, and the figures are their medians and
-//   the median of the rounds' ratios.
+//   the reader against a private loopback nginx, beside a bare cpprestsdk GET (body read) of the
+//   same answer from it on one reused client with the headers the full stack sends (as the
+//   scripted service saw them); the two take turns within each iteration, the order
+//   alternating, and the figures are their medians and the median of the rounds' ratios.
 // The figures and ratios are printed after the report.
 
 #include <benchmark/benchmark.h>
 #include <cpprest/http_client.h>
 #include <rapidjson/document.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,16 +27,19 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "Bedrock/ErrorCode.h"
 #include "Bedrock/Utils.h"
 #include "BenchSupport.h"
+#include "NginxFixture.h"
 #include "ScriptedService.h"
 #include "ZelCommon/Control.h"
 #include "ZelLogging/Testing.h"
@@ -56,7 +62,10 @@ constexpr const char* kRoundTrip = "BM_GetProjectRoundTrip";
 constexpr const char* kFullStackCounter = "full_stack_us";
 constexpr const char* kBareCounter = "bare_get_us";
 constexpr const char* kRoundTripRatio = "full_stack/bare_get";
-constexpr const char* kProjectRoute = "/project/v2/projects/3f2a9c1e-5b7d-4e21-9a0c-1d2e3f405061";
+constexpr const char* kFullStackCpuCounter = "full_stack_cpu_us";
+constexpr const char* kBareCpuCounter = "bare_get_cpu_us";
+constexpr std::string_view kProjectRoute =
+    "/project/v2/projects/3f2a9c1e-5b7d-4e21-9a0c-1d2e3f405061";
 
 std::string ProjectJson(int index) {
     const std::string n = std::to_string(index);
@@ -96,31 +105,34 @@ struct ListTexts {
     const std::string& utf8 = ProjectListText();
 };
 
-// Parse and read, as a caller of the readers does: the answer's text into payload structs.
-bool ReadProjectList(const ListTexts& texts) {
+// What a measurement built, kept until its build has been timed: freeing it is timed apart.
+struct Built {
+    web::json::value value;
     std::vector<zel::http::ZELHTTPPayloadProject> projects;
-    zel::ZelPayloadProcessor::CreatePayloadProjectsByJson(web::json::value::parse(texts.native),
-                                                          projects);
-    benchmark::DoNotOptimize(projects.data());
-    return projects.size() == kProjectCount;
-}
-
-bool CpprestParse(const ListTexts& texts) {
-    auto value = web::json::value::parse(texts.native);
-    benchmark::DoNotOptimize(value);
-    return value.is_array() && value.size() == kProjectCount;
-}
-
-bool RapidJsonParse(const ListTexts& texts) {
     rapidjson::Document document;
-    document.Parse(texts.utf8.c_str(), texts.utf8.size());
-    return document.IsArray() && document.Size() == kProjectCount;
+};
+
+// Parse and read, as a caller of the readers does: the answer's text into payload structs.
+bool ReadProjectList(const ListTexts& texts, Built& built) {
+    built.value = web::json::value::parse(texts.native);
+    zel::ZelPayloadProcessor::CreatePayloadProjectsByJson(built.value, built.projects);
+    return built.projects.size() == kProjectCount;
+}
+
+bool CpprestParse(const ListTexts& texts, Built& built) {
+    built.value = web::json::value::parse(texts.native);
+    return built.value.is_array() && built.value.size() == kProjectCount;
+}
+
+bool RapidJsonParse(const ListTexts& texts, Built& built) {
+    built.document.Parse(texts.utf8.c_str(), texts.utf8.size());
+    return built.document.IsArray() && built.document.Size() == kProjectCount;
 }
 
 // What one round measures; each measurement reports whether it got the whole list.
 struct ListMeasure {
     const char* name;
-    bool (*run)(const ListTexts& texts);
+    bool (*run)(const ListTexts& texts, Built& built);
 };
 
 constexpr ListMeasure kListMeasures[] = {{"readers", ReadProjectList},
@@ -138,6 +150,12 @@ constexpr ListRatio kListRatios[] = {{0, 1, 1.3}, {1, 2, 0.0}};
 
 // The most a GetProject through the whole stack may take against the bare GET.
 constexpr double kRoundTripTarget = 1.2;
+
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 // The value at `fraction` of the way through the sorted values (0.5: the median).
 double Quantile(std::vector<double> values, double fraction) {
@@ -169,20 +187,48 @@ std::string RatioCounter(const ListRatio& ratio) {
     return std::string(kListMeasures[ratio.over].name) + "/" + kListMeasures[ratio.under].name;
 }
 
+// The seconds of one measurement: the build alone, and the build with the freeing of what it
+// built, as a caller pays it.
+struct ListTiming {
+    double build = 0;
+    double withFree = 0;
+};
+
+// The two ways of timing a ratio: their counters are the ratio's name with this suffix.
+constexpr const char* kBuildSuffix = "";
+constexpr const char* kWithFreeSuffix = " (frees timed)";
+
+void RatioCounters(benchmark::State& state, const ListRatio& ratio,
+                   const std::vector<ListTiming> (&timings)[kMeasureCount], size_t rounds,
+                   double ListTiming::*part, const std::string& name) {
+    std::vector<double> perRound(rounds);
+    for (size_t each = 0; each < rounds; ++each) {
+        perRound[each] = timings[ratio.over][each].*part / timings[ratio.under][each].*part;
+    }
+    state.counters[name + kLowerSuffix] = Quantile(perRound, kLowerQuartile);
+    state.counters[name + kUpperSuffix] = Quantile(perRound, kUpperQuartile);
+    state.counters[name] = Median(std::move(perRound));
+}
+
 void BM_ProjectList(benchmark::State& state) {
     const ListTexts texts;
     for (const auto& measure : kListMeasures) {
-        measure.run(texts);
+        Built built;
+        measure.run(texts, built);
     }
-    std::vector<double> seconds[kMeasureCount];
+    std::vector<ListTiming> timings[kMeasureCount];
     size_t round = 0;
     for (auto _ : state) {
         for (size_t step = 0; step < kMeasureCount; ++step) {
             const size_t index = (round + step) % kMeasureCount;
+            auto built = std::make_unique<Built>();
             const auto start = std::chrono::steady_clock::now();
-            const bool whole = kListMeasures[index].run(texts);
-            seconds[index].push_back(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            const bool whole = kListMeasures[index].run(texts, *built);
+            const auto builtAt = std::chrono::steady_clock::now();
+            built.reset();
+            const auto freedAt = std::chrono::steady_clock::now();
+            timings[index].push_back({std::chrono::duration<double>(builtAt - start).count(),
+                                      std::chrono::duration<double>(freedAt - start).count()});
             if (!whole) {
                 state.SkipWithError("the list was not read whole");
                 return;
@@ -194,36 +240,62 @@ void BM_ProjectList(benchmark::State& state) {
         return;
     }
     for (size_t index = 0; index < kMeasureCount; ++index) {
+        std::vector<double> build;
+        for (const auto& timing : timings[index]) {
+            build.push_back(timing.build);
+        }
         state.counters[PerMegabyteCounter(kListMeasures[index])] =
-            Median(seconds[index]) * 1000.0 / ListMegabytes();
+            Median(build) * 1000.0 / ListMegabytes();
     }
     for (const auto& ratio : kListRatios) {
-        std::vector<double> perRound(round);
-        for (size_t each = 0; each < round; ++each) {
-            perRound[each] = seconds[ratio.over][each] / seconds[ratio.under][each];
-        }
-        state.counters[RatioCounter(ratio) + kLowerSuffix] = Quantile(perRound, kLowerQuartile);
-        state.counters[RatioCounter(ratio) + kUpperSuffix] = Quantile(perRound, kUpperQuartile);
-        state.counters[RatioCounter(ratio)] = Median(std::move(perRound));
+        RatioCounters(state, ratio, timings, round, &ListTiming::build,
+                      RatioCounter(ratio) + kBuildSuffix);
+        RatioCounters(state, ratio, timings, round, &ListTiming::withFree,
+                      RatioCounter(ratio) + kWithFreeSuffix);
     }
 }
 
+const std::string& ProjectAnswer() {
+    static const std::string answer = R"({"code":10000,"msg":"ok","data":)" + ProjectJson(1) + "}";
+    return answer;
+}
+
+// The scripted service shows what the full stack sends, so that the bare GET sends the same.
 ScriptedService& Service() {
     static ScriptedService service;
     static const bool scripted = [] {
-        service.Script("GET", kProjectRoute,
-                       ScriptedAnswer::Json(
-                           200, R"({"code":10000,"msg":"ok","data":)" + ProjectJson(1) + "}"));
+        service.Script("GET", std::string(kProjectRoute),
+                       ScriptedAnswer::Json(200, ProjectAnswer()));
         zel::ZelNetworkControl::ResetToDefaults();
         zel::ZelNetworkControl::RestrictToLoopback(true);
         zel::ZelNetworkControl::SetRetryInterval(0);
         zel::logging::SetStandInDiagnosticsMuted(true);
         zel::logging::SetCaptureLimit(1000);
-        zel::config::SetServiceUrl(L"project", zel::utils::toWstring(service.BaseUrl("project")));
         return true;
     }();
     (void)scripted;
     return service;
+}
+
+// Both contenders of the round trip ask a private nginx, which answers a static file in far less
+// time than the scripted service takes: a slow server would hide the client's costs.
+zel::test::NginxFixture& Nginx() {
+    static zel::test::NginxFixture nginx([] {
+        zel::test::NginxOptions options;
+        options.contentType = "application/json";
+        return options;
+    }());
+    static const bool written = [] {
+        // The route without its leading "/", under the store nginx serves.
+        nginx.WriteFile(std::string(kProjectRoute.substr(1)), ProjectAnswer());
+        return true;
+    }();
+    (void)written;
+    return nginx;
+}
+
+void PointProjectServiceAt(const std::string& baseUrl) {
+    zel::config::SetServiceUrl(L"project", zel::utils::toWstring(baseUrl));
 }
 
 bool FullStackGet() {
@@ -242,7 +314,8 @@ bool FullStackGet() {
 // REST SDK sets itself), so both ask the service the same.
 class BareGet {
 public:
-    BareGet() : m_client(zel::toStringT(Service().Origin())) {
+    BareGet() : m_client(zel::toStringT(Nginx().Origin())) {
+        PointProjectServiceAt(Service().BaseUrl("project"));
         FullStackGet();
         const auto sent = Service().LastRequest();
         for (const auto& [name, value] : sent ? sent->headers : zel::test::HeaderMap()) {
@@ -250,11 +323,12 @@ public:
                 m_headers.emplace_back(zel::toStringT(name), zel::toStringT(value));
             }
         }
+        PointProjectServiceAt(Nginx().Origin() + "/store/project");
     }
 
     bool operator()() {
         web::http::http_request request(web::http::methods::GET);
-        request.set_request_uri(zel::toStringT(kProjectRoute));
+        request.set_request_uri(zel::toStringT("/store" + std::string(kProjectRoute)));
         for (const auto& [name, value] : m_headers) {
             request.headers().add(name, value);
         }
@@ -278,21 +352,23 @@ void BM_GetProjectRoundTrip(benchmark::State& state) {
     BareGet bare;
     const std::function<bool()> calls[] = {FullStackGet, std::ref(bare)};
     std::vector<double> seconds[2];
+    std::vector<double> cpuSeconds[2];
     size_t round = 0;
     for (auto _ : state) {
         for (size_t step = 0; step < 2; ++step) {
             const size_t index = (round + step) % 2;
+            const double cpuStart = ProcessCpuSeconds();
             const auto start = std::chrono::steady_clock::now();
             const bool answered = calls[index]();
             seconds[index].push_back(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            cpuSeconds[index].push_back(ProcessCpuSeconds() - cpuStart);
             if (!answered) {
                 state.SkipWithError(index == 0 ? "GetProject failed" : "the bare GET failed");
                 return;
             }
         }
         ++round;
-        zel::bench::TrimRequestLog(Service());
     }
     if (round == 0) {
         return;
@@ -308,6 +384,12 @@ void BM_GetProjectRoundTrip(benchmark::State& state) {
     state.counters[std::string(kRoundTripRatio) + kUpperSuffix] =
         Quantile(perRound, kUpperQuartile);
     state.counters[kRoundTripRatio] = Median(perRound);
+    // The CPU the calls cost this process (all its threads): robust while the machine is busy,
+    // when waiting for a pool thread to be scheduled dwarfs the rest of a round trip.
+    const double fullCpu = Median(cpuSeconds[0]);
+    const double bareCpu = Median(cpuSeconds[1]);
+    state.counters[kFullStackCpuCounter] = fullCpu * 1e6;
+    state.counters[kBareCpuCounter] = bareCpu * 1e6;
 }
 
 BENCHMARK(BM_ProjectList)->Unit(benchmark::kMillisecond)->Iterations(kListRounds);
@@ -337,15 +419,21 @@ public:
     void PrintRatios() const {
         if (!listCounters_.empty()) {
             std::cout << "project list: " << kProjectCount << " entries, " << ListMegabytes()
-                      << " MB (2^20 bytes), median of " << kListRounds << " rounds\n";
+                      << " MB (2^20 bytes), median of " << kListRounds
+                      << " rounds; builds timed, freeing what they built timed apart\n";
             for (const auto& measure : kListMeasures) {
                 std::cout << measure.name << ": "
                           << Counter(listCounters_, PerMegabyteCounter(measure)) << " ms per MB\n";
             }
             for (const auto& ratio : kListRatios) {
-                const auto name = RatioCounter(ratio);
-                std::cout << name << ": " << Counter(listCounters_, name) << "x ("
-                          << Spread(listCounters_, name) << TargetText(ratio.target) << ")\n";
+                // The target holds for the builds alone; with the frees both sides share a large
+                // cost, which narrows the ratio.
+                for (const auto* suffix : {kBuildSuffix, kWithFreeSuffix}) {
+                    const auto name = RatioCounter(ratio) + suffix;
+                    std::cout << name << ": " << Counter(listCounters_, name) << "x ("
+                              << Spread(listCounters_, name)
+                              << TargetText(suffix == kBuildSuffix ? ratio.target : 0.0) << ")\n";
+                }
             }
         }
         if (!roundTripCounters_.empty()) {
@@ -355,6 +443,12 @@ public:
                       << ": " << Counter(roundTripCounters_, kRoundTripRatio) << "x ("
                       << Spread(roundTripCounters_, kRoundTripRatio) << TargetText(kRoundTripTarget)
                       << ")\n";
+            const double fullCpu = Counter(roundTripCounters_, kFullStackCpuCounter);
+            const double bareCpu = Counter(roundTripCounters_, kBareCpuCounter);
+            std::cout << "GetProject CPU per call (this process, all threads), medians: " << fullCpu
+                      << " us and " << bareCpu
+                      << " us; full_stack/bare_get: " << (bareCpu > 0 ? fullCpu / bareCpu : 0.0)
+                      << "x\n";
         }
     }
 

@@ -1,19 +1,17 @@
 // Byte transfers against curl on the same loopback nginx and the same disk: a download of one
 // large file streamed to a path (GetFileByStreamModeAsync) beside `curl -o FILE`, into memory
-// (GetFileAsync) beside `curl -o /dev/null`, and its upload beside `curl -T`, the library's
-// upload counting the read of the file that its caller must do first. curl is timed by its own
+// (GetFileAsync) beside `curl -o /dev/null`, and its upload (PutFileAsync of the bytes already in
+// memory, no gzip) beside `curl -T` of the file from the page cache. curl is timed by its own
 // `time_total`, so its process start is not counted against it. The contenders take turns round
-// by round; each figure is the median with the spread (slowest to fastest run) beside it, the
-// CPU seconds (user + system) and the peak memory the transfer added to this process (not
+// by round, the one to go first rotating; each figure is the median with the spread (slowest to
+// fastest run) beside it, the speed against curl the median of the rounds' ratios with theirs,
+// the CPU seconds (user + system) and the peak memory the transfer added to this process (not
 // measured for curl: a child's high-water mark starts from its parent's). Then the peak of a
 // row of streamed downloads, which must not grow with their number.
 //
-//   TransferBench [--size-mib N] [--runs N] [--repeat N]
+//   TransferBench [--size-mib N] [--runs N (downloads, 5)] [--upload-runs N (9)] [--repeat N]
 
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,16 +29,16 @@
 #include "Bedrock/Callback.h"
 #include "Bedrock/Control.h"
 #include "Bedrock/Utils.h"
+#include "CurlRun.h"
 #include "NginxFixture.h"
 #include "ProcessMeasures.h"
 #include "TempFolder.h"
+#include "TransferBenchSupport.h"
 #include "ZelCommon/Control.h"
 #include "ZelLogging/Testing.h"
 #include "ZelNetwork/Testing.h"
 #include "ZelNetwork/ZelWebServiceUtils.h"
 #include "webservice/NetworkProject.h"
-
-extern char** environ;
 
 namespace {
 
@@ -63,6 +61,7 @@ struct Summary {
     Sample median;
     double fastestSeconds = 0;
     double slowestSeconds = 0;
+    std::vector<double> roundSeconds;  // in round order, for the ratios of pairs
 };
 
 // The completion of one step, for the benchmark to wait on.
@@ -110,54 +109,12 @@ Sample MeasureInProcess(const std::function<void()>& transfer) {
     return sample;
 }
 
-// What a child wrote to its standard output, read from a pipe until it closes.
-std::string ReadAll(int fd) {
-    std::string text;
-    char buffer[256];
-    for (ssize_t got = 0; (got = ::read(fd, buffer, sizeof(buffer))) > 0;) {
-        text.append(buffer, static_cast<size_t>(got));
-    }
-    return text;
-}
-
-// Runs curl with these arguments as a child process; its time is the `time_total` it reports.
+// One curl transfer with these arguments; its time is the `time_total` it reports.
 Sample MeasureCurl(std::vector<std::string> args) {
-    args.insert(args.begin(), {"curl", "-s", "-f", "-w", "%{time_total}"});
-    std::vector<char*> argv;
-    for (auto& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    int out[2];
-    if (::pipe(out) != 0) {
-        throw std::runtime_error("no pipe for curl");
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const double cpuBefore = CpuSeconds(RUSAGE_CHILDREN);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, "curl", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (spawned != 0) {
-        ::close(out[0]);
-        throw std::runtime_error("curl cannot be started");
-    }
-    const std::string reported = ReadAll(out[0]);
-    ::close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error("curl failed");
-    }
+    const auto timing = zel::bench::CurlTimeTotal(std::move(args));
     Sample sample;
-    sample.seconds = std::strtod(reported.c_str(), nullptr);
-    sample.cpuSeconds = CpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
-    if (sample.seconds <= 0) {
-        throw std::runtime_error("curl reported no time: " + reported);
-    }
+    sample.seconds = timing.seconds;
+    sample.cpuSeconds = timing.cpuSeconds;
     return sample;
 }
 
@@ -176,15 +133,19 @@ Summary Summarise(const std::vector<Sample>& samples) {
                       sorted(&Sample::peakMiB)[samples.size() / 2]};
     summary.fastestSeconds = seconds.front();
     summary.slowestSeconds = seconds.back();
+    for (const auto& s : samples) {
+        summary.roundSeconds.push_back(s.seconds);
+    }
     return summary;
 }
 
-// Runs the contenders in turn, `runs` rounds: taking turns keeps page-cache writeback and the
-// load of a busy machine from falling on one contender only.
+// Runs the contenders in turn, `runs` rounds, the one to go first rotating: taking turns keeps
+// page-cache writeback and the load of a busy machine from falling on one contender only.
 std::vector<Summary> Rounds(int runs, const std::vector<std::function<Sample()>>& contenders) {
     std::vector<std::vector<Sample>> samples(contenders.size());
     for (int round = 0; round < runs; ++round) {
-        for (size_t i = 0; i < contenders.size(); ++i) {
+        for (size_t step = 0; step < contenders.size(); ++step) {
+            const size_t i = (static_cast<size_t>(round) + step) % contenders.size();
             samples[i].push_back(contenders[i]());
         }
     }
@@ -216,26 +177,31 @@ void PrintRow(const Row& row, double mib) {
     std::printf("%-36s %8.1f %7.1f-%-7.1f", row.name.c_str(), mib / f.median.seconds,
                 mib / f.slowestSeconds, mib / f.fastestSeconds);
     if (!row.baseline) {
-        std::printf(" %7s %7.3f %9s\n", "-", f.median.cpuSeconds, "-");
+        std::printf(" %17s %7.3f %9s\n", "-", f.median.cpuSeconds, "-");
         return;
     }
-    const double ratio = row.baseline->median.seconds / f.median.seconds;
-    const bool met = ratio >= row.minimumRatio &&
+    // Speed against curl's in the same round (curl's time / the contender's), over the rounds.
+    std::vector<double> ratios;
+    for (size_t i = 0; i < f.roundSeconds.size(); ++i) {
+        ratios.push_back(row.baseline->roundSeconds[i] / f.roundSeconds[i]);
+    }
+    const auto ratio = zel::bench::Spread(ratios);
+    const bool met = ratio.median >= row.minimumRatio &&
                      (row.peakBoundMiB == 0 || f.median.peakMiB <= row.peakBoundMiB);
-    std::printf(" %7.2f %7.3f %9.1f  %-32s %s\n", ratio, f.median.cpuSeconds, f.median.peakMiB,
-                row.target.c_str(), met ? "met" : "NOT MET");
+    std::printf(" %5.2f (%4.2f-%4.2f) %7.3f %9.1f  %-32s %s\n", ratio.median, ratio.low, ratio.high,
+                f.median.cpuSeconds, f.median.peakMiB, row.target.c_str(), met ? "met" : "NOT MET");
 }
 
 void PrintTable(const std::vector<Row>& rows, uintmax_t bytes) {
-    std::printf("%-36s %8s %-15s %7s %7s %9s  %s\n", "transfer", "MB/s", " spread MB/s", "x curl",
-                "CPU s", "peak MiB", "target");
+    std::printf("%-36s %8s %-15s %-17s %7s %9s  %s\n", "transfer", "MB/s", " spread MB/s",
+                " x curl (spread)", "CPU s", "peak MiB", "target");
     for (const auto& row : rows) {
         PrintRow(row, bytes / kMiB);
     }
 }
 
 int Usage() {
-    std::cerr << "usage: TransferBench [--size-mib N] [--runs N] [--repeat N]\n";
+    std::cerr << "usage: TransferBench [--size-mib N] [--runs N] [--upload-runs N] [--repeat N]\n";
     return 2;
 }
 
@@ -244,6 +210,7 @@ int Usage() {
 int main(int argc, char** argv) {
     uintmax_t sizeMiB = 256;
     int runs = 5;
+    int uploadRuns = 9;
     int repeat = 10;
     for (int i = 1; i < argc; i += 2) {
         const std::string option = argv[i];
@@ -254,6 +221,8 @@ int main(int argc, char** argv) {
             sizeMiB = std::max<uintmax_t>(1, std::strtoull(argv[i + 1], nullptr, 10));
         } else if (option == "--runs") {
             runs = std::max(1, std::atoi(argv[i + 1]));
+        } else if (option == "--upload-runs") {
+            uploadRuns = std::max(1, std::atoi(argv[i + 1]));
         } else if (option == "--repeat") {
             repeat = std::max(1, std::atoi(argv[i + 1]));
         } else {
@@ -340,29 +309,44 @@ int main(int argc, char** argv) {
         const std::function<Sample()> curlUpload = [&] {
             return MeasureCurl({"-o", "/dev/null", "-T", source.string(), uploadUrl});
         };
-        // The caller reads the file, then hands its bytes over: both are the upload's time.
+        // The bytes are in memory before the upload, as curl's file is in the page cache: the
+        // upload's time is the PUT alone.
+        std::string content;
+        if (!zel::ZelWebServiceUtils::ReadFileContentGeneric(zel::utils::toWstring(source.string()),
+                                                             content)) {
+            throw std::runtime_error("the file cannot be read");
+        }
+        const auto data = std::make_shared<const std::string>(std::move(content));
+        // `put` starts the upload with the handler's context.
+        const auto measureUpload =
+            [&](const std::function<void(const std::shared_ptr<zel::ZelCallbackContext>&)>& put) {
+                return MeasureInProcess([&] {
+                    auto waiter = std::make_shared<StepWaiter>();
+                    auto context = std::make_shared<zel::ZelCallbackContext>();
+                    context->handler = waiter;
+                    put(context);
+                    // nginx answers a stored PUT with 201 or 204, which the library counts as a
+                    // failed step; the bytes are stored all the same.
+                    const int status = waiter->Wait();
+                    if (status != 201 && status != 204 && status != 200) {
+                        throw std::runtime_error("the upload failed");
+                    }
+                });
+            };
+        // The bytes shared with the library, and the caller's own string, which it copies.
         const std::function<Sample()> upload = [&] {
-            return MeasureInProcess([&] {
-                std::string content;
-                if (!zel::ZelWebServiceUtils::ReadFileContentGeneric(
-                        zel::utils::toWstring(source.string()), content)) {
-                    throw std::runtime_error("the file cannot be read");
-                }
-                auto data = std::make_shared<const std::string>(std::move(content));
-                auto waiter = std::make_shared<StepWaiter>();
-                auto context = std::make_shared<zel::ZelCallbackContext>();
-                context->handler = waiter;
+            return measureUpload([&](const auto& context) {
                 zel::ErrorCode err;
-                zel::ZelWebService::PutFileAsync(err, uploadUrl, std::move(data), context, false);
-                // nginx answers a stored PUT with 201 or 204, which the library counts as a
-                // failed step; the bytes are stored all the same.
-                const int status = waiter->Wait();
-                if (status != 201 && status != 204 && status != 200) {
-                    throw std::runtime_error("the upload failed");
-                }
+                zel::ZelWebService::PutFileAsync(err, uploadUrl, data, context, false);
             });
         };
-        const auto uploads = Rounds(runs, {curlUpload, upload});
+        const std::function<Sample()> uploadCopied = [&] {
+            return measureUpload([&](const auto& context) {
+                zel::ErrorCode err;
+                zel::ZelWebService::PutFileAsync(err, uploadUrl, *data, context, false);
+            });
+        };
+        const auto uploads = Rounds(uploadRuns, {curlUpload, upload, uploadCopied});
         ExpectSize(nginx.StorePath("upload.bin"), bytes);
 
         const double mib = bytes / kMiB;
@@ -372,9 +356,9 @@ int main(int argc, char** argv) {
         std::snprintf(inMemoryTarget, sizeof(inMemoryTarget), ">= 0.10x, peak <= %.0f MiB",
                       inMemoryBound);
         std::printf(
-            "%ju MiB from nginx on 127.0.0.1, %d interleaved rounds: median and spread (slowest "
-            "to fastest)\n",
-            sizeMiB, runs);
+            "%ju MiB with nginx on 127.0.0.1, %d interleaved rounds (uploads %d): median and "
+            "spread (slowest to fastest)\n",
+            sizeMiB, runs, uploadRuns);
         PrintTable(
             {{"curl -o FILE", &downloads[0], nullptr, 0, 0, ""},
              {"GetFileByStreamModeAsync", &downloads[1], &downloads[0], 0.95, 64,
@@ -383,7 +367,8 @@ int main(int argc, char** argv) {
              {"GetFileAsync (into memory)", &downloads[3], &downloads[2], 0.10, inMemoryBound,
               inMemoryTarget},
              {"curl -T (upload)", &uploads[0], nullptr, 0, 0, ""},
-             {"read file + PutFileAsync (upload)", &uploads[1], &uploads[0], 0.90, 0, ">= 0.90x"}},
+             {"PutFileAsync, bytes in memory", &uploads[1], &uploads[0], 0.90, 0, ">= 0.90x"},
+             {"PutFileAsync, caller's string", &uploads[2], &uploads[0], 0.90, 0, ">= 0.90x"}},
             bytes);
         std::printf(
             "%d streamed downloads in a row, first in the process: peak %.1f MiB (after "

@@ -23,25 +23,10 @@ bool IsEmbeddedJsonName(FieldName name) {
     return false;
 }
 
-// Objects up to this many members are searched in order, which is cheaper than building a key
-// for the REST SDK's binary search; both find the same member.
-constexpr size_t kLinearSearchLimit = 16;
-
 // The REST SDK's own binary search, for large objects.
 const web::json::value* FindByKey(const web::json::object& members, FieldName name) {
     const auto found = members.find(utility::string_t(name));
     return found == members.end() ? nullptr : &found->second;
-}
-
-// The first match in storage order: what the REST SDK's find gives for sorted and for
-// order-keeping objects alike, duplicates included.
-const web::json::value* FindInOrder(const web::json::object& members, FieldName name) {
-    for (const auto& member : members) {
-        if (FieldName(member.first) == name) {
-            return &member.second;
-        }
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -52,9 +37,8 @@ const web::json::object& MembersOf(const web::json::value& value) {
     return value.is_object() ? value.as_object() : kNoMembers->as_object();
 }
 
-const web::json::value* FindMember(const web::json::object& members, FieldName name) {
-    return members.size() > kLinearSearchLimit ? FindByKey(members, name)
-                                               : FindInOrder(members, name);
+const web::json::value* FindMemberByKey(const web::json::object& members, FieldName name) {
+    return FindByKey(members, name);
 }
 
 const web::json::value* FindField(const web::json::value& object, FieldName name) {

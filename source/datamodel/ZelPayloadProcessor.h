@@ -73,8 +73,25 @@ const web::json::value* FindField(const web::json::value& object, FieldName name
 // The members of `value` when it is an object; none for any other value.
 const web::json::object& MembersOf(const web::json::value& value);
 
-// What FindField gives for an object with these members.
-const web::json::value* FindMember(const web::json::object& members, FieldName name);
+// The REST SDK's own (binary) search of an object's members.
+const web::json::value* FindMemberByKey(const web::json::object& members, FieldName name);
+
+// What FindField gives for an object with these members. Inline: the readers look up every
+// member of their table this way, and small objects are searched in order, which is cheaper than
+// building a key for the REST SDK's binary search; both find the same member, the first match in
+// storage order, for sorted and for order-keeping objects alike, duplicates included.
+inline const web::json::value* FindMember(const web::json::object& members, FieldName name) {
+    constexpr std::size_t kLinearSearchLimit = 16;
+    if (members.size() > kLinearSearchLimit) {
+        return FindMemberByKey(members, name);
+    }
+    for (const auto& member : members) {
+        if (FieldName(member.first) == name) {
+            return &member.second;
+        }
+    }
+    return nullptr;
+}
 
 // The text of a member found by FindField when it is a string; otherwise empty.
 std::wstring StringText(const web::json::value* member);
@@ -119,8 +136,11 @@ void AsText(const web::json::value* member, RecordOf<Field>& record) {
 // A string as valid UTF-8; empty otherwise.
 template <auto Field>
 void AsUtf8(const web::json::value* member, RecordOf<Field>& record) {
-    record.*Field = member != nullptr && member->is_string() ? fromStringTUtf8(member->as_string())
-                                                             : std::string();
+    if (member != nullptr && member->is_string()) {
+        AssignUtf8(record.*Field, member->as_string());
+    } else {
+        (record.*Field).clear();
+    }
 }
 
 // An integral number that fits 32 bits; `WhenMissing` otherwise.

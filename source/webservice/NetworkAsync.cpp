@@ -99,30 +99,69 @@ void FinishCall(const AsyncOperation& operation, const pplx::task<void>& finishe
     }
 }
 
+// Runs `next` with the task: at once when it is already done, otherwise as its continuation.
+// Every continuation is a hand-off to another pool thread; a small transfer spends more time in
+// those than in its bytes, so none is taken for a step that is already over.
+template <typename T, typename Next>
+void WhenDone(const pplx::task<T>& task, Next next) {
+    if (task.is_done()) {
+        next(task);
+    } else {
+        task.then(std::move(next));
+    }
+}
+
+// The outcome to the handler, then the network library's exception report.
+void Complete(const AsyncOperation& operation, const pplx::task<StepResult>& outcome,
+              const std::shared_ptr<ZelCallbackContext>& context, ErrorCode& err) {
+    pplx::task<void> finished = pplx::task_from_result();
+    try {
+        const StepResult result = outcome.get();
+        TellHandlerOnce(operation, context, *result, err);
+        if (operation.timing) {
+            EndTiming(*operation.timing);
+        }
+    } catch (...) {
+        finished = pplx::task_from_exception<void>(std::current_exception());
+    }
+    FinishCall(operation, finished, context, err);
+}
+
+// The answer logged (its error body captured for an error status), then read by `reader`.
+pplx::task<StepResult> ReadAnswer(const pplx::task<web::http::http_response>& answered,
+                                  const std::shared_ptr<web::http::http_request>& request,
+                                  const std::shared_ptr<ErrorCode>& callErr,
+                                  const AnswerReader& reader) {
+    try {
+        const auto response = answered.get();
+        auto logged = LogResponseAsync(response, request, callErr);
+        if (logged.is_done()) {
+            logged.get();
+            return reader(response, *callErr);
+        }
+        return logged.then([response, callErr, reader] { return reader(response, *callErr); });
+    } catch (...) {
+        return pplx::task_from_exception<StepResult>(std::current_exception());
+    }
+}
+
 // The response continuation, the report to the handler and the exception report, on the task
-// of the answer. The call's own error value lives as long as its continuations.
+// of the answer. The call's own error value and the client (until the answer is read) live as
+// long as the continuations. The first step always waits for the answer on the task pool, so the
+// handler is never called on the caller's thread before the call has returned.
 void AttachContinuations(pplx::task<web::http::http_response> answer,
                          const AsyncOperation& operation,
                          std::shared_ptr<web::http::client::http_client> client,
                          std::shared_ptr<web::http::http_request> request,
                          std::shared_ptr<ZelCallbackContext> context, AnswerReader reader) {
     const auto callErr = std::make_shared<ErrorCode>();
-    answer
-        .then([client, request, callErr, reader](pplx::task<web::http::http_response> answered) {
-            const auto response = answered.get();
-            // The client stays held until the answer is read.
-            return LogResponseAsync(response, request, callErr)
-                .then([client, response, callErr, reader] { return reader(response, *callErr); });
-        })
-        .then([operation, context, callErr](const StepResult& outcome) {
-            TellHandlerOnce(operation, context, *outcome, *callErr);
-            if (operation.timing) {
-                EndTiming(*operation.timing);
-            }
-        })
-        .then([operation, context, callErr](pplx::task<void> finished) {
-            FinishCall(operation, finished, context, *callErr);
-        });
+    answer.then([operation, client, request, context, callErr,
+                 reader](pplx::task<web::http::http_response> answered) {
+        WhenDone(ReadAnswer(answered, request, callErr, reader),
+                 [operation, client, context, callErr](pplx::task<StepResult> outcome) {
+                     Complete(operation, outcome, context, *callErr);
+                 });
+    });
 }
 
 }  // namespace

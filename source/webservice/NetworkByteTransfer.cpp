@@ -400,8 +400,10 @@ bool GetFileByStreamModeIntoFolderAsync(ErrorCode& err, const std::wstring& url,
 
 bool PutFileAsync(ErrorCode& err, const std::string& url, const std::string& data,
                   std::shared_ptr<ZelCallbackContext> context, bool compress) {
-    return PutFileAsync(err, url, std::make_shared<const std::string>(data), std::move(context),
-                        compress);
+    // The call returns before the bytes are sent: the upload holds a copy of its own.
+    return PutFileAsync(
+        err, url, std::make_shared<const std::string>(ZelWebServiceUtils::CopyContentGeneric(data)),
+        std::move(context), compress);
 }
 
 bool PutFileAsync(ErrorCode& err, const std::string& url, std::shared_ptr<const std::string> data,

@@ -55,6 +55,12 @@ std::string Quoted(const std::filesystem::path& path) {
     return "\"" + text + "\"";
 }
 
+bool IsContentTypeText(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
+        return std::isalnum(c) != 0 || c == '/' || c == '.' || c == '+' || c == '-';
+    });
+}
+
 bool IsSignatureText(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) {
         return std::isalnum(c) != 0 || c == '-' || c == '_';
@@ -84,6 +90,9 @@ NginxFixture::NginxFixture(NginxOptions options)
     : options_(std::move(options)), folder_("zel-nginx") {
     if (!IsSignatureText(options_.requiredSignature)) {
         throw std::invalid_argument("nginx fixture: the signature must be letters, digits, - or _");
+    }
+    if (!IsContentTypeText(options_.contentType)) {
+        throw std::invalid_argument("nginx fixture: unusable content type");
     }
     instanceId_ = folder_.Path().filename().string();
     storeDir_ = folder_.Path() / "store";
@@ -204,7 +213,7 @@ void NginxFixture::WriteConfig() const {
          << "events { worker_connections 256; }\n"
          << "http {\n"
          << "  access_log off;\n  sendfile on;\n  tcp_nopush on;\n"
-         << "  default_type application/octet-stream;\n"
+         << "  default_type " << options_.contentType << ";\n"
          << "  client_max_body_size 0;\n";
     for (const char* kind : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"}) {
         conf << "  " << kind << "_temp_path " << Quoted(dir / "temp" / kind) << ";\n";

@@ -25,6 +25,8 @@ struct NginxOptions {
     // When set, /store/ answers 403 unless the query carries sig=<this>, as a signed URL does.
     // Letters, digits, '-' and '_' only.
     std::string requiredSignature;
+    // The content type of every file served; letters, digits and "/.+-" only.
+    std::string contentType = "application/octet-stream";
     std::chrono::seconds startTimeout{15};
     std::chrono::seconds stopTimeout{10};
 };

@@ -89,10 +89,23 @@ TEST_F(NginxFixtureTest, RequiredSignatureGuardsTheStore) {
     EXPECT_EQ(signedGet->body, "signed");
 }
 
+TEST_F(NginxFixtureTest, ServesItsFilesWithTheContentTypeAsked) {
+    NginxOptions options;
+    options.contentType = "application/json";
+    NginxFixture nginx(options);
+    nginx.WriteFile("a.json", "{}");
+    auto result = ClientFor(nginx).Get("/store/a.json");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->get_header_value("Content-Type"), "application/json");
+}
+
 TEST_F(NginxFixtureTest, RefusesUnsafeNamesAndSignatures) {
     NginxOptions options;
     options.requiredSignature = "a\"; } location / {";
     EXPECT_THROW(NginxFixture{options}, std::invalid_argument);
+    NginxOptions badType;
+    badType.contentType = "text/plain; } location / {";
+    EXPECT_THROW(NginxFixture{badType}, std::invalid_argument);
     NginxFixture nginx;
     for (const char* name : {"../escape.bin", "/etc/passwd", "a/../../b", ""}) {
         EXPECT_THROW(nginx.StorePath(name), std::invalid_argument) << name;

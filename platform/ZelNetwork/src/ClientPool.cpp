@@ -1,6 +1,6 @@
 #include "ClientPool.h"
 
-#include <sstream>
+#include <string>
 
 namespace zel::network {
 namespace {
@@ -27,20 +27,27 @@ bool Comparable(const web::http::client::http_client_config& config) {
 
 }  // namespace
 
+// Built by appending: a string stream would set up its locale on every request.
 std::optional<std::string> PoolKey(const web::uri& url,
                                    const web::http::client::http_client_config& config) {
     if (!url.query().empty() || !Comparable(config)) {
         return std::nullopt;
     }
-    std::ostringstream key;
-    key << utility::conversions::to_utf8string(url.to_string()) << '\n'
-        << config.timeout<std::chrono::microseconds>().count() << ' '
-        << (config.is_default_chunksize() ? 0 : config.chunksize()) << ' '
-        << config.request_compressed_response() << config.validate_certificates()
-        << config.is_tlsext_sni_enabled() << config.guarantee_order()
-        << config.https_to_http_redirects() << ' ' << config.max_redirects() << ' '
-        << ProxyKey(config.proxy());
-    return key.str();
+    const auto flag = [](bool on) { return on ? '1' : '0'; };
+    std::string key = utility::conversions::to_utf8string(url.to_string());
+    key += '\n';
+    key += std::to_string(config.timeout<std::chrono::microseconds>().count());
+    key += ' ';
+    key += std::to_string(config.is_default_chunksize() ? 0 : config.chunksize());
+    key += ' ';
+    key += {flag(config.request_compressed_response()), flag(config.validate_certificates()),
+            flag(config.is_tlsext_sni_enabled()), flag(config.guarantee_order()),
+            flag(config.https_to_http_redirects())};
+    key += ' ';
+    key += std::to_string(config.max_redirects());
+    key += ' ';
+    key += ProxyKey(config.proxy());
+    return key;
 }
 
 // Never destroyed: pooled connections torn down during exit can crash inside the TLS layer.

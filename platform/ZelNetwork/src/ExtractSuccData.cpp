@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "ZelNetwork/ResponseBody.h"
 #include "ZelNetwork/ZelWebService.h"
 #include "zelcompat/StringT.h"
 
@@ -22,7 +23,7 @@ bool ExtractSuccData(const web::http::http_response& response, web::json::value&
     }
     web::json::value body;
     try {
-        body = response.extract_json(true).get();
+        body = ReadJsonBody(response, true);
     } catch (...) {
         return false;
     }

@@ -185,12 +185,17 @@ void CheckComplete(std::size_t filled, std::optional<uint64_t> declared) {
 }
 
 // The body read in place: kept up to `cap` as it arrives, taken once the answer is complete.
-// Fails with the transport's exception when the body breaks off.
+// Fails with the transport's exception when the body breaks off, and when `mustReach` is given
+// and the body ends short of it (checked in the same step: each step is a hand-off between
+// pool threads).
 pplx::task<WholeBody> ReadInPlace(const web::http::http_response& response,
-                                  std::shared_ptr<InPlaceBody> destination, std::size_t cap) {
+                                  std::shared_ptr<InPlaceBody> destination, std::size_t cap,
+                                  std::optional<uint64_t> mustReach) {
     destination->Keep(cap, DeclaredLength(response));
-    return response.content_ready().then([destination](const web::http::http_response&) {
-        return std::make_shared<std::vector<unsigned char>>(destination->Take());
+    return response.content_ready().then([destination, mustReach](const web::http::http_response&) {
+        auto body = std::make_shared<std::vector<unsigned char>>(destination->Take());
+        CheckComplete(body->size(), mustReach);
+        return body;
     });
 }
 
@@ -198,13 +203,8 @@ pplx::task<WholeBody> ReadInPlace(const web::http::http_response& response,
 
 pplx::task<WholeBody> ReadWholeBody(const web::http::http_response& response) {
     if (auto destination = InPlaceDestination(response)) {
-        const auto declared = DeclaredLength(response);
         return ReadInPlace(response, std::move(destination),
-                           std::numeric_limits<std::size_t>::max())
-            .then([declared](const WholeBody& body) {
-                CheckComplete(body->size(), declared);
-                return body;
-            });
+                           std::numeric_limits<std::size_t>::max(), DeclaredLength(response));
     }
     auto read = StartRead(response, std::numeric_limits<std::size_t>::max());
     return ReadSteps(read)
@@ -218,7 +218,7 @@ pplx::task<WholeBody> ReadWholeBody(const web::http::http_response& response) {
 pplx::task<std::vector<unsigned char>> ReadBodyPrefix(const web::http::http_response& response,
                                                       std::size_t cap) {
     if (auto destination = InPlaceDestination(response)) {
-        return ReadInPlace(response, destination, cap)
+        return ReadInPlace(response, destination, cap, std::nullopt)
             .then([destination](pplx::task<WholeBody> finished) {
                 try {
                     return std::move(*finished.get());
@@ -277,6 +277,12 @@ pplx::task<void> SettleAnswerBody(const web::http::http_response& response) {
             web::http::http_response shared = response;
             network::SetBodyBack(shared, std::move(bytes));
         });
+}
+
+web::json::value ReadJsonBody(const web::http::http_response& response, bool ignoreContentType) {
+    const auto impl = response._get_impl();
+    pplx::create_task(impl->_get_data_available()).get();
+    return impl->_extract_json(ignoreContentType);
 }
 
 concurrency::streams::ostream InPlaceBodyStream() {

@@ -141,6 +141,14 @@ bool WriteDataToFileGeneric(const std::vector<unsigned char>& bytes, std::wstrin
     return true;
 }
 
+std::string CopyContentGeneric(const std::string& content) {
+    std::string copy;
+    copy.reserve(content.size());
+    ZelWebService::PrepareLargeBuffer(copy.data(), copy.capacity(), ZelWebService::Prefault::Yes);
+    copy.append(content);
+    return copy;
+}
+
 bool ReadFileContentGeneric(const std::wstring& path, std::string& content) {
     if (path.empty()) {
         return false;

@@ -63,6 +63,19 @@ TEST_F(ZelWebServiceUtilsTest, EmptyDataMakesAnEmptyFile) {
     EXPECT_TRUE(content.empty());
 }
 
+// Small contents and large ones (those prepared as huge pages) alike are copied byte for byte.
+TEST_F(ZelWebServiceUtilsTest, CopyContentGivesTheSameBytes) {
+    for (const std::size_t size :
+         {std::size_t(0), std::size_t(1), std::size_t(4096), (std::size_t(9) << 20) + 7}) {
+        std::string content(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) {
+            content[i] = static_cast<char>((i * 131) ^ (i >> 12));
+        }
+        const std::string copy = ZelWebServiceUtils::CopyContentGeneric(content);
+        EXPECT_TRUE(copy == content) << "size " << size;
+    }
+}
+
 TEST_F(ZelWebServiceUtilsTest, UnwritableAndUnreadablePathsFail) {
     std::wstring empty;
     EXPECT_FALSE(ZelWebServiceUtils::WriteDataToFileGeneric({'a'}, empty));

@@ -4,6 +4,7 @@
 // up to a cap, JSON answers up to the host's bound. Gzip bodies are inflated by GzipCodec.h.
 
 #include <cpprest/http_msg.h>
+#include <cpprest/json.h>
 #include <pplx/pplxtasks.h>
 
 #include <cstddef>
@@ -57,6 +58,12 @@ ZELNETWORK_API pplx::task<WholeBody> ReadWholeBody(const web::http::http_respons
 // whatever the answer sends. A body that breaks off gives what arrived.
 ZELNETWORK_API pplx::task<std::vector<unsigned char>> ReadBodyPrefix(
     const web::http::http_response& response, std::size_t cap);
+
+// The body as JSON, as the answer's extract_json(ignoreContentType).get() gives it, once the
+// whole body has arrived, but without the copy of the parsed tree that taking a task's result
+// makes. Throws what extract_json would.
+ZELNETWORK_API web::json::value ReadJsonBody(const web::http::http_response& response,
+                                             bool ignoreContentType);
 
 // The body as wide text, each byte the character of the same value (nothing is decoded), built
 // in one pass into a text allocated to size.

@@ -1,6 +1,6 @@
 #pragma once
 
-// Application version and whole-file reads and writes.
+// Application version, whole-file reads and writes, and copies of whole contents.
 
 #include <string>
 #include <vector>
@@ -20,5 +20,9 @@ ZELNETWORK_API bool WriteDataToFileGeneric(const std::vector<unsigned char>& byt
 
 // The whole file as bytes; false (content untouched) when it cannot be read.
 ZELNETWORK_API bool ReadFileContentGeneric(const std::wstring& path, std::string& content);
+
+// A copy of the content: a large one into huge pages faulted in side by side before the copy,
+// which costs a fraction of faulting them in page by page as the copy goes.
+ZELNETWORK_API std::string CopyContentGeneric(const std::string& content);
 
 }  // namespace zel::ZelWebServiceUtils

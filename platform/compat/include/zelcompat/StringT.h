@@ -69,4 +69,18 @@ inline std::string fromStringTUtf8(utility::string_t&& text) {
     return detail::validUtf8(std::move(text));
 }
 
+// The same written into `out`: text that is valid UTF-8 already is copied into out's own storage
+// without a text in between.
+inline void AssignUtf8(std::string& out, const std::string& utf8) {
+    if (utils::IsValidUtf8(utf8)) {
+        out.assign(utf8);
+    } else {
+        out = detail::validUtf8(utf8);
+    }
+}
+
+inline void AssignUtf8(std::string& out, const std::wstring& text) {
+    out = detail::validUtf8(text);
+}
+
 }  // namespace zel
