@@ -178,7 +178,9 @@ std::string UnicodeToUtf8(const std::wstring& text) {
 }
 
 bool IsValidUtf8(const std::string& text) {
-    return utf8::is_valid(text.begin(), text.end());
+    const auto* first = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* last = first + text.size();
+    return utf8::is_valid(asciiRunEnd(first, last), last);
 }
 
 // Each byte gives at most one code point, so the size of the input bounds the output. One pass:
