@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@
 #include "FileUrlInfo.h"
 #include "ISpaceConfig.h"
 #include "TeamSharedDatasetInfo.h"
+#include "TeamSharedFolderInfo.h"
 #include "TemplateInfo.h"
 #include "ZELHTTPIssue.h"
 #include "ZELHTTPPayloadArchive.h"
@@ -38,6 +40,7 @@
 #include "ZELHTTPPayloadTemplate.h"
 #include "ZELHTTPPayloadVersionMVD.h"
 #include "ZELHTTPPermissionInfo.h"
+#include "datamodel/EnumTexts.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
@@ -212,10 +215,6 @@ void ReplaceWithArray(const web::json::value& array, std::vector<T>& out, ReadOn
 
 // ===== Projects (ZelPayloadProcessorProject.cpp) ============================================
 
-// Texts of the project status numbers 0, 1 and 2, shared by the reader and project creation.
-inline constexpr const utility::char_t* ProjectStatusNames[] = {
-    _XPLATSTR("Ongoing"), _XPLATSTR("Suspended"), _XPLATSTR("Completed")};
-
 // Texts of the grid type numbers 0 and 1.
 inline constexpr const utility::char_t* GridTypeNames[] = {_XPLATSTR("TYPE_ONE"),
                                                            _XPLATSTR("TYPE_TWO")};
@@ -268,6 +267,8 @@ void CreatePayloadDataSetsByJson(const web::json::value& datasets,
 
 // One dataset record object, its resource type turned into a category.
 DatasetInfo CreateDatasetInfosByJson(const web::json::value& dataset);
+// One dataset per element of `data`, in order; none when it is no array.
+std::vector<DatasetInfo> CreateDatasetInfoListByJson(const web::json::value& data);
 
 // Appends one record per element of the answer's "data" array (modelling ids not read); false,
 // with a log line, when "data" is missing or not an array.
@@ -409,8 +410,12 @@ std::vector<std::shared_ptr<ISpaceConfigItem>> CreateSpaceConfigItemsByJson(
     const web::json::value& value);
 // One space object, with the spaces it holds.
 std::shared_ptr<ISpaceConfigItem> CreateSpaceConfigItemByJson(const web::json::value& space);
-// "Site" 0, "Building" 1, "Region" 2, "Floor" 3 (exact names); 0 for any other text.
-SpaceType SpaceTypeFromString(const std::wstring& name);
+// The version numbers of a configuration's version list, in order; an answer that is no array,
+// or an element that is no integer, throws the REST SDK's json_exception.
+std::vector<int> CreateConfigVersionsByJson(const web::json::value& answer);
+// The document of a configuration, as compact JSON text with each object's members sorted by
+// name; none when its spaces nest deeper than kMaxSpaceDepth (a space that holds itself).
+std::optional<std::wstring> WriteSpaceConfigDocument(const ISpaceConfig& spaceConfig);
 
 // ===== Component library (ZelPayloadProcessorComponent.cpp) ================================
 // The answers of the component operations, read member by member into the public value
@@ -483,6 +488,16 @@ void CreateTeamIdByJson(const web::json::value& body, std::wstring& teamId);
 // One team's shared datasets: teamId, teamName and the "resourceId" of every element of
 // "resources" whose "type" is exactly "DataSet".
 TeamSharedDatasetInfo CreateTeamSharedDatasetsByJson(const web::json::value& element);
+// A team's shared datasets, one per element of `data`; none when it is no array.
+std::vector<TeamSharedDatasetInfo> CreateTeamSharedDatasetListByJson(const web::json::value& data);
+// A team's shared folders: resourceId, teamId and teamName of each element of `data` (members
+// missing or not strings give empty texts). Data that is no array throws the REST SDK's
+// json_exception.
+std::vector<std::shared_ptr<TeamSharedFolderInfo>> CreateTeamSharedFoldersByJson(
+    const web::json::value& data);
+// The team ids of a body carrying the mark 10000 and a "data" array: the string "id" of each
+// element, in order (others skipped); none for any other body.
+std::vector<std::wstring> CreateTeamIdsByJson(const web::json::value& body);
 
 }  // namespace ZelPayloadProcessor
 }  // namespace zel

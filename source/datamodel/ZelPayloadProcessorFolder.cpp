@@ -104,6 +104,12 @@ DatasetInfo CreateDatasetInfosByJson(const web::json::value& dataset) {
     return info;
 }
 
+std::vector<DatasetInfo> CreateDatasetInfoListByJson(const web::json::value& data) {
+    std::vector<DatasetInfo> datasets;
+    AppendArray(data, datasets, CreateDatasetInfosByJson);
+    return datasets;
+}
+
 bool CreateDatasetInfoByloadJson(const web::json::value& answer, std::vector<DatasetInfo>& result) {
     const auto* data = FindField(answer, ZSTR("data"));
     if (data == nullptr || !data->is_array()) {

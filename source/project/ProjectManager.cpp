@@ -15,6 +15,7 @@
 #include "ZELHTTPPayloadProject.h"
 #include "ZELHTTPPayloadSpecialty.h"
 #include "ZelNetwork/ExceptionError.h"
+#include "datamodel/EnumTexts.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "project/Project.h"
 #include "project/SpecialtyTypeName.h"
@@ -34,20 +35,6 @@ const char* ScenarioText(ProjectQueryType type) {
             return "OWNER";
         default:
             return "DEFAULT";
-    }
-}
-
-// The service's text of a project state; empty for any other value.
-std::wstring ProjectStatusText(ProjectStatus status) {
-    switch (status) {
-        case ProjectStatus::Ongoing:
-            return L"Ongoing";
-        case ProjectStatus::Suspended:
-            return L"Suspended";
-        case ProjectStatus::Completed:
-            return L"Completed";
-        default:
-            return {};
     }
 }
 
@@ -164,8 +151,9 @@ bool ProjectManager::GetProjectByStatus(const ProjectStatus& status, ProjectList
                 return false;
             }
             std::vector<http::ZELHTTPPayloadProject> found;
-            if (!http::SendNormalRequestWithRetry(&ZelWebService::GetProjectByStatus, false, err,
-                                                  ProjectStatusText(status), found)) {
+            if (!http::SendNormalRequestWithRetry(
+                    &ZelWebService::GetProjectByStatus, false, err,
+                    ProjectStatusName(static_cast<int>(status)).value_or(std::wstring()), found)) {
                 return false;
             }
             AppendProjects(projects, found);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ZELHTTPPayloadFolder.h"
-#include "project/CollaborationTeam.h"
+#include "datamodel/EnumTexts.h"
 #include "project/Project.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"

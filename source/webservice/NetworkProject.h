@@ -17,6 +17,7 @@
 #include "webservice/NetworkShares.h"
 #include "webservice/NetworkSpaceConfigs.h"
 #include "webservice/NetworkSpecialties.h"
+#include "webservice/NetworkTeams.h"
 #include "webservice/NetworkTemplates.h"
 #include "webservice/NetworkTransfer.h"
 #include "webservice/NetworkVersions.h"

@@ -3,6 +3,7 @@
 #include "ZelCommon/ZelConfigManager.h"
 #include "ZelLogging/ILogManager.h"
 #include "ZelNetwork/Sanitizer.h"
+#include "datamodel/EnumTexts.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/RequestCore.h"
@@ -21,16 +22,6 @@ using web::http::methods;
 // The sample list: the status line, then the envelope test with a line of its own.
 constexpr AnswerRule kSampleProjectsAnswer{true, true, AnswerMark::Envelope, kSuccessMark,
                                            AnswerMember::Data};
-
-// The status text of a project status number; false for a number that names none.
-bool ProjectStatusText(int status, std::wstring& text) {
-    constexpr int count = static_cast<int>(std::size(ZelPayloadProcessor::ProjectStatusNames));
-    if (status < 0 || status >= count) {
-        return false;
-    }
-    text = fromStringT(ZelPayloadProcessor::ProjectStatusNames[status]);
-    return true;
-}
 
 web::json::value ProjectCreationBody(const http::ZELHTTPPayloadProject& input,
                                      const std::wstring& statusText) {
@@ -105,15 +96,15 @@ bool CreateProject(ErrorCode& err, const http::ZELHTTPPayloadProject& input,
     if (input.name.empty()) {
         return RefuseArgument(err, {ErrorValue::FAILED, {}, L"data.name is empty"});
     }
-    std::wstring statusText;
-    if (!ProjectStatusText(input.status, statusText)) {
+    const auto statusText = ProjectStatusName(input.status);
+    if (!statusText) {
         return RefuseArgument(err, {ErrorValue::FAILED, {}, L"invalid projectStatus"});
     }
     // Project creation reads the configured timeout afresh on every call.
     const std::chrono::seconds timeout(ZelConfigManager::Get()->httpTimeout());
     const auto response =
         ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(Endpoint::ProjectsV3))
-            .Body(ProjectCreationBody(input, statusText))
+            .Body(ProjectCreationBody(input, *statusText))
             .Timeout(timeout)
             .Send(err);
     const auto answer = ReadAnswer(response, Answer::EnvelopeWithStatusLine,
@@ -136,7 +127,7 @@ bool DeleteProject(ErrorCode& err, const std::wstring& projectId) {
 
 bool GetResourceLimit(ErrorCode& err, http::ZELHTTPPayloadResourceLimit& limit) {
     const auto response =
-        ServiceRequest(ServiceKey::Project, methods::GET, RequestPath(L"/resource/limit"))
+        ServiceRequest(ServiceKey::Project, methods::GET, RequestPath(Endpoint::ResourceLimit))
             .Send(err);
     const auto answer =
         ReadAnswer(response, Answer::WholeBody, L"[ZELSDK]ZelWebService::GetResourceLimit");

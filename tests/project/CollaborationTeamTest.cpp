@@ -17,6 +17,7 @@
 #include "ICollaborationTeam.h"
 #include "ZelLogging/Control.h"
 #include "ZelNetwork/Control.h"
+#include "datamodel/EnumTexts.h"
 #include "project/CollaborationTeam.h"
 
 namespace zel {
