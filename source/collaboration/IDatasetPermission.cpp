@@ -1,7 +1,5 @@
 #include "IDatasetPermission.h"
 
-#include <cpprest/json.h>
-
 #include <optional>
 #include <string>
 
@@ -11,10 +9,10 @@
 #include "ZELHTTPPermissionInfo.h"
 #include "ZelAuth/UserSession.h"
 #include "ZelLogging/ILogManager.h"
+#include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkEndpoints.h"
-#include "webservice/NetworkProject.h"
-#include "zelcompat/StringT.h"
+#include "webservice/NetworkPermissions.h"
 
 namespace zel {
 namespace {
@@ -99,10 +97,7 @@ EDatasetPermission ReadOnlyIfFailed(const ErrorCode& err, EDatasetPermission oth
 }
 
 std::string PermissionResult(int code, const std::wstring& msg) {
-    web::json::value result = web::json::value::object();
-    result[ZSTR("code")] = web::json::value::number(code);
-    result[ZSTR("msg")] = web::json::value::string(toStringT(msg));
-    return utils::toString(fromStringT(result.serialize()));
+    return ZelPayloadProcessor::WritePermissionResult(code, msg);
 }
 
 std::string RecordResult(const Record& record) {

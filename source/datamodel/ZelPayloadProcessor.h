@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -295,6 +296,15 @@ http::ZELHTTPAcquireDataSetUploadIdResponse CreateDatasetPermissionByString(
 
 // Writes the "token" and "monitor" found in `data`; true only when both were found.
 bool ExtractTokenByJson(const web::json::value& data, std::string& token, int& monitor);
+
+// The permission types of the user's resources in a project, from an array `data`: every
+// element with a string "resource" and a "permissionTypes" member sets that resource's type,
+// the strongest the list names (Write 2, SoftWrite 3, Read 1, in that precedence; 0 for none
+// or a member that is no list); a resource listed again takes the later type.
+void CreatePermissionTypesByJson(const web::json::value& data, std::map<std::wstring, int>& types);
+
+// The result text of a dataset-permission call: compact {"code", "msg"} in UTF-8.
+std::string WritePermissionResult(int code, const std::wstring& msg);
 
 // ===== Transfer replies (ZelPayloadProcessorTransfer.cpp) ===================================
 // The readers take answer texts of the transfer steps. A text that is empty or not JSON is

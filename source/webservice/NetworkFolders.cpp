@@ -255,5 +255,16 @@ bool GetAuthorizationOfUserInProject(ErrorCode& err, web::json::value& permissio
     return true;
 }
 
+bool GetPermissionTypesOfUserInProject(ErrorCode& err, const std::wstring& projectId,
+                                       const std::wstring& userId,
+                                       std::map<std::wstring, int>& types) {
+    auto data = web::json::value::null();
+    if (!GetAuthorizationOfUserInProject(err, data, projectId, userId) || !data.is_array()) {
+        return false;
+    }
+    ZelPayloadProcessor::CreatePermissionTypesByJson(data, types);
+    return true;
+}
+
 }  // namespace ZelWebService
 }  // namespace zel

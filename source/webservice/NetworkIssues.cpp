@@ -220,6 +220,20 @@ bool GetIssuesListByTeamId(ErrorCode& err, const std::string& teamId, int page, 
     return GetIntegerField(out, ZSTR("code")) == kIssueSuccessMark;
 }
 
+bool GetIssueAckByDataSetId(ErrorCode& err, const std::string& datasetId, int page,
+                            http::ZELHTTPQueryIssueAck& ack) {
+    web::json::value answer;
+    return GetIssuesListByDataSetId(err, datasetId, page, answer) &&
+           ZelPayloadProcessor::CreateIssuesByJson(answer, ack);
+}
+
+bool GetIssueAckByTeamId(ErrorCode& err, const std::string& teamId, int page, bool skipVuderuda,
+                         http::ZELHTTPQueryIssueAck& ack) {
+    web::json::value answer;
+    return GetIssuesListByTeamId(err, teamId, page, skipVuderuda, answer) &&
+           ZelPayloadProcessor::CreateIssuesByJson(answer, ack);
+}
+
 bool CloseIssue(ErrorCode& err, const std::wstring& userId, int issueId, const std::wstring& memo) {
     return PostIssueAction(err, Endpoint::IssueClose, L"CloseIssue", userId, issueId, memo);
 }
