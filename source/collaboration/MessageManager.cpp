@@ -5,7 +5,7 @@
 #include "ZelLogging/ILogManager.h"
 #include "collaboration/Message.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkMessages.h"
 #include "webservice/RetriedCall.h"
 
 namespace zel {

@@ -8,7 +8,7 @@
 #include "HttpClientServices.h"
 #include "ZelLogging/ILogManager.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkShares.h"
 
 namespace zel {
 namespace HttpClient {

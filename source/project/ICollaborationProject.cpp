@@ -6,7 +6,7 @@
 #include "ZELHTTPPayloadProject.h"
 #include "project/Project.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkProjects.h"
 
 namespace zel {
 

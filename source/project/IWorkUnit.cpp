@@ -5,7 +5,7 @@
 #include "DatasetInfo.h"
 #include "ICollaborationProjectManager.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkPublish.h"
 
 namespace zel {
 

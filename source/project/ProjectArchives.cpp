@@ -13,8 +13,9 @@
 #include "datamodel/ArchivePackageProperty.h"
 #include "datamodel/ArchiveUnit.h"
 #include "project/Project.h"
+#include "webservice/NetworkArchives.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkVersions.h"
 
 namespace zel {
 

@@ -8,7 +8,7 @@
 
 #include "project/Project.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkProjects.h"
 
 namespace zel {
 

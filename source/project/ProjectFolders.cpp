@@ -11,7 +11,7 @@
 #include "project/FolderCreatorAlg.h"
 #include "project/Project.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkFolders.h"
 
 namespace zel {
 

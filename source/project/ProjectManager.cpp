@@ -20,7 +20,9 @@
 #include "project/Project.h"
 #include "project/SpecialtyTypeName.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkFolders.h"
+#include "webservice/NetworkProjects.h"
+#include "webservice/NetworkSpecialties.h"
 
 namespace zel {
 

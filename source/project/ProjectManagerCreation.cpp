@@ -11,7 +11,8 @@
 #include "project/Project.h"
 #include "project/ProjectManager.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkProjects.h"
+#include "webservice/NetworkSpaceConfigs.h"
 
 namespace zel {
 

@@ -8,7 +8,8 @@
 #include "datamodel/EnumTexts.h"
 #include "project/Project.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkFolders.h"
+#include "webservice/NetworkSpecialties.h"
 
 namespace zel {
 

@@ -13,7 +13,10 @@
 #include "ZelLogging/ILogManager.h"
 #include "project/Project.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkComponents.h"
+#include "webservice/NetworkFolders.h"
+#include "webservice/NetworkPublish.h"
+#include "webservice/NetworkVersions.h"
 
 namespace zel {
 

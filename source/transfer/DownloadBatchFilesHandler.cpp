@@ -13,7 +13,7 @@
 #include "transfer/SendRequestWithGenericRetry.h"
 #include "transfer/SignedUrl.h"
 #include "webservice/NetworkEndpoints.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkTransfer.h"
 
 namespace zel::transfer {
 namespace {

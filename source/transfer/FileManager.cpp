@@ -13,7 +13,7 @@
 #include "ZelLogging/ILogManager.h"
 #include "transfer/FileCachePath.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkPublish.h"
 #include "webservice/RetriedCall.h"
 
 namespace zel {

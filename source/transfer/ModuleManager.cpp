@@ -10,7 +10,7 @@
 #include "transfer/FileJob/JobSubmission.h"
 #include "transfer/FileJob/UploadModuleJobEntity.h"
 #include "transfer/TransferWait.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkModules.h"
 #include "webservice/RetriedCall.h"
 
 namespace zel {

@@ -15,7 +15,8 @@
 #include "ZelNetwork/Sanitizer.h"
 #include "transfer/TemplateManager.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkTemplates.h"
+#include "webservice/NetworkTransfer.h"
 
 namespace zel {
 namespace {
