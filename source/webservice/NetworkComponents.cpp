@@ -162,9 +162,8 @@ bool IsSuccessText(const web::json::value& body) {
 }
 
 // The local-component answer: its string "code" "success", the status line for any refusal.
-constexpr AnswerRule kSuccessTextAnswer{
-    true,         true, AnswerMark::None, kSuccessMark, AnswerMember::Whole, RefusalLog::StatusLine,
-    IsSuccessText};
+constexpr AnswerRule kSuccessTextAnswer =
+    WithShape(AnswerRule{}.LoggingOnRefusal(RefusalLog::StatusLine), IsSuccessText);
 
 }  // namespace
 

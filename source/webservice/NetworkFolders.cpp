@@ -24,11 +24,10 @@ web::http::http_response SendGet(ErrorCode& err, const std::wstring& serviceKey,
 }
 
 // A marked answer's "data"; the status line for a 200 answer without them.
-constexpr AnswerRule kMarkedDataAnswer{
-    true, true, AnswerMark::Code, kSuccessMark, AnswerMember::Data, RefusalLog::StatusLine};
+constexpr AnswerRule kMarkedDataAnswer =
+    Answer::MarkedBody.HandingBack(AnswerMember::Data).LoggingOnRefusal(RefusalLog::StatusLine);
 // The same, nothing logged when a 200 answer lacks them.
-constexpr AnswerRule kQuietMarkedDataAnswer{true, true, AnswerMark::Code, kSuccessMark,
-                                            AnswerMember::Data};
+constexpr AnswerRule kQuietMarkedDataAnswer = Answer::MarkedBody.HandingBack(AnswerMember::Data);
 
 // POST [modelingId] to the modelling-id lookup; the answer's "data" on status 200. A 200 answer
 // without "data" throws the REST SDK's json_exception to the caller's frame, as does reading a

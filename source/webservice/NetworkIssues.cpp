@@ -131,7 +131,7 @@ web::json::value IssueBody(const IIssue& issue, web::json::value datasets) {
 // ----- Lists and actions ----------------------------------------------------------------------
 
 // The actions' answer: the issue service's mark, nothing logged when it lacks it.
-constexpr AnswerRule kActionAnswer{true, true, AnswerMark::Code, kIssueSuccessMark};
+constexpr AnswerRule kActionAnswer = AnswerRule{}.Marked(AnswerMark::Code, kIssueSuccessMark);
 
 // One of the five actions: POST {"userId", "issueId", "memo"} to `path`.
 bool PostIssueAction(ErrorCode& err, const std::wstring& path, const std::wstring& operation,

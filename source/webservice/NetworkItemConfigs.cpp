@@ -53,8 +53,7 @@ ArgumentRefusal ScopeConfigArgumentRefusal(const wchar_t* argument) {
 }
 
 // The scope configuration's answer: the status alone, nothing logged.
-constexpr AnswerRule kQuietStatusOnly{false, true, AnswerMark::None, kSuccessMark,
-                                      AnswerMember::None};
+constexpr AnswerRule kQuietStatusOnly = Answer::StatusOnly.WithoutStatusLine();
 
 }  // namespace
 

@@ -37,8 +37,7 @@ std::wstring MessagesPath(const std::wstring& status, const std::wstring& projec
 }
 
 // The mark 10000, the body logged when it lacks it.
-constexpr AnswerRule kMarkAnswer{
-    true, true, AnswerMark::Code, kSuccessMark, AnswerMember::Whole, RefusalLog::NotNormal};
+constexpr AnswerRule kMarkAnswer = Answer::MarkedBody.LoggingOnRefusal(RefusalLog::NotNormal);
 
 }  // namespace
 

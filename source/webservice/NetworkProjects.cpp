@@ -20,8 +20,8 @@ namespace {
 using web::http::methods;
 
 // The sample list: the status line, then the envelope test with a line of its own.
-constexpr AnswerRule kSampleProjectsAnswer{true, true, AnswerMark::Envelope, kSuccessMark,
-                                           AnswerMember::Data};
+constexpr AnswerRule kSampleProjectsAnswer =
+    AnswerRule{}.Marked(AnswerMark::Envelope).HandingBack(AnswerMember::Data);
 
 web::json::value ProjectCreationBody(const http::ZELHTTPPayloadProject& input,
                                      const std::wstring& statusText) {

@@ -29,8 +29,8 @@ void LogFailureWithMessage(const std::wstring& logName, int status, const ErrorC
 
 // The related datasets: the envelope test after a status read apart; a refused envelope logs
 // what it handed back (nothing: "null").
-constexpr AnswerRule kRelatedDatasetsAnswer{
-    false, true, AnswerMark::Envelope, kSuccessMark, AnswerMember::Data, RefusalLog::NotNormal};
+constexpr AnswerRule kRelatedDatasetsAnswer =
+    Answer::Envelope.LoggingOnRefusal(RefusalLog::NotNormal);
 
 }  // namespace
 

@@ -45,13 +45,15 @@ bool FailAnswerShape(ErrorCode& err, const std::wstring& message) {
 }
 
 // The sample-file answers: read whatever their content type says, nothing logged.
-constexpr AnswerRule kStructureAnswer{false, false};
+constexpr AnswerRule kStructureAnswer = AnswerRule{}.WithoutStatusLine().AnyContentType();
 
 // The name check's answer: "data" of a 200 answer read whatever its content type, the status
 // line for any refusal.
-constexpr AnswerRule kExistsAnswer{
-    true,         false, AnswerMark::None, kSuccessMark, AnswerMember::Data, RefusalLog::StatusLine,
-    IsJsonBoolean};
+constexpr AnswerRule kExistsAnswer = WithShape(AnswerRule{}
+                                                   .AnyContentType()
+                                                   .HandingBack(AnswerMember::Data)
+                                                   .LoggingOnRefusal(RefusalLog::StatusLine),
+                                               IsJsonBoolean);
 
 }  // namespace
 
