@@ -4,7 +4,7 @@
 
 #include "Bedrock/Utils.h"
 #include "ZelLogging/ILogManager.h"
-#include "datamodel/ZelPayloadProcessor.h"
+#include "datamodel/ZelPayloadProcessorFolder.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {

@@ -1,4 +1,4 @@
-#include "datamodel/ZelPayloadProcessor.h"
+#include "datamodel/ZelPayloadProcessorShare.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "SpaceConfigItem.h"
 #include "ZelLogging/ILogManager.h"
 #include "datamodel/EnumTexts.h"
-#include "datamodel/ZelPayloadProcessor.h"
+#include "datamodel/ZelPayloadProcessorSpaceConfig.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {

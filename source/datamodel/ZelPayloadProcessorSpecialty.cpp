@@ -2,7 +2,7 @@
 #include <map>
 #include <utility>
 
-#include "datamodel/ZelPayloadProcessor.h"
+#include "datamodel/ZelPayloadProcessorSpecialty.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "Bedrock/Utils.h"
-#include "datamodel/ZelPayloadProcessor.h"
+#include "datamodel/ZelPayloadProcessorTemplate.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
