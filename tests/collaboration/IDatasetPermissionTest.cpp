@@ -18,11 +18,11 @@
 #include <utility>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
 #include "Bedrock/Control.h"
 #include "Bedrock/ErrorCode.h"
 #include "Bedrock/PermissionFileHelper.h"
 #include "Bedrock/Utils.h"
+#include "OperationTestSupport.h"
 #include "TempFolder.h"
 #include "ZelAuth/Control.h"
 #include "ZelLogging/Control.h"

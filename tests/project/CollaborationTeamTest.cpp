@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
 #include "Bedrock/ErrorCode.h"
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "ICollaborationSharedRecord.h"
 #include "ICollaborationTeam.h"
+#include "OperationTestSupport.h"
 #include "ZelLogging/Control.h"
 #include "ZelNetwork/Control.h"
 #include "datamodel/EnumTexts.h"

@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
 #include "BatchTestSupport.h"
 #include "ErrorValue.h"
 #include "HttpClientTransfer.h"
+#include "OperationTestSupport.h"
 #include "ZelLogging/Control.h"
 #include "transfer/DownloadBatchFilesHandler.h"
 
