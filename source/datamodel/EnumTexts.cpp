@@ -1,5 +1,6 @@
 #include "datamodel/EnumTexts.h"
 
+#include <cstddef>
 #include <iterator>
 
 #include "zelcompat/StringT.h"
@@ -8,34 +9,46 @@ namespace zel {
 
 namespace {
 
-struct SpaceTypeText {
-    SpaceType type;
+// One value of an enumeration and the service's text of it.
+template <typename Value>
+struct EnumText {
+    Value value;
     const wchar_t* text;
 };
 
-constexpr SpaceTypeText kSpaceTypeTexts[] = {
+template <typename Value, std::size_t N>
+std::wstring TextOf(const EnumText<Value> (&table)[N], Value value) {
+    for (const auto& entry : table) {
+        if (entry.value == value) {
+            return entry.text;
+        }
+    }
+    return std::wstring();
+}
+
+template <typename Value, std::size_t N>
+Value ValueOf(const EnumText<Value> (&table)[N], const std::wstring& text, Value fallback) {
+    for (const auto& entry : table) {
+        if (text == entry.text) {
+            return entry.value;
+        }
+    }
+    return fallback;
+}
+
+constexpr EnumText<SpaceType> kSpaceTypeTexts[] = {
     {SpaceTypeNumber::Site, L"Site"},
     {SpaceTypeNumber::Building, L"Building"},
     {SpaceTypeNumber::Region, L"Region"},
     {SpaceTypeNumber::Floor, L"Floor"},
 };
 
-struct DatasetStatusText {
-    DatasetStatus status;
-    const wchar_t* text;
-};
-
-constexpr DatasetStatusText kDatasetStatusTexts[] = {
+constexpr EnumText<DatasetStatus> kDatasetStatusTexts[] = {
     {DatasetStatus::Draft, L"draft"},
     {DatasetStatus::Committed, L"committed"},
 };
 
-struct ShareStatusText {
-    ShareStatus status;
-    const wchar_t* text;
-};
-
-constexpr ShareStatusText kShareStatusTexts[] = {
+constexpr EnumText<ShareStatus> kShareStatusTexts[] = {
     {ShareStatus::Temporary, L"Temporary"},
     {ShareStatus::Shared, L"Shared"},
     {ShareStatus::Consumed, L"Consumed"},
@@ -56,39 +69,19 @@ std::optional<std::wstring> ProjectStatusName(int status) {
 }
 
 SpaceType SpaceTypeFromString(const std::wstring& name) {
-    for (const auto& entry : kSpaceTypeTexts) {
-        if (name == entry.text) {
-            return entry.type;
-        }
-    }
-    return SpaceTypeNumber::Site;
+    return ValueOf(kSpaceTypeTexts, name, SpaceTypeNumber::Site);
 }
 
 std::wstring SpaceTypeName(SpaceType spaceType) {
-    for (const auto& entry : kSpaceTypeTexts) {
-        if (entry.type == spaceType) {
-            return entry.text;
-        }
-    }
-    return std::wstring();
+    return TextOf(kSpaceTypeTexts, spaceType);
 }
 
 std::wstring DatasetStatusToString(DatasetStatus status) {
-    for (const auto& entry : kDatasetStatusTexts) {
-        if (entry.status == status) {
-            return entry.text;
-        }
-    }
-    return std::wstring();
+    return TextOf(kDatasetStatusTexts, status);
 }
 
 ShareStatus ShareStatusFromString(const std::wstring& text) {
-    for (const auto& entry : kShareStatusTexts) {
-        if (text == entry.text) {
-            return entry.status;
-        }
-    }
-    return ShareStatus::Temporary;
+    return ValueOf(kShareStatusTexts, text, ShareStatus::Temporary);
 }
 
 }  // namespace zel
