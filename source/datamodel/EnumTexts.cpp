@@ -1,6 +1,5 @@
 #include "datamodel/EnumTexts.h"
 
-#include <cstddef>
 #include <iterator>
 
 #include "zelcompat/StringT.h"
@@ -8,33 +7,6 @@
 namespace zel {
 
 namespace {
-
-// One value of an enumeration and the service's text of it.
-template <typename Value>
-struct EnumText {
-    Value value;
-    const wchar_t* text;
-};
-
-template <typename Value, std::size_t N>
-std::wstring TextOf(const EnumText<Value> (&table)[N], Value value) {
-    for (const auto& entry : table) {
-        if (entry.value == value) {
-            return entry.text;
-        }
-    }
-    return std::wstring();
-}
-
-template <typename Value, std::size_t N>
-Value ValueOf(const EnumText<Value> (&table)[N], const std::wstring& text, Value fallback) {
-    for (const auto& entry : table) {
-        if (text == entry.text) {
-            return entry.value;
-        }
-    }
-    return fallback;
-}
 
 constexpr EnumText<SpaceType> kSpaceTypeTexts[] = {
     {SpaceTypeNumber::Site, L"Site"},
@@ -69,7 +41,9 @@ std::optional<std::wstring> ProjectStatusName(int status) {
 }
 
 SpaceType SpaceTypeFromString(const std::wstring& name) {
-    return ValueOf(kSpaceTypeTexts, name, SpaceTypeNumber::Site);
+    SpaceType type = SpaceTypeNumber::Site;
+    ValueOf(kSpaceTypeTexts, name, type);
+    return type;
 }
 
 std::wstring SpaceTypeName(SpaceType spaceType) {
@@ -81,7 +55,9 @@ std::wstring DatasetStatusToString(DatasetStatus status) {
 }
 
 ShareStatus ShareStatusFromString(const std::wstring& text) {
-    return ValueOf(kShareStatusTexts, text, ShareStatus::Temporary);
+    ShareStatus status = ShareStatus::Temporary;
+    ValueOf(kShareStatusTexts, text, status);
+    return status;
 }
 
 }  // namespace zel

@@ -5,6 +5,7 @@
 
 #include <cpprest/details/basic_types.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,37 @@
 #include "ProjectModelTypes.h"
 
 namespace zel {
+
+// One value of an enumeration and the service's text of it, for the tables below and the
+// tables of other components.
+template <typename Enum>
+struct EnumText {
+    Enum value;
+    const wchar_t* text;
+};
+
+// The text of `value` in `table`; empty when the table does not hold it.
+template <typename Enum, std::size_t N>
+std::wstring TextOf(const EnumText<Enum> (&table)[N], Enum value) {
+    for (const auto& entry : table) {
+        if (entry.value == value) {
+            return entry.text;
+        }
+    }
+    return std::wstring();
+}
+
+// Sets `out` to the value whose text is exactly `text`; false, `out` untouched, for none.
+template <typename Enum, std::size_t N>
+bool ValueOf(const EnumText<Enum> (&table)[N], const std::wstring& text, Enum& out) {
+    for (const auto& entry : table) {
+        if (text == entry.text) {
+            out = entry.value;
+            return true;
+        }
+    }
+    return false;
+}
 
 // The owner kinds of the configuration service's records; the project model uses the project's.
 enum class ConfigScope : int {
