@@ -15,7 +15,7 @@
 namespace zel {
 namespace ZelWebService {
 
-using namespace core;
+namespace rc = core;
 
 namespace {
 
@@ -32,10 +32,10 @@ bool IsItemConfigType(ConfigType type) {
 }
 
 bool WriteItemConfig(ErrorCode& err, const std::wstring& operation, const web::http::method& method,
-                     const RequestPath& path, const std::wstring& document, ConfigType type) {
+                     const rc::RequestPath& path, const std::wstring& document, ConfigType type) {
     const auto response = SendConfigEnvelope(err, operation, method, path, document, type);
     return response &&
-           ReadAnswer(*response, Answer::StatusOnly, ConfigLogName(operation)).Accepted();
+           rc::ReadAnswer(*response, rc::Answer::StatusOnly, ConfigLogName(operation)).Accepted();
 }
 
 // Takes a string member into `target`; anything else leaves it.
@@ -48,18 +48,18 @@ void TakeString(const web::json::value& object, const utility::string_t& name,
 }
 
 // The argument check of the scope configuration: its line only, nothing assigned.
-ArgumentRefusal ScopeConfigArgumentRefusal(const wchar_t* argument) {
-    return {0, {}, {}, EmptyArgumentLine(L"[ZELSDK]UpdateProjectConfig", argument)};
+rc::ArgumentRefusal ScopeConfigArgumentRefusal(const wchar_t* argument) {
+    return {0, {}, {}, rc::EmptyArgumentLine(L"[ZELSDK]UpdateProjectConfig", argument)};
 }
 
 // The scope configuration's answer: the status alone, nothing logged.
-constexpr AnswerRule kQuietStatusOnly = Answer::StatusOnly.WithoutStatusLine();
+constexpr rc::AnswerRule kQuietStatusOnly = rc::Answer::StatusOnly.WithoutStatusLine();
 
 }  // namespace
 
 bool CreateProjectItemConfig(ErrorCode& err, const std::wstring& subItemId, ConfigType type,
                              const std::wstring& document, const std::wstring& projectId) {
-    const auto path = RequestPath(Endpoint::SubItemConfigOfType)
+    const auto path = rc::RequestPath(Endpoint::SubItemConfigOfType)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{subItemId}", subItemId)
                           .Fill(L"{configType}", GetConfigTypeName(type));
@@ -69,15 +69,15 @@ bool CreateProjectItemConfig(ErrorCode& err, const std::wstring& subItemId, Conf
 bool GetProjectItemConfig(ErrorCode& err, ProjectItemConfig& record, const std::wstring& projectId,
                           const std::wstring& subItemId, ConfigType type, int version) {
     record.configType = type;
-    const auto path = RequestPath(Endpoint::ItemConfigVersion)
+    const auto path = rc::RequestPath(Endpoint::ItemConfigVersion)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{subItemId}", subItemId)
                           .Fill(L"{configType}", GetConfigTypeName(type))
                           .Fill(L"{version}", utils::toWstring(version))
                           .Text();
-    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
     const auto answer =
-        ReadAnswer(response, Answer::WholeBody, ConfigLogName(L"GetProjectItemConfig"));
+        rc::ReadAnswer(response, rc::Answer::WholeBody, ConfigLogName(L"GetProjectItemConfig"));
     if (!answer) {
         return false;
     }
@@ -94,10 +94,10 @@ bool UpdateProjectItemConfig(ErrorCode& err, const std::wstring& subItemId, Conf
                              int version, const std::wstring& document,
                              const std::wstring& projectId) {
     if (!IsItemConfigType(type)) {
-        return RefuseArgument(err,
-                              {ErrorValue::FAILED, {}, L"UpdateProjectItemConfig::参数输入有误"});
+        return rc::RefuseArgument(
+            err, {ErrorValue::FAILED, {}, L"UpdateProjectItemConfig::参数输入有误"});
     }
-    const auto path = RequestPath(Endpoint::SubItemConfigVersion)
+    const auto path = rc::RequestPath(Endpoint::SubItemConfigVersion)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{subItemId}", subItemId)
                           .Fill(L"{configType}", GetConfigTypeName(type))
@@ -109,14 +109,14 @@ bool GetLatestConfigByProjectIdAndOwnerId(ErrorCode& err, std::vector<ProjectIte
                                           int& revision, const std::wstring& projectId,
                                           const std::wstring& bindId, ConfigType type) {
     revision = -1;
-    const auto path = RequestPath(Endpoint::BinderLatestConfigs)
+    const auto path = rc::RequestPath(Endpoint::BinderLatestConfigs)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{bindId}", bindId)
                           .Fill(L"{configType}", GetConfigTypeName(type))
                           .Text();
-    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    const auto answer = ReadAnswer(response, Answer::WholeBody,
-                                   ConfigLogName(L"GetLatestConfigByProjectIdAndOwnerId"));
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
+    const auto answer = rc::ReadAnswer(response, rc::Answer::WholeBody,
+                                       ConfigLogName(L"GetLatestConfigByProjectIdAndOwnerId"));
     if (!answer) {
         return false;
     }
@@ -147,20 +147,20 @@ bool GetLatestConfigByProjectIdAndOwnerId(ErrorCode& err, std::vector<ProjectIte
 bool UpdateProjectConfig(ErrorCode& err, const std::wstring& configText,
                          const std::wstring& scopeEntityId, ConfigType type) {
     if (configText.empty()) {
-        return RefuseArgument(err, ScopeConfigArgumentRefusal(L"configContent"));
+        return rc::RefuseArgument(err, ScopeConfigArgumentRefusal(L"configContent"));
     }
     if (scopeEntityId.empty()) {
-        return RefuseArgument(err, ScopeConfigArgumentRefusal(L"projectId"));
+        return rc::RefuseArgument(err, ScopeConfigArgumentRefusal(L"projectId"));
     }
-    const auto path = RequestPath(Endpoint::ScopeConfigOfType)
+    const auto path = rc::RequestPath(Endpoint::ScopeConfigOfType)
                           .Fill(L"{scope}", kProjectScope)
                           .Fill(L"{scopeEntityId}", scopeEntityId)
                           .Fill(L"{configType}", GetConfigTypeName(type))
                           .Text();
-    const auto response = ServiceRequest(ServiceKey::Project, methods::POST, path)
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::POST, path)
                               .Body(web::json::value::parse(toStringT(configText)))
                               .Send(err);
-    return ReadAnswer(response, kQuietStatusOnly).Accepted();
+    return rc::ReadAnswer(response, kQuietStatusOnly).Accepted();
 }
 
 }  // namespace ZelWebService

@@ -19,7 +19,7 @@
 namespace zel {
 namespace ZelWebService {
 
-using namespace core;
+namespace rc = core;
 
 namespace {
 
@@ -60,8 +60,8 @@ JsonWrapper DefaultSpaceObject(JsonWrapper::AllocatorType& allocator, const Defa
     return object;
 }
 
-RequestPath SpaceConfigPath(const std::wstring& projectId) {
-    RequestPath path(Endpoint::ProjectSpaceConfig);
+rc::RequestPath SpaceConfigPath(const std::wstring& projectId) {
+    rc::RequestPath path(Endpoint::ProjectSpaceConfig);
     path.Fill(L"{projectId}", projectId);
     return path;
 }
@@ -70,20 +70,20 @@ RequestPath SpaceConfigPath(const std::wstring& projectId) {
 bool PostSpaceConfig(ErrorCode& err, const std::wstring& projectId,
                      const web::json::value& document, const std::wstring& operation) {
     const auto response =
-        ServiceRequest(ServiceKey::Project, methods::POST, SpaceConfigPath(projectId))
+        rc::ServiceRequest(ServiceKey::Project, methods::POST, SpaceConfigPath(projectId))
             .Body(document)
             .Send(err);
-    return ReadAnswer(response, Answer::StatusOnly, L"[ZELSDK]ZelWebService::" + operation)
+    return rc::ReadAnswer(response, rc::Answer::StatusOnly, L"[ZELSDK]ZelWebService::" + operation)
         .Accepted();
 }
 
 // The line of an empty argument, with the error assigned only when a value is given.
-ArgumentRefusal EmptyArgumentRefusal(const std::wstring& operation, const wchar_t* argument,
-                                     int64_t value = 0, std::wstring message = {}) {
+rc::ArgumentRefusal EmptyArgumentRefusal(const std::wstring& operation, const wchar_t* argument,
+                                         int64_t value = 0, std::wstring message = {}) {
     return {value,
             {},
             std::move(message),
-            EmptyArgumentLine(L"[ZELSDK]" + operation + L"()", argument)};
+            rc::EmptyArgumentLine(L"[ZELSDK]" + operation + L"()", argument)};
 }
 
 // What the reads of one configuration kind log themselves as.
@@ -101,9 +101,9 @@ constexpr ConfigReads kAxisGridReads = {ConfigType::GridConfig,
                                         L"[ZELSDK]Project::GetAxisGridConfigVersions"};
 
 // The project's path of `kind` on the configuration service, from `pathTemplate`.
-RequestPath ConfigPath(const wchar_t* pathTemplate, const std::wstring& projectId,
-                       ConfigType kind) {
-    RequestPath path(pathTemplate);
+rc::RequestPath ConfigPath(const wchar_t* pathTemplate, const std::wstring& projectId,
+                           ConfigType kind) {
+    rc::RequestPath path(pathTemplate);
     path.Fill(L"{scope}", GetScopeName(ConfigScope::Project))
         .Fill(L"{scopeEntityId}", projectId)
         .Fill(L"{configType}", GetConfigTypeName(kind));
@@ -115,8 +115,8 @@ RequestPath ConfigPath(const wchar_t* pathTemplate, const std::wstring& projectI
 std::optional<web::http::http_response> GetConfigAnswer(const std::wstring& pathAndQuery,
                                                         const std::wstring& logName,
                                                         ErrorCode& err) {
-    auto response = ServiceRequest(ServiceKey::Project, methods::GET, pathAndQuery).Send(err);
-    if (!CheckStatus(response, logName)) {
+    auto response = rc::ServiceRequest(ServiceKey::Project, methods::GET, pathAndQuery).Send(err);
+    if (!rc::CheckStatus(response, logName)) {
         return std::nullopt;
     }
     return response;
@@ -140,7 +140,7 @@ bool GetConfigVersions(ErrorCode& err, const std::wstring& projectId, const Conf
     if (!response) {
         return false;
     }
-    versions = ZelPayloadProcessor::CreateConfigVersionsByJson(ReadJson(*response));
+    versions = ZelPayloadProcessor::CreateConfigVersionsByJson(rc::ReadJson(*response));
     return true;
 }
 
@@ -171,8 +171,9 @@ std::wstring DefaultSpaceConfigDocument(const std::wstring& siteId, const std::w
 bool AddDefaultSpaceConfig(ErrorCode& err, const std::wstring& projectId) {
     const std::wstring operation = L"AddDefaultSpaceConfig";
     if (projectId.empty()) {
-        return RefuseArgument(err, EmptyArgumentRefusal(operation, L"projectId", ErrorValue::FAILED,
-                                                        L"projectId is empty"));
+        return rc::RefuseArgument(err,
+                                  EmptyArgumentRefusal(operation, L"projectId", ErrorValue::FAILED,
+                                                       L"projectId is empty"));
     }
     // One fresh id per space, outermost first.
     const auto siteId = utils::toWstring(uuid::newUUIDV4());
@@ -188,10 +189,10 @@ bool UpdateSpaceConfig(ErrorCode& err, const std::wstring& document,
                        const std::wstring& projectId) {
     const std::wstring operation = L"UpdateSpaceConfig";
     if (document.empty()) {
-        return RefuseArgument(err, EmptyArgumentRefusal(operation, L"spSpaceConfig"));
+        return rc::RefuseArgument(err, EmptyArgumentRefusal(operation, L"spSpaceConfig"));
     }
     if (projectId.empty()) {
-        return RefuseArgument(err, EmptyArgumentRefusal(operation, L"projectId"));
+        return rc::RefuseArgument(err, EmptyArgumentRefusal(operation, L"projectId"));
     }
     return PostSpaceConfig(err, projectId, web::json::value::parse(toStringT(document)), operation);
 }
@@ -202,7 +203,7 @@ bool GetSpaceConfigText(ErrorCode& err, const std::wstring& projectId, int versi
     if (!response) {
         return false;
     }
-    configText = fromStringT(ReadJson(*response).serialize());
+    configText = fromStringT(rc::ReadJson(*response).serialize());
     return true;
 }
 
@@ -212,7 +213,7 @@ std::shared_ptr<ISpaceConfig> GetSpaceConfigRecord(ErrorCode& err, const std::ws
     if (!response) {
         return nullptr;
     }
-    return ZelPayloadProcessor::CreateSpaceConfigByJson(ReadJson(*response));
+    return ZelPayloadProcessor::CreateSpaceConfigByJson(rc::ReadJson(*response));
 }
 
 bool GetAxisGridConfigText(ErrorCode& err, const std::wstring& projectId, int version,
