@@ -4,6 +4,7 @@
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
+#include "datamodel/EnumTexts.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkBuildingItems.h"
 #include "webservice/NetworkEndpoints.h"
@@ -21,9 +22,6 @@ namespace {
 
 using web::http::methods;
 using ZelPayloadProcessor::FindField;
-
-// The one configuration scope, named in paths.
-const std::wstring kProjectScope = L"Project";
 
 // The types that are not a building item's own configurations: refused by the update.
 bool IsItemConfigType(ConfigType type) {
@@ -153,7 +151,7 @@ bool UpdateProjectConfig(ErrorCode& err, const std::wstring& configText,
         return rc::RefuseArgument(err, ScopeConfigArgumentRefusal(L"projectId"));
     }
     const auto path = rc::RequestPath(Endpoint::ScopeConfigOfType)
-                          .Fill(L"{scope}", kProjectScope)
+                          .Fill(L"{scope}", GetScopeName(ConfigScope::Project))
                           .Fill(L"{scopeEntityId}", scopeEntityId)
                           .Fill(L"{configType}", GetConfigTypeName(type))
                           .Text();
