@@ -4,26 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "ErrorValue.h"
 #include "HttpClientServices.h"
 #include "ICollaborationProjectManager.h"
-#include "ZelLogging/ILogManager.h"
-#include "ZelNetwork/ZelWebService.h"
-#include "datamodel/ZelPayloadProcessor.h"
 #include "project/CollaborationTeam.h"
 #include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkEndpoints.h"
-#include "webservice/NetworkProject.h"
-#include "webservice/ServiceAnswer.h"
+#include "webservice/NetworkSpecialties.h"
+#include "webservice/NetworkTeams.h"
 
 namespace zel {
 
 namespace {
 
 using Teams = std::vector<std::shared_ptr<ICollaborationTeam>>;
-
-const std::wstring kMyTeamsLog = L"[ZELSDK]CollaborationTeamManager::GetMyTeamsByProject";
 
 }  // namespace
 
@@ -94,45 +87,20 @@ std::shared_ptr<ICollaborationTeam> CollaborationTeamManager::GetTeamByDataset(
 Teams CollaborationTeamManager::GetMyTeamsByProject(const std::wstring& projectId, ErrorCode& err) {
     return ApiImplementationGuard(
         ZEL_API_SITE("zel::CollaborationTeamManager::GetMyTeamsByProject"), err, Teams(), [&] {
-            // Without a user the path would name nobody's teams.
-            const auto user = ZelWebService::GetCurrentUserInfo();
-            if (!user) {
-                const std::wstring message = L"nobody is signed in";
-                ILogManager::Get()->Error(kMyTeamsLog + L" - " + message);
-                ZelWebService::core::RefuseArgument(err, {ErrorValue::FAILED, {}, message});
-                return Teams();
+            std::vector<std::wstring> teamIds;
+            Teams teams;
+            if (ZelWebService::GetMyTeamIdsInProject(err, projectId, teamIds)) {
+                for (const auto& teamId : teamIds) {
+                    teams.push_back(GetTeam(teamId));
+                }
             }
-            const auto path = ZelWebService::core::RequestPath(Endpoint::UserTeamsInProject)
-                                  .Fill(L"{userId}", user->getAccountId())
-                                  .Fill(L"{projectId}", projectId)
-                                  .Text();
-            const auto response = ZelWebService::core::ServiceRequest(ServiceKey::Project,
-                                                                      web::http::methods::GET, path)
-                                      .Send(err);
-            const auto answer = ZelWebService::core::ReadAnswer(
-                response, ZelWebService::core::Answer::WholeBody, kMyTeamsLog);
-            return answer ? TeamsOfAnswer(answer.Payload()) : Teams();
+            return teams;
         });
 }
 
 Teams CollaborationTeamManager::GetMyTeamsByProject(const std::wstring& projectId) {
     ErrorCode err;
     return GetMyTeamsByProject(projectId, err);
-}
-
-Teams CollaborationTeamManager::TeamsOfAnswer(const web::json::value& body) {
-    Teams teams;
-    const auto* data = ZelPayloadProcessor::FindField(body, ZSTR("data"));
-    if (!ZelWebService::HasSuccessMark(body) || data == nullptr || !data->is_array()) {
-        return teams;
-    }
-    for (const auto& element : data->as_array()) {
-        const auto* id = ZelPayloadProcessor::FindField(element, ZSTR("id"));
-        if (id != nullptr && id->is_string()) {
-            teams.push_back(GetTeam(fromStringT(id->as_string())));
-        }
-    }
-    return teams;
 }
 
 }  // namespace zel

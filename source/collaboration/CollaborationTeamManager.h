@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <cpprest/json.h>
-
 #include "ICollaborationTeamManager.h"
 
 namespace zel {
@@ -32,10 +30,6 @@ public:
         const std::wstring& projectId, ErrorCode& err) override;
     std::vector<std::shared_ptr<ICollaborationTeam>> GetMyTeamsByProject(
         const std::wstring& projectId) override;
-
-private:
-    // The teams of a "GetMyTeamsByProject" answer: the elements of "data" with a string "id".
-    std::vector<std::shared_ptr<ICollaborationTeam>> TeamsOfAnswer(const web::json::value& body);
 };
 
 }  // namespace zel

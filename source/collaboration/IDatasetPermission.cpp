@@ -1,7 +1,5 @@
 #include "IDatasetPermission.h"
 
-#include <cpprest/json.h>
-
 #include <optional>
 #include <string>
 
@@ -12,11 +10,11 @@
 #include "ZelAuth/UserSession.h"
 #include "ZelLogging/ILogManager.h"
 #include "ZelNetwork/Sanitizer.h"
+#include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkEndpoints.h"
-#include "webservice/NetworkProject.h"
-#include "zelcompat/StringT.h"
+#include "webservice/NetworkPermissions.h"
 
 namespace zel {
 namespace {
@@ -101,11 +99,8 @@ EDatasetPermission ReadOnlyIfFailed(const ErrorCode& err, EDatasetPermission oth
 }
 
 std::string PermissionResult(int code, const std::wstring& msg) {
-    web::json::value result = web::json::value::object();
-    result[ZSTR("code")] = web::json::value::number(code);
     // The message may be the service's own: it passes the one sanitizer like any shown text.
-    result[ZSTR("msg")] = web::json::value::string(toStringT(ZelWebService::SanitizeText(msg)));
-    return utils::toString(fromStringT(result.serialize()));
+    return ZelPayloadProcessor::WritePermissionResult(code, ZelWebService::SanitizeText(msg));
 }
 
 std::string RecordResult(const Record& record) {

@@ -2,7 +2,7 @@
 
 #include "Bedrock/Utils.h"
 #include "collaboration/SpecialtyMajorCodes.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkComponents.h"
 #include "webservice/RetriedCall.h"
 
 namespace zel {

@@ -1,15 +1,14 @@
 #include "collaboration/IssueManager.h"
 
-#include <cpprest/json.h>
+#include <memory>
 
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "ZELHTTPIssue.h"
 #include "collaboration/Issue.h"
-#include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkIssues.h"
 #include "webservice/RetriedCall.h"
 
 namespace zel {
@@ -46,18 +45,12 @@ std::shared_ptr<IIssue> IssueOf(const http::ZELHTTPIssue& listed) {
     return issue;
 }
 
-// Appends the issues of a list answer in the service's order; false for an answer that is no
-// JSON object.
-bool AppendListedIssues(const web::json::value& answer,
+// Appends the issues of a list in the service's order.
+void AppendListedIssues(const http::ZELHTTPQueryIssueAck& ack,
                         std::vector<std::shared_ptr<IIssue>>& issues) {
-    http::ZELHTTPQueryIssueAck ack;
-    if (!ZelPayloadProcessor::CreateIssuesByJson(answer, ack)) {
-        return false;
-    }
     for (const auto& listed : ack.data) {
         issues.push_back(IssueOf(listed));
     }
-    return true;
 }
 
 // A dataset without an id can never be looked up: refuse the whole post before any of its
@@ -65,8 +58,8 @@ bool AppendListedIssues(const web::json::value& answer,
 bool RefuseDatasetWithoutId(const IIssue& issue, ErrorCode& err) {
     for (const auto& dataset : issue.GetIssuedDataSets()) {
         if (dataset.datasetId.empty()) {
-            ZelWebService::core::AssignGenericError(err, ErrorValue::FAILED,
-                                                    L"PostIssue：参数输入有误!");
+            err.Assign(ErrorValue::FAILED,
+                       std::make_shared<GenericError>(L"PostIssue：参数输入有误!"));
             return true;
         }
     }
@@ -83,9 +76,12 @@ bool IssueManager::GetIssueListByDatasetId(const std::string& datasetId,
     }
     return ApiImplementationGuard(ISSUE_SITE("GetIssueListByDatasetId"), err, false, [&] {
         issues.clear();
-        web::json::value answer;
-        return ZelWebService::GetIssuesListByDataSetId(err, datasetId, kFirstPage, answer) &&
-               AppendListedIssues(answer, issues);
+        http::ZELHTTPQueryIssueAck ack;
+        if (!ZelWebService::GetIssueAckByDataSetId(err, datasetId, kFirstPage, ack)) {
+            return false;
+        }
+        AppendListedIssues(ack, issues);
+        return true;
     });
 }
 
@@ -100,11 +96,14 @@ bool IssueManager::GetIssueListByTeamId(const std::string& teamId,
                                         ErrorCode& err) {
     return ApiImplementationGuard(ISSUE_SITE("GetIssueListByTeamId"), err, false, [&] {
         issues.clear();
-        web::json::value answer;
+        http::ZELHTTPQueryIssueAck ack;
         const bool skipVuderuda = false;
-        return http::SendNormalRequestWithRetry(&ZelWebService::GetIssuesListByTeamId, false, err,
-                                                teamId, kFirstPage, skipVuderuda, answer) &&
-               AppendListedIssues(answer, issues);
+        if (!http::SendNormalRequestWithRetry(&ZelWebService::GetIssueAckByTeamId, false, err,
+                                              teamId, kFirstPage, skipVuderuda, ack)) {
+            return false;
+        }
+        AppendListedIssues(ack, issues);
+        return true;
     });
 }
 

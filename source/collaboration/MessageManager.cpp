@@ -4,9 +4,10 @@
 
 #include "ZelLogging/ILogManager.h"
 #include "collaboration/Message.h"
+#include "datamodel/EnumTexts.h"
 #include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkMessages.h"
 #include "webservice/RetriedCall.h"
 
 namespace zel {
@@ -26,12 +27,6 @@ namespace {
 
 #define MESSAGE_SITE(name) ZEL_API_SITE("zel::MessageManager::" name)
 
-template <typename Enum>
-struct EnumText {
-    Enum value;
-    const wchar_t* text;
-};
-
 const EnumText<EMessageType> kTypeTexts[] = {
     {EMessageType::SYSTEM, L"SYSTEM"},
     {EMessageType::BUSINESS, L"BUSINESS"},
@@ -42,27 +37,6 @@ const EnumText<EMessageStatus> kStatusTexts[] = {
     {EMessageStatus::READ, L"READ"},
     {EMessageStatus::UNREAD, L"UNREAD"},
 };
-
-template <typename Enum, size_t N>
-std::wstring TextOf(const EnumText<Enum> (&table)[N], Enum value) {
-    for (const auto& entry : table) {
-        if (entry.value == value) {
-            return entry.text;
-        }
-    }
-    return std::wstring();
-}
-
-template <typename Enum, size_t N>
-bool ValueOf(const EnumText<Enum> (&table)[N], const std::wstring& text, Enum& out) {
-    for (const auto& entry : table) {
-        if (text == entry.text) {
-            out = entry.value;
-            return true;
-        }
-    }
-    return false;
-}
 
 void LogEmptyId(const wchar_t* line) {
     ILogManager::Get()->Info(line);

@@ -9,7 +9,7 @@
 #include "ZelLogging/ILogManager.h"
 #include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkShares.h"
 
 namespace zel {
 namespace HttpClient {

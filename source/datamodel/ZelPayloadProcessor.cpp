@@ -1,4 +1,4 @@
-#include "datamodel/ZelPayloadProcessor.h"
+#include "datamodel/ZelPayloadProcessorFields.h"
 
 #include <cstddef>
 

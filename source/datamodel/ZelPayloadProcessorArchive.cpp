@@ -3,7 +3,7 @@
 #include <map>
 #include <utility>
 
-#include "datamodel/ZelPayloadProcessor.h"
+#include "datamodel/ZelPayloadProcessorArchive.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {

@@ -5,7 +5,7 @@
 
 #include "Bedrock/Utils.h"
 #include "ZelLogging/ILogManager.h"
-#include "datamodel/ZelPayloadProcessor.h"
+#include "datamodel/ZelPayloadProcessorComponent.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {

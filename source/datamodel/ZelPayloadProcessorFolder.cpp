@@ -1,5 +1,5 @@
+#include "datamodel/ZelPayloadProcessorFolder.h"
 #include "ZelLogging/ILogManager.h"
-#include "datamodel/ZelPayloadProcessor.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
@@ -102,6 +102,12 @@ DatasetInfo CreateDatasetInfosByJson(const web::json::value& dataset) {
     DatasetInfo info = ReadDatasetInfoCommon(dataset);
     ReadMembers(dataset, kModelingMembers, info);
     return info;
+}
+
+std::vector<DatasetInfo> CreateDatasetInfoListByJson(const web::json::value& data) {
+    std::vector<DatasetInfo> datasets;
+    AppendArray(data, datasets, CreateDatasetInfosByJson);
+    return datasets;
 }
 
 bool CreateDatasetInfoByloadJson(const web::json::value& answer, std::vector<DatasetInfo>& result) {

@@ -1,4 +1,4 @@
-#include "datamodel/ZelPayloadProcessor.h"
+#include "datamodel/ZelPayloadProcessorIssue.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {

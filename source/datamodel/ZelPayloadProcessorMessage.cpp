@@ -1,5 +1,5 @@
+#include "datamodel/ZelPayloadProcessorMessage.h"
 #include "ZelLogging/ILogManager.h"
-#include "datamodel/ZelPayloadProcessor.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {

@@ -1,4 +1,8 @@
-#include "datamodel/ZelPayloadProcessor.h"
+#include "datamodel/ZelPayloadProcessorShare.h"
+
+#include <memory>
+
+#include "ZelNetwork/ZelWebService.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
@@ -139,6 +143,39 @@ void CreateTeamIdByJson(const web::json::value& body, std::wstring& teamId) {
 
 TeamSharedDatasetInfo CreateTeamSharedDatasetsByJson(const web::json::value& element) {
     return RecordByMembers<TeamSharedDatasetInfo>(element, kTeamSharedMembers);
+}
+
+std::vector<TeamSharedDatasetInfo> CreateTeamSharedDatasetListByJson(const web::json::value& data) {
+    std::vector<TeamSharedDatasetInfo> datasets;
+    AppendArray(data, datasets, CreateTeamSharedDatasetsByJson);
+    return datasets;
+}
+
+std::vector<std::shared_ptr<TeamSharedFolderInfo>> CreateTeamSharedFoldersByJson(
+    const web::json::value& data) {
+    std::vector<std::shared_ptr<TeamSharedFolderInfo>> folders;
+    for (const auto& element : data.as_array()) {
+        auto folder = std::make_shared<TeamSharedFolderInfo>();
+        folder->resourceId = GetStringField(element, ZSTR("resourceId"));
+        folder->teamId = GetStringField(element, ZSTR("teamId"));
+        folder->teamName = GetStringField(element, ZSTR("teamName"));
+        folders.push_back(std::move(folder));
+    }
+    return folders;
+}
+
+std::vector<std::wstring> CreateTeamIdsByJson(const web::json::value& body) {
+    std::vector<std::wstring> teamIds;
+    const auto* data = DataArray(body);
+    if (!ZelWebService::HasSuccessMark(body) || data == nullptr) {
+        return teamIds;
+    }
+    for (const auto& element : data->as_array()) {
+        if (const auto* id = FindStringField(element, ZSTR("id"))) {
+            teamIds.push_back(fromStringT(id->as_string()));
+        }
+    }
+    return teamIds;
 }
 
 }  // namespace ZelPayloadProcessor

@@ -1,11 +1,13 @@
-#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "SpaceConfig.h"
 #include "SpaceConfigItem.h"
 #include "ZelLogging/ILogManager.h"
-#include "datamodel/ZelPayloadProcessor.h"
+#include "datamodel/EnumTexts.h"
+#include "datamodel/ZelPayloadProcessorSpaceConfig.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
@@ -85,6 +87,59 @@ SpaceList SpacesOfDocument(const web::json::value& document) {
     return ItemsAtDepth(*data, 1);
 }
 
+// ----- the document writer -----------------------------------------------------------------
+
+web::json::value TextValue(const std::wstring& text) {
+    return web::json::value::string(toStringT(text));
+}
+
+std::optional<web::json::value> SpaceListToJson(const SpaceList& spaces, int depth);
+
+// One space at `depth` (1 for a top-level space) with the spaces it holds; nothing when the tree
+// goes deeper than the document reader accepts, which is how a space that holds itself ends.
+// Members go out sorted by name, as the REST SDK keeps an object's members.
+std::optional<web::json::value> SpaceNodeToJson(const ISpaceConfigItem& space, int depth) {
+    if (depth > kMaxSpaceDepth) {
+        return std::nullopt;
+    }
+    const SpaceList children = space.GetSubSpaces();
+    const auto written = SpaceListToJson(children, depth + 1);
+    if (!written) {
+        return std::nullopt;
+    }
+    auto node = web::json::value::object();
+    node[ZSTR("id")] = TextValue(space.GetId());
+    node[ZSTR("spaceName")] = TextValue(space.GetSpaceName());
+    node[ZSTR("spaceType")] = TextValue(SpaceTypeName(space.GetSpaceType()));
+    node[ZSTR("spaceDescription")] = TextValue(space.GetSpaceDescription());
+    if (written->size() == 0) {
+        auto levels = web::json::value::object();
+        levels[ZSTR("ArchitectureLevel")] = TextValue(space.GetArchitectureLevel());
+        levels[ZSTR("StructureLevel")] = TextValue(space.GetStructureLevel());
+        node[ZSTR("attachValues")] = std::move(levels);
+    } else {
+        node[ZSTR("subSpaces")] = *written;
+    }
+    return node;
+}
+
+// The spaces of a list in order, empty pointers left out.
+std::optional<web::json::value> SpaceListToJson(const SpaceList& spaces, int depth) {
+    std::vector<web::json::value> written;
+    written.reserve(spaces.size());
+    for (const auto& space : spaces) {
+        if (!space) {
+            continue;
+        }
+        auto json = SpaceNodeToJson(*space, depth);
+        if (!json) {
+            return std::nullopt;
+        }
+        written.push_back(std::move(*json));
+    }
+    return web::json::value::array(written);
+}
+
 }  // namespace
 
 std::shared_ptr<ISpaceConfig> CreateSpaceConfigByJson(const web::json::value& answer) {
@@ -106,15 +161,26 @@ std::shared_ptr<ISpaceConfigItem> CreateSpaceConfigItemByJson(const web::json::v
     return ItemAtDepth(space, 1);
 }
 
-SpaceType SpaceTypeFromString(const std::wstring& name) {
-    static const std::map<std::wstring, SpaceType> kSpaceTypes = {
-        {L"Site", SpaceTypeNumber::Site},
-        {L"Building", SpaceTypeNumber::Building},
-        {L"Region", SpaceTypeNumber::Region},
-        {L"Floor", SpaceTypeNumber::Floor},
-    };
-    const auto found = kSpaceTypes.find(name);
-    return found != kSpaceTypes.end() ? found->second : SpaceTypeNumber::Site;
+std::vector<int> CreateConfigVersionsByJson(const web::json::value& answer) {
+    std::vector<int> versions;
+    for (const auto& element : answer.as_array()) {
+        versions.push_back(element.as_integer());
+    }
+    return versions;
+}
+
+std::optional<std::wstring> WriteSpaceConfigDocument(const ISpaceConfig& spaceConfig) {
+    const SpaceList items = spaceConfig.GetItems();
+    const auto data = SpaceListToJson(items, 1);
+    if (!data) {
+        return std::nullopt;
+    }
+    auto document = web::json::value::object();
+    document[ZSTR("appKey")] = TextValue(L"BIM-MODEL");
+    document[ZSTR("data")] = *data;
+    document[ZSTR("schemaKey")] = TextValue(L"SpaceConfig");
+    document[ZSTR("schemaVersion")] = web::json::value::number(kSpaceConfigSchemaVersion);
+    return fromStringT(document.serialize());
 }
 
 }  // namespace ZelPayloadProcessor

@@ -4,6 +4,7 @@
 
 #include "ZelNetwork/ZelWebService.h"
 #include "datamodel/ZelPayloadProcessor.h"
+#include "datamodel/ZelPayloadProcessorSpecialty.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {

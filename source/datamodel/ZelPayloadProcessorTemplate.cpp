@@ -3,6 +3,7 @@
 #include "Bedrock/Utils.h"
 #include "datamodel/NumericId.h"
 #include "datamodel/ZelPayloadProcessor.h"
+#include "datamodel/ZelPayloadProcessorTemplate.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {

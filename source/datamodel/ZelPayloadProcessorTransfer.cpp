@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "Bedrock/Utils.h"
-#include "datamodel/ZelPayloadProcessor.h"
+#include "datamodel/ZelPayloadProcessorTransfer.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {

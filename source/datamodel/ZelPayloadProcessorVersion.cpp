@@ -1,7 +1,7 @@
 #include <memory>
 #include <string>
 
-#include "datamodel/ZelPayloadProcessor.h"
+#include "datamodel/ZelPayloadProcessorFolder.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {

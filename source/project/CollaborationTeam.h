@@ -50,16 +50,4 @@ private:
     std::wstring m_teamId;
 };
 
-// "draft" and "committed"; empty for any other state.
-std::wstring DatasetStatusToString(DatasetStatus status);
-// The number of the service's "Temporary", "Shared" and "Consumed", compared exactly;
-// Temporary for any other text.
-ShareStatus ShareStatusFromString(const std::wstring& text);
-
-// The service's dataset search by teams: the signed-in user's datasets in any of `teamIds`
-// (sent as given). `datasets` is replaced once the service accepted the search and kept when
-// it did not; false, without a request, for no team ids.
-bool SearchDatasetsByTeams(const std::vector<std::wstring>& teamIds, DatasetStatus status,
-                           std::vector<DatasetInfo>& datasets, ErrorCode& err);
-
 }  // namespace zel

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "project/CollaborationTeam.h"
 #include "webservice/ApiImplementationGuard.h"
+#include "webservice/NetworkCommon.h"
+#include "webservice/NetworkTeams.h"
 
 namespace zel {
 
@@ -19,7 +20,7 @@ bool ICollaborationTeam::GetUserOwnsDatasetsInTeams(const std::vector<std::wstri
                                                     ErrorCode& err) {
     return ApiImplementationGuard(
         ZEL_API_SITE("zel::ICollaborationTeam::GetUserOwnsDatasetsInTeams"), err, false,
-        [&] { return SearchDatasetsByTeams(teamIds, status, datasets, err); });
+        [&] { return ZelWebService::SearchDatasetsByTeams(err, teamIds, status, datasets); });
 }
 
 bool ICollaborationTeam::GetUserOwnsDatasetsInTeams(const std::vector<std::wstring>& teamIds,

@@ -6,7 +6,7 @@
 #include "ICollaborationProjectManager.h"
 #include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkPublish.h"
 
 namespace zel {
 

@@ -12,16 +12,9 @@
 #include "ICollaborationProject.h"
 #include "ZELHTTPPayloadArchive.h"
 #include "ZELHTTPPayloadProject.h"
+#include "datamodel/EnumTexts.h"
 
 namespace zel {
-
-// The owner kinds of the configuration service's records; the project model uses the project's.
-enum class ConfigScope : int {
-    Project = 0,
-};
-
-// The name of a scope in configuration paths: "Project" for 0, empty for any other value.
-std::wstring GetScopeName(ConfigScope scope);
 
 // The stored versions of a project's space configuration and axis grid, in the service's order;
 // nothing when the request failed or its answer could not be read (an empty list is an answer).

@@ -14,8 +14,9 @@
 #include "datamodel/ArchiveUnit.h"
 #include "project/Project.h"
 #include "webservice/ApiImplementationGuard.h"
+#include "webservice/NetworkArchives.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkVersions.h"
 
 namespace zel {
 

@@ -4,7 +4,6 @@
 // loaded is cached, so asking again for its version costs no download; the cache is read and
 // replaced under the project's lock, and no request runs under it.
 
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -13,95 +12,43 @@
 
 #include "ConfigType.h"
 #include "datamodel/JsonDocument.h"
-#include "datamodel/ZelPayloadProcessor.h"
 #include "project/AxisGrid.h"
 #include "project/Project.h"
 #include "webservice/ApiImplementationGuard.h"
-#include "webservice/NetworkEndpoints.h"
-#include "webservice/NetworkProject.h"
-#include "zelcompat/StringT.h"
+#include "webservice/NetworkCommon.h"
+#include "webservice/NetworkItemConfigs.h"
+#include "webservice/NetworkSpaceConfigs.h"
 
 namespace zel {
 
 namespace {
 
-using web::http::http_response;
-using ZelWebService::core::RequestPath;
-
 // The version number that asks for the latest version.
 constexpr int kLatestVersion = -1;
 
-const std::wstring kVersionsSuffix = L"/versions";
-
-// What the reads of one configuration kind log and frame themselves as.
-struct ConfigNames {
-    ConfigType kind;
-    const wchar_t* versionLog;
-    const char* versionsFunction;
-    const wchar_t* versionsLog;
+// Where the version list of a configuration kind is read, and the frame it runs in.
+struct VersionsRead {
+    const char* function;
+    bool (*read)(ErrorCode&, const std::wstring&, std::vector<int>&);
 };
 
-const ConfigNames kSpaceConfig = {ConfigType::SpaceConfig, L"[ZELSDK]Project::GetSpaceConfig",
-                                  "zel::Project::GetSpaceConfigVersions",
-                                  L"[ZELSDK]Project::GetSpaceConfigVersions"};
-const ConfigNames kAxisGridConfig = {ConfigType::GridConfig, L"[ZELSDK]Project::GetAxisGridConfig",
-                                     "zel::Project::GetAxisGridConfigVersions",
-                                     L"[ZELSDK]Project::GetAxisGridConfigVersions"};
-
-// The project's record of `kind` on the configuration service; the project id is encoded as
-// one path segment.
-RequestPath ConfigPath(const std::wstring& projectId, ConfigType kind) {
-    RequestPath path(Endpoint::ScopeConfigOfType);
-    path.Fill(L"{scope}", GetScopeName(ConfigScope::Project))
-        .Fill(L"{scopeEntityId}", projectId)
-        .Fill(L"{configType}", GetConfigTypeName(kind));
-    return path;
-}
-
-// One GET of the configuration service: the answer when its status is 200, else nothing (the
-// "- code:" line of `logName` logged).
-std::optional<http_response> GetConfigAnswer(const std::wstring& pathAndQuery,
-                                             const std::wstring& logName, ErrorCode& err) {
-    auto response = ZelWebService::core::ServiceRequest(ServiceKey::Project,
-                                                        web::http::methods::GET, pathAndQuery)
-                        .Send(err);
-    if (!ZelWebService::core::CheckStatus(response, logName)) {
-        return std::nullopt;
-    }
-    return response;
-}
-
-// The answer for one version of a configuration.
-std::optional<http_response> GetConfigVersion(const std::wstring& projectId,
-                                              const ConfigNames& names, int version,
-                                              ErrorCode& err) {
-    return GetConfigAnswer(ConfigPath(projectId, names.kind).Query(L"version", version).Text(),
-                           names.versionLog, err);
-}
+const VersionsRead kSpaceConfigVersions = {"zel::Project::GetSpaceConfigVersions",
+                                           &ZelWebService::GetSpaceConfigVersions};
+const VersionsRead kAxisGridConfigVersions = {"zel::Project::GetAxisGridConfigVersions",
+                                              &ZelWebService::GetAxisGridConfigVersions};
 
 // The version list of a configuration, read in the frame of its operation.
 std::optional<std::vector<int>> FetchVersions(const std::wstring& projectId,
-                                              const ConfigNames& names, ErrorCode& err) {
+                                              const VersionsRead& versionsRead, ErrorCode& err) {
     using Versions = std::optional<std::vector<int>>;
-    return ApiImplementationGuard(
-        ZEL_API_SITE(names.versionsFunction), err, Versions(), [&]() -> Versions {
-            const auto response =
-                GetConfigAnswer(ConfigPath(projectId, names.kind).Literal(kVersionsSuffix).Text(),
-                                names.versionsLog, err);
-            if (!response) {
-                return std::nullopt;
-            }
-            const web::json::value body = ZelWebService::core::ReadJson(*response);
-            std::vector<int> versions;
-            for (const auto& element : body.as_array()) {
-                versions.push_back(element.as_integer());
-            }
-            return versions;
-        });
-}
-
-std::string BodyText(const http_response& response) {
-    return response.extract_utf8string().get();
+    return ApiImplementationGuard(ZEL_API_SITE(versionsRead.function), err, Versions(),
+                                  [&]() -> Versions {
+                                      std::vector<int> versions;
+                                      if (!versionsRead.read(err, projectId, versions)) {
+                                          return std::nullopt;
+                                      }
+                                      return versions;
+                                  });
 }
 
 // The configuration document the grid writes of itself.
@@ -113,21 +60,14 @@ std::string DocumentText(IAxisGrid& grid) {
 
 }  // namespace
 
-std::wstring GetScopeName(ConfigScope scope) {
-    static const std::map<int, std::wstring> names = {
-        {static_cast<int>(ConfigScope::Project), L"Project"}};
-    const auto found = names.find(static_cast<int>(scope));
-    return found == names.end() ? std::wstring() : found->second;
-}
-
 std::optional<std::vector<int>> FetchSpaceConfigVersions(const std::wstring& projectId,
                                                          ErrorCode& err) {
-    return FetchVersions(projectId, kSpaceConfig, err);
+    return FetchVersions(projectId, kSpaceConfigVersions, err);
 }
 
 std::optional<std::vector<int>> FetchAxisGridConfigVersions(const std::wstring& projectId,
                                                             ErrorCode& err) {
-    return FetchVersions(projectId, kAxisGridConfig, err);
+    return FetchVersions(projectId, kAxisGridConfigVersions, err);
 }
 
 bool Project::GetCachedAxisGridConfig(int version, std::string& configText, ErrorCode& err) {
@@ -176,26 +116,15 @@ bool Project::UpdateAxisGrid(IAxisGrid& grid) {
 
 bool Project::GetSpaceConfig(int version, std::wstring& configText, ErrorCode& err) {
     return ApiImplementationGuard(ZEL_API_SITE("zel::Project::GetSpaceConfig"), err, false, [&] {
-        const auto response = GetConfigVersion(m_id, kSpaceConfig, version, err);
-        if (!response) {
-            return false;
-        }
-        configText = fromStringT(ZelWebService::core::ReadJson(*response).serialize());
-        return true;
+        return ZelWebService::GetSpaceConfigText(err, m_id, version, configText);
     });
 }
 
 std::shared_ptr<ISpaceConfig> Project::GetSpaceConfig(int version, ErrorCode& err) {
     using Config = std::shared_ptr<ISpaceConfig>;
-    return ApiImplementationGuard(
-        ZEL_API_SITE("zel::Project::GetSpaceConfig"), err, Config(), [&]() -> Config {
-            const auto response = GetConfigVersion(m_id, kSpaceConfig, version, err);
-            if (!response) {
-                return nullptr;
-            }
-            return ZelPayloadProcessor::CreateSpaceConfigByJson(
-                ZelWebService::core::ReadJson(*response));
-        });
+    return ApiImplementationGuard(ZEL_API_SITE("zel::Project::GetSpaceConfig"), err, Config(), [&] {
+        return ZelWebService::GetSpaceConfigRecord(err, m_id, version);
+    });
 }
 
 std::shared_ptr<ISpaceConfig> Project::GetSpaceConfig(int version) {
@@ -225,19 +154,16 @@ std::shared_ptr<IAxisGrid> Project::GetAxisGridConfig(int version, ErrorCode& er
     using Grid = std::shared_ptr<IAxisGrid>;
     return ApiImplementationGuard(
         ZEL_API_SITE("zel::Project::GetAxisGridConfig"), err, Grid(), [&]() -> Grid {
-            const auto response = GetConfigVersion(m_id, kAxisGridConfig, version, err);
-            return response ? LoadAxisGridFromConfig(BodyText(*response)) : nullptr;
+            std::string configText;
+            return ZelWebService::GetAxisGridConfigText(err, m_id, version, configText)
+                       ? LoadAxisGridFromConfig(configText)
+                       : nullptr;
         });
 }
 
 bool Project::GetAxisGridConfig(int version, std::string& configText, ErrorCode& err) {
     return ApiImplementationGuard(ZEL_API_SITE("zel::Project::GetAxisGridConfig"), err, false, [&] {
-        const auto response = GetConfigVersion(m_id, kAxisGridConfig, version, err);
-        if (!response) {
-            return false;
-        }
-        configText = BodyText(*response);
-        return true;
+        return ZelWebService::GetAxisGridConfigText(err, m_id, version, configText);
     });
 }
 

@@ -9,7 +9,7 @@
 #include "project/Project.h"
 #include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkProjects.h"
 
 namespace zel {
 

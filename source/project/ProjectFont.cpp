@@ -2,7 +2,7 @@
 
 #include "ZelLogging/ILogManager.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkSpecialties.h"
 
 namespace zel {
 

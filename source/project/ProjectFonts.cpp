@@ -7,7 +7,7 @@
 #include "ZELHTTPPayloadSpecialty.h"
 #include "project/Project.h"
 #include "project/ProjectFont.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkSpecialties.h"
 #include "webservice/RetriedCall.h"
 
 namespace zel {

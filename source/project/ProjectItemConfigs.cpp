@@ -6,7 +6,9 @@
 
 #include "project/Project.h"
 #include "project/ProjectFacade.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkBuildingItems.h"
+#include "webservice/NetworkComponents.h"
+#include "webservice/NetworkItemConfigs.h"
 
 namespace zel {
 

@@ -5,7 +5,8 @@
 
 #include "project/Project.h"
 #include "project/ProjectFacade.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkBuildingItems.h"
+#include "webservice/NetworkItemConfigs.h"
 
 namespace zel {
 

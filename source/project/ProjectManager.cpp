@@ -15,12 +15,15 @@
 #include "ZELHTTPPayloadProject.h"
 #include "ZELHTTPPayloadSpecialty.h"
 #include "ZelNetwork/ExceptionError.h"
+#include "datamodel/EnumTexts.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "project/Project.h"
 #include "project/SpecialtyTypeName.h"
 #include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkFolders.h"
+#include "webservice/NetworkProjects.h"
+#include "webservice/NetworkSpecialties.h"
 
 namespace zel {
 
@@ -35,20 +38,6 @@ const char* ScenarioText(ProjectQueryType type) {
             return "OWNER";
         default:
             return "DEFAULT";
-    }
-}
-
-// The service's text of a project state; empty for any other value.
-std::wstring ProjectStatusText(ProjectStatus status) {
-    switch (status) {
-        case ProjectStatus::Ongoing:
-            return L"Ongoing";
-        case ProjectStatus::Suspended:
-            return L"Suspended";
-        case ProjectStatus::Completed:
-            return L"Completed";
-        default:
-            return {};
     }
 }
 
@@ -165,8 +154,9 @@ bool ProjectManager::GetProjectByStatus(const ProjectStatus& status, ProjectList
                 return false;
             }
             std::vector<http::ZELHTTPPayloadProject> found;
-            if (!http::SendNormalRequestWithRetry(&ZelWebService::GetProjectByStatus, false, err,
-                                                  ProjectStatusText(status), found)) {
+            if (!http::SendNormalRequestWithRetry(
+                    &ZelWebService::GetProjectByStatus, false, err,
+                    ProjectStatusName(static_cast<int>(status)).value_or(std::wstring()), found)) {
                 return false;
             }
             AppendProjects(projects, found);

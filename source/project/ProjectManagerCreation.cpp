@@ -11,7 +11,8 @@
 #include "project/ProjectManager.h"
 #include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkProjects.h"
+#include "webservice/NetworkSpaceConfigs.h"
 
 namespace zel {
 

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "ZELHTTPPayloadFolder.h"
-#include "project/CollaborationTeam.h"
+#include "datamodel/EnumTexts.h"
 #include "project/Project.h"
 #include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkFolders.h"
+#include "webservice/NetworkSpecialties.h"
 
 namespace zel {
 

@@ -14,7 +14,10 @@
 #include "project/Project.h"
 #include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkComponents.h"
+#include "webservice/NetworkFolders.h"
+#include "webservice/NetworkPublish.h"
+#include "webservice/NetworkVersions.h"
 
 namespace zel {
 

@@ -17,7 +17,8 @@
 #include "transfer/TransferWait.h"
 #include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkFolders.h"
+#include "webservice/NetworkVersions.h"
 
 namespace zel {
 namespace {

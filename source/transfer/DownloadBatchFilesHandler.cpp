@@ -16,7 +16,7 @@
 #include "transfer/SendRequestWithGenericRetry.h"
 #include "transfer/SignedUrl.h"
 #include "webservice/NetworkEndpoints.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkTransfer.h"
 
 namespace zel::transfer {
 namespace {

@@ -9,7 +9,7 @@
 #include "datamodel/ZelPayloadProcessor.h"
 #include "transfer/SignedUrl.h"
 #include "webservice/NetworkEndpoints.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkTransfer.h"
 
 namespace zel::transfer {
 namespace {

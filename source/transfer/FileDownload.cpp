@@ -16,7 +16,7 @@
 #include "transfer/DownloadFileHandler.h"
 #include "transfer/FileCachePath.h"
 #include "transfer/TransferLaunch.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkTransfer.h"
 
 namespace zel {
 namespace {

@@ -14,7 +14,7 @@
 #include "transfer/FileCachePath.h"
 #include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkPublish.h"
 #include "webservice/RetriedCall.h"
 
 namespace zel {

@@ -10,7 +10,7 @@
 #include "transfer/TransferLaunch.h"
 #include "transfer/UploadFileHandler.h"
 #include "transfer/UploadSource.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkTransfer.h"
 
 namespace zel {
 namespace {

@@ -11,7 +11,7 @@
 #include "transfer/FileJob/ModuleJobUploads.h"
 #include "transfer/FileJob/UploadModuleJobEntity.h"
 #include "transfer/TransferWait.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkModules.h"
 #include "webservice/RetriedCall.h"
 
 namespace zel {

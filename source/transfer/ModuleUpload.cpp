@@ -7,7 +7,7 @@
 #include "transfer/TransferLaunch.h"
 #include "transfer/UploadModuleHandler.h"
 #include "transfer/UploadSource.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkTransfer.h"
 
 namespace zel {
 namespace {

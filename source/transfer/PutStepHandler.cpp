@@ -4,7 +4,7 @@
 
 #include "Bedrock/Utils.h"
 #include "transfer/SignedUrl.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkTransfer.h"
 
 namespace zel::transfer {
 

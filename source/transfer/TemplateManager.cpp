@@ -11,7 +11,7 @@
 #include "transfer/FileJob/UploadFileJobEntity.h"
 #include "transfer/TransferLaunch.h"
 #include "transfer/TransferWait.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkTemplates.h"
 #include "webservice/RetriedCall.h"
 
 namespace zel {

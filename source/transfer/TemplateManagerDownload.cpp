@@ -16,7 +16,8 @@
 #include "transfer/TemplateManager.h"
 #include "webservice/ApiImplementationGuard.h"
 #include "webservice/NetworkCommon.h"
-#include "webservice/NetworkProject.h"
+#include "webservice/NetworkTemplates.h"
+#include "webservice/NetworkTransfer.h"
 
 namespace zel {
 namespace {

@@ -11,19 +11,19 @@
 namespace zel {
 namespace ZelWebService {
 
-using namespace core;
+namespace rc = core;
 
 namespace {
 
 using web::http::methods;
 
 // An argument check's refusal: only its line, nothing assigned.
-ArgumentRefusal ArchiveArgumentRefusal(const wchar_t* operation, const wchar_t* argument) {
-    return {
-        0,
-        {},
-        {},
-        EmptyArgumentLine(std::wstring(L"[ZELSDK]ZelWebService::") + operation + L"()", argument)};
+rc::ArgumentRefusal ArchiveArgumentRefusal(const wchar_t* operation, const wchar_t* argument) {
+    return {0,
+            {},
+            {},
+            rc::EmptyArgumentLine(std::wstring(L"[ZELSDK]ZelWebService::") + operation + L"()",
+                                  argument)};
 }
 
 // Sends the request under "project" and reads its 200 answer into a fresh envelope with
@@ -31,9 +31,9 @@ ArgumentRefusal ArchiveArgumentRefusal(const wchar_t* operation, const wchar_t* 
 template <typename Ack, typename Reader>
 bool ReadArchiveAck(ErrorCode& err, const web::http::method& method, const std::wstring& path,
                     web::json::value body, Reader reader, Ack& out) {
-    const auto answer = ReadAnswer(
-        ServiceRequest(ServiceKey::Project, method, path).Body(std::move(body)).Send(err),
-        Answer::QuietWholeBody);
+    const auto answer = rc::ReadAnswer(
+        rc::ServiceRequest(ServiceKey::Project, method, path).Body(std::move(body)).Send(err),
+        rc::Answer::QuietWholeBody);
     Ack read;
     if (!answer || !reader(answer.Payload(), read)) {
         return false;
@@ -48,13 +48,13 @@ bool GetArchivePackageListByProjectId(ErrorCode& err, const std::wstring& projec
                                       http::ZELHTTPPayloadArchivePackageAck& packages) {
     constexpr const wchar_t* kOperation = L"GetArchivePackageListByProjectId";
     if (projectId.empty()) {
-        return RefuseArgument(err, ArchiveArgumentRefusal(kOperation, L"projectId"));
+        return rc::RefuseArgument(err, ArchiveArgumentRefusal(kOperation, L"projectId"));
     }
     if (!GetCurrentUserInfo()) {
-        return RefuseArgument(err, ArchiveArgumentRefusal(kOperation, L"zelUserInfo"));
+        return rc::RefuseArgument(err, ArchiveArgumentRefusal(kOperation, L"zelUserInfo"));
     }
     const auto path =
-        RequestPath(Endpoint::ProjectArchivePackages).Fill(L"{projectId}", projectId).Text();
+        rc::RequestPath(Endpoint::ProjectArchivePackages).Fill(L"{projectId}", projectId).Text();
     return ReadArchiveAck(err, methods::GET, path, web::json::value::null(),
                           ZelPayloadProcessor::CreateArchivePackageAckByJson, packages);
 }
@@ -63,28 +63,29 @@ bool GetArchiveUnitListByArchivePackageId(ErrorCode& err,
                                           const std::vector<std::wstring>& packageIds,
                                           http::ZELHTTPPayloadArchivePackageVersionAck& versions) {
     if (packageIds.empty()) {
-        return RefuseArgument(
+        return rc::RefuseArgument(
             err, ArchiveArgumentRefusal(L"GetArchiveUnitListByArchivePackageId", L"packageId"));
     }
     return ReadArchiveAck(err, methods::POST, Endpoint::ArchivePackageVersionsSearch,
-                          JsonArray(packageIds, JsonString),
+                          rc::JsonArray(packageIds, rc::JsonString),
                           ZelPayloadProcessor::CreateArchivePackageVersionAckByJson, versions);
 }
 
 bool GetArchiveUnitVersionById(ErrorCode& err, const std::vector<std::wstring>& unitIds,
                                http::ZELHTTPPayloadArchiveUnitVersionAck& versions) {
     if (unitIds.empty()) {
-        return RefuseArgument(err, ArchiveArgumentRefusal(L"GetArchiveUnitVersionById", L"UnitId"));
+        return rc::RefuseArgument(err,
+                                  ArchiveArgumentRefusal(L"GetArchiveUnitVersionById", L"UnitId"));
     }
     return ReadArchiveAck(err, methods::POST, Endpoint::IntegratePackageVersionsSearch,
-                          JsonArray(unitIds, JsonString),
+                          rc::JsonArray(unitIds, rc::JsonString),
                           ZelPayloadProcessor::CreateArchiveUnitVersionAckByJson, versions);
 }
 
 bool GetArchiveUnitStandardCode(ErrorCode& err, const std::vector<int>& versionIds,
                                 http::ZELHTTPPayloadArchiveUnitStandardCodeAck& codes) {
     return ReadArchiveAck(err, methods::POST, Endpoint::IntegratePackageStandardCodes,
-                          JsonArray(versionIds, JsonInteger),
+                          rc::JsonArray(versionIds, rc::JsonInteger),
                           ZelPayloadProcessor::CreateArchiveUnitStandardCodeAckByJson, codes);
 }
 

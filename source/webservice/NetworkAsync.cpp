@@ -15,7 +15,7 @@
 namespace zel {
 namespace ZelWebService {
 
-using namespace core;
+namespace rc = core;
 
 namespace {
 
@@ -226,7 +226,7 @@ pplx::task<StepResult> ReadyOutcome(StepOutcome outcome) {
 }
 
 StepOutcome FailedStatusOutcome(const AsyncOperation& operation, int status, std::wstring text) {
-    LogFailureCode(operation.logName, status);
+    rc::LogFailureCode(operation.logName, status);
     StepOutcome outcome;
     outcome.status = status;
     outcome.text = std::move(text);

@@ -19,7 +19,7 @@
 namespace zel {
 namespace ZelWebService {
 
-using namespace core;
+namespace rc = core;
 
 namespace {
 
@@ -75,8 +75,8 @@ void ReadIdList(const web::json::value& body, std::vector<std::wstring>& entries
 template <typename ReadEntry>
 bool GetBindingList(ErrorCode& err, const std::wstring& operation, const std::wstring& path,
                     std::vector<std::wstring>& entries, ReadEntry read) {
-    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    const auto answer = ReadAnswer(response, Answer::WholeBody, ConfigLogName(operation));
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
+    const auto answer = rc::ReadAnswer(response, rc::Answer::WholeBody, ConfigLogName(operation));
     if (!answer) {
         return false;
     }
@@ -89,8 +89,8 @@ bool GetOneBuildingItem(ErrorCode& err, const std::wstring& operation, const std
                         const std::wstring& subItemId, ProjectItemConfig& record) {
     record.configType = ConfigType::SubItem;
     record.id = subItemId;
-    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    const auto answer = ReadAnswer(response, Answer::WholeBody, ConfigLogName(operation));
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
+    const auto answer = rc::ReadAnswer(response, rc::Answer::WholeBody, ConfigLogName(operation));
     if (!answer) {
         return false;
     }
@@ -104,17 +104,17 @@ bool GetOneBuildingItem(ErrorCode& err, const std::wstring& operation, const std
 
 // Sends a building-item write and tests the status.
 bool WriteBuildingItem(ErrorCode& err, const std::wstring& operation,
-                       const web::http::method& method, const RequestPath& path,
+                       const web::http::method& method, const rc::RequestPath& path,
                        const std::wstring& document) {
     const auto response =
         SendConfigEnvelope(err, operation, method, path, document, ConfigType::SubItem);
     return response &&
-           ReadAnswer(*response, Answer::StatusOnly, ConfigLogName(operation)).Accepted();
+           rc::ReadAnswer(*response, rc::Answer::StatusOnly, ConfigLogName(operation)).Accepted();
 }
 
-RequestPath ItemRevisionPath(const std::wstring& projectId, int revision,
-                             const std::wstring& subItemId) {
-    RequestPath path(Endpoint::SubItemRevision);
+rc::RequestPath ItemRevisionPath(const std::wstring& projectId, int revision,
+                                 const std::wstring& subItemId) {
+    rc::RequestPath path(Endpoint::SubItemRevision);
     path.Fill(L"{projectId}", projectId)
         .Fill(L"{subItemId}", subItemId)
         .Fill(L"{revision}", utils::toWstring(revision));
@@ -163,21 +163,22 @@ std::wstring ExtractDataMember(const std::wstring& envelope) {
 
 std::optional<web::http::http_response> SendConfigEnvelope(
     ErrorCode& err, const std::wstring& operation, const web::http::method& method,
-    const RequestPath& path, const std::wstring& document, ConfigType type) {
+    const rc::RequestPath& path, const std::wstring& document, ConfigType type) {
     if (FindEnvelopeKind(type) == nullptr) {
-        RefuseArgument(err, {ErrorValue::FAILED,
-                             {},
-                             operation + L": configuration type " +
-                                 utils::toWstring(static_cast<int>(type)) + L" has no envelope"});
+        rc::RefuseArgument(
+            err, {ErrorValue::FAILED,
+                  {},
+                  operation + L": configuration type " + utils::toWstring(static_cast<int>(type)) +
+                      L" has no envelope"});
         return std::nullopt;
     }
     const auto envelope = CreateConfigEnvelopeJson(document, type);
     if (envelope.empty()) {
-        RefuseArgument(
+        rc::RefuseArgument(
             err, {ErrorValue::FAILED, {}, operation + L": the configuration document is not JSON"});
         return std::nullopt;
     }
-    return ServiceRequest(ServiceKey::Project, method, path).TextBody(envelope).Send(err);
+    return rc::ServiceRequest(ServiceKey::Project, method, path).TextBody(envelope).Send(err);
 }
 
 void ReadStoredConfig(const web::json::value& stored, ProjectItemConfig& record) {
@@ -200,7 +201,7 @@ void ReadStoredConfig(const web::json::value& stored, ProjectItemConfig& record)
 
 bool AddBuildingItem(ErrorCode& err, std::wstring& newItemId, const std::wstring& projectId,
                      int revision, const std::wstring& document) {
-    const auto path = RequestPath(Endpoint::SubItemOfRevision)
+    const auto path = rc::RequestPath(Endpoint::SubItemOfRevision)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{revision}", utils::toWstring(revision));
     const std::wstring operation = L"AddBuildingItem";
@@ -209,7 +210,7 @@ bool AddBuildingItem(ErrorCode& err, std::wstring& newItemId, const std::wstring
     if (!response) {
         return false;
     }
-    const auto answer = ReadAnswer(*response, Answer::WholeBody, ConfigLogName(operation));
+    const auto answer = rc::ReadAnswer(*response, rc::Answer::WholeBody, ConfigLogName(operation));
     if (!answer) {
         return false;
     }
@@ -228,14 +229,14 @@ bool UpdateBuildingItem(ErrorCode& err, const std::wstring& projectId, int revis
 bool DeleteBuildingItem(ErrorCode& err, const std::wstring& projectId, int revision,
                         const std::wstring& subItemId) {
     const auto path = ItemRevisionPath(projectId, revision, subItemId);
-    const auto response = ServiceRequest(ServiceKey::Project, methods::DEL, path).Send(err);
-    return ReadAnswer(response, Answer::StatusOnly, ConfigLogName(L"DeleteBuildingItem"))
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::DEL, path).Send(err);
+    return rc::ReadAnswer(response, rc::Answer::StatusOnly, ConfigLogName(L"DeleteBuildingItem"))
         .Accepted();
 }
 
 bool GetBuildingItem(ErrorCode& err, ProjectItemConfig& record, const std::wstring& projectId,
                      const std::wstring& subItemId, int version) {
-    const auto path = RequestPath(Endpoint::SubItemVersion)
+    const auto path = rc::RequestPath(Endpoint::SubItemVersion)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{subItemId}", subItemId)
                           .Fill(L"{version}", utils::toWstring(version))
@@ -245,7 +246,7 @@ bool GetBuildingItem(ErrorCode& err, ProjectItemConfig& record, const std::wstri
 
 bool GetLatestBuildingItem(ErrorCode& err, ProjectItemConfig& record, const std::wstring& projectId,
                            const std::wstring& subItemId) {
-    const auto path = RequestPath(Endpoint::SubItemLatest)
+    const auto path = rc::RequestPath(Endpoint::SubItemLatest)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{subItemId}", subItemId)
                           .Text();
@@ -254,12 +255,13 @@ bool GetLatestBuildingItem(ErrorCode& err, ProjectItemConfig& record, const std:
 
 bool GetBuildingItems(ErrorCode& err, std::vector<ProjectItemConfig>& records,
                       const std::wstring& projectId, int revision) {
-    const auto path = RequestPath(Endpoint::SubItemsOfRevision)
+    const auto path = rc::RequestPath(Endpoint::SubItemsOfRevision)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{revision}", utils::toWstring(revision))
                           .Text();
-    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    const auto answer = ReadAnswer(response, Answer::WholeBody, ConfigLogName(L"GetBuildingItems"));
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
+    const auto answer =
+        rc::ReadAnswer(response, rc::Answer::WholeBody, ConfigLogName(L"GetBuildingItems"));
     if (!answer) {
         return false;
     }
@@ -285,22 +287,22 @@ bool AssociateDatasetAndBuildingItem(ErrorCode& err, const std::wstring& project
                                      const std::wstring& datasetId,
                                      const std::wstring& buildingItemId) {
     const auto body =
-        JsonObject({{L"configType", JsonString(GetConfigTypeName(ConfigType::SubItem))},
-                    {L"cfgId", JsonString(buildingItemId)},
-                    {L"dataId", JsonString(datasetId)},
-                    {L"projectId", JsonString(projectId)}});
-    const auto response =
-        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(Endpoint::ConfigDataBind))
-            .Body(body)
-            .Send(err);
-    return ReadAnswer(response, Answer::StatusOnly,
-                      ConfigLogName(L"AssociateDatasetAndBuildingItem"))
+        rc::JsonObject({{L"configType", rc::JsonString(GetConfigTypeName(ConfigType::SubItem))},
+                        {L"cfgId", rc::JsonString(buildingItemId)},
+                        {L"dataId", rc::JsonString(datasetId)},
+                        {L"projectId", rc::JsonString(projectId)}});
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::POST,
+                                             rc::RequestPath(Endpoint::ConfigDataBind))
+                              .Body(body)
+                              .Send(err);
+    return rc::ReadAnswer(response, rc::Answer::StatusOnly,
+                          ConfigLogName(L"AssociateDatasetAndBuildingItem"))
         .Accepted();
 }
 
 bool GetBuildingItemIdsByDatasetId(ErrorCode& err, std::vector<std::wstring>& buildingItemIds,
                                    const std::wstring& projectId, const std::wstring& datasetId) {
-    const auto path = RequestPath(Endpoint::ConfigDataByDesign)
+    const auto path = rc::RequestPath(Endpoint::ConfigDataByDesign)
                           .Query(L"dataId", datasetId)
                           .Query(L"projectId", projectId)
                           .Query(L"type", GetConfigTypeName(ConfigType::SubItem))
@@ -317,7 +319,7 @@ bool GetBuildingItemIdsByDatasetId(ErrorCode& err, std::vector<std::wstring>& bu
 bool GetDatasetIdsByBuildingItemId(ErrorCode& err, std::vector<std::wstring>& datasetIds,
                                    const std::wstring& projectId,
                                    const std::wstring& buildingItemId) {
-    const auto path = RequestPath(Endpoint::ConfigDataByCfg)
+    const auto path = rc::RequestPath(Endpoint::ConfigDataByCfg)
                           .Query(L"cfgId", buildingItemId)
                           .Query(L"projectId", projectId)
                           .Query(L"type", GetConfigTypeName(ConfigType::SubItem))

@@ -30,7 +30,7 @@
 namespace zel {
 namespace ZelWebService {
 
-using namespace core;
+namespace rc = core;
 
 namespace {
 
@@ -67,7 +67,7 @@ const size_t kStreamedChunkSize = 512 << 10;
 // Compressed answers are asked for by header and inflated by the download itself, which checks
 // the stream's end; the REST SDK's own inflating does not.
 web::http::client::http_client_config StorageClientConfig(size_t chunkSize = kTransferChunkSize) {
-    auto config = ClientConfigWithTimeout(GetHttpTimeout());
+    auto config = rc::ClientConfigWithTimeout(rc::GetHttpTimeout());
     config.set_chunksize(chunkSize);
     return config;
 }
@@ -341,10 +341,10 @@ bool ReadDownloadedBody(const web::http::http_response& response, std::vector<un
         body = std::move(*ReadWholeBody(response).get());
         return true;
     } catch (const web::http::http_exception& e) {
-        AssignHttpError(err, kTransportFailure, kConnectionErrorName, SanitizedWhat(e),
-                        e.error_code().value(), 0);
+        rc::AssignHttpError(err, kTransportFailure, kConnectionErrorName, SanitizedWhat(e),
+                            e.error_code().value(), 0);
     } catch (const std::exception& e) {
-        AssignHttpError(err, kTransportFailure, kConnectionErrorName, SanitizedWhat(e), 0, 0);
+        rc::AssignHttpError(err, kTransportFailure, kConnectionErrorName, SanitizedWhat(e), 0, 0);
     }
     return false;
 }
@@ -430,11 +430,12 @@ bool PutFileAsync(ErrorCode& err, const std::string& url, std::shared_ptr<const 
 
 bool DownloadFileFromUrl(ErrorCode& err, const std::wstring& url, const std::wstring& localPath) {
     if (url.empty()) {
-        AssignGenericError(err, ErrorValue::INVALID_PARAMETER, L"url is empty");
+        rc::AssignGenericError(err, ErrorValue::INVALID_PARAMETER, L"url is empty");
         return false;
     }
     if (HoldsControlCharacter(url)) {
-        AssignGenericError(err, ErrorValue::INVALID_PARAMETER, L"url holds a control character");
+        rc::AssignGenericError(err, ErrorValue::INVALID_PARAMETER,
+                               L"url holds a control character");
         return false;
     }
     const auto endpoint = CreateStorageClient(url, StorageClientConfig());

@@ -36,12 +36,13 @@ inline constexpr ZelWebService::ExceptionNaming kAttemptNaming{ZelWebService::kG
 
 namespace detail {
 
-// Log place of the wrapper's catch clauses.
+// Log place of the wrapper's catch clauses. The line numbers are the ones these log lines have
+// always reported, kept fixed for the readers of the log whatever line the code now stands on.
 inline constexpr const char* kRetrySourceFile = "NetworkCommon";
 inline constexpr const char* kRetryFunction = "zel::http::SendNormalRequestWithRetry";
-inline constexpr int kHttpExceptionLine = 122;
-inline constexpr int kStdExceptionLine = 129;
-inline constexpr int kUnknownExceptionLine = 136;
+inline constexpr int kReportedHttpExceptionLine = 122;
+inline constexpr int kReportedStdExceptionLine = 129;
+inline constexpr int kReportedUnknownExceptionLine = 136;
 
 // How an argument reaches every attempt: an out-parameter (a non-const lvalue reference) is
 // bound to the caller's object so that what the last attempt wrote reaches the caller; any
@@ -53,8 +54,8 @@ using BoundArgument =
                        std::reference_wrapper<std::remove_reference_t<Param>>, std::decay_t<Param>>;
 
 // Log line of a caught exception, in the order of ZelWebService::CaughtKind.
-inline constexpr int kCaughtLines[] = {kHttpExceptionLine, kStdExceptionLine,
-                                       kUnknownExceptionLine};
+inline constexpr int kCaughtLines[] = {kReportedHttpExceptionLine, kReportedStdExceptionLine,
+                                       kReportedUnknownExceptionLine};
 
 inline std::wstring CaughtMessage(const ZelWebService::CaughtException& caught) {
     if (caught.kind == ZelWebService::CaughtKind::Unknown) {

@@ -20,7 +20,7 @@
 namespace zel {
 namespace ZelWebService {
 
-using namespace core;
+namespace rc = core;
 
 namespace {
 
@@ -36,7 +36,7 @@ std::wstring LogName(const wchar_t* operation) {
 // with the tag.
 bool FailArgument(ErrorCode& err, const wchar_t* operation) {
     const auto message = std::wstring(operation) + L"：参数输入有误!";
-    return RefuseArgument(err, {ErrorValue::FAILED, {}, message, L"[ZELSDK]" + message});
+    return rc::RefuseArgument(err, {ErrorValue::FAILED, {}, message, L"[ZELSDK]" + message});
 }
 
 template <typename... Texts>
@@ -59,9 +59,9 @@ bool HoldsBooleanExist(const web::json::value& data) {
 
 // [{"id", "version"}, ...] of the components the host holds.
 web::json::value HeldComponents(const std::vector<ComponentInfo>& held) {
-    return JsonArray(held, [](const ComponentInfo& component) {
-        return JsonObject({{L"id", web::json::value::number(component.id)},
-                           {L"version", web::json::value::number(component.version)}});
+    return rc::JsonArray(held, [](const ComponentInfo& component) {
+        return rc::JsonObject({{L"id", web::json::value::number(component.id)},
+                               {L"version", web::json::value::number(component.version)}});
     });
 }
 
@@ -84,10 +84,10 @@ void AppendComponents(const web::json::value& array, ComponentAnswer answer,
 }
 
 // The category operations share their answer.
-bool ReadCategories(ErrorCode& err, const ServiceRequest& request, const std::wstring& logName,
+bool ReadCategories(ErrorCode& err, const rc::ServiceRequest& request, const std::wstring& logName,
                     std::vector<Category>& categories) {
-    const auto answer =
-        ReadAnswer(request.Send(err), WithShape(Answer::DataAnyType, IsJsonArray), logName);
+    const auto answer = rc::ReadAnswer(
+        request.Send(err), rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonArray), logName);
     if (!answer) {
         return false;
     }
@@ -96,10 +96,10 @@ bool ReadCategories(ErrorCode& err, const ServiceRequest& request, const std::ws
 }
 
 // The family-type operations share their answer: the "data" object as JSON text.
-bool ReadDataObjectText(ErrorCode& err, const ServiceRequest& request, const std::wstring& logName,
-                        std::wstring& info) {
-    const auto answer =
-        ReadAnswer(request.Send(err), WithShape(Answer::DataAnyType, IsJsonObject), logName);
+bool ReadDataObjectText(ErrorCode& err, const rc::ServiceRequest& request,
+                        const std::wstring& logName, std::wstring& info) {
+    const auto answer = rc::ReadAnswer(
+        request.Send(err), rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonObject), logName);
     if (!answer) {
         return false;
     }
@@ -108,10 +108,10 @@ bool ReadDataObjectText(ErrorCode& err, const ServiceRequest& request, const std
 }
 
 // Upload and upgrade share their answer, written into the caller's component.
-bool ReadChangedComponent(ErrorCode& err, const ServiceRequest& request,
+bool ReadChangedComponent(ErrorCode& err, const rc::ServiceRequest& request,
                           const std::wstring& logName, ComponentAnswer kind, Component& component) {
-    const auto answer =
-        ReadAnswer(request.Send(err), WithShape(Answer::DataAnyType, IsJsonObject), logName);
+    const auto answer = rc::ReadAnswer(
+        request.Send(err), rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonObject), logName);
     if (!answer) {
         return false;
     }
@@ -162,9 +162,8 @@ bool IsSuccessText(const web::json::value& body) {
 }
 
 // The local-component answer: its string "code" "success", the status line for any refusal.
-constexpr AnswerRule kSuccessTextAnswer{
-    true,         true, AnswerMark::None, kSuccessMark, AnswerMember::Whole, RefusalLog::StatusLine,
-    IsSuccessText};
+constexpr rc::AnswerRule kSuccessTextAnswer =
+    rc::WithShape(rc::AnswerRule{}.LoggingOnRefusal(rc::RefusalLog::StatusLine), IsSuccessText);
 
 }  // namespace
 
@@ -181,16 +180,18 @@ std::wstring SoftwareVersionOf(const std::wstring& appVersion) {
 
 bool SearchComponents(ErrorCode& err, const std::wstring& projectId, const SearchCriteria& criteria,
                       std::vector<Component>& components, int& totalCount) {
-    const auto body = JsonObject({{L"categoryCodes", JsonArray(criteria.categoryCodes, JsonString)},
-                                  {L"keyword", JsonString(criteria.keyword)},
-                                  {L"page", web::json::value::number(criteria.page)},
-                                  {L"pageSize", web::json::value::number(criteria.pageSize)},
-                                  {L"projectId", JsonString(projectId)}});
-    const auto answer = ReadAnswer(
-        ServiceRequest(ServiceKey::Structure, methods::POST, RequestPath(Endpoint::ComponentSearch))
+    const auto body =
+        rc::JsonObject({{L"categoryCodes", rc::JsonArray(criteria.categoryCodes, rc::JsonString)},
+                        {L"keyword", rc::JsonString(criteria.keyword)},
+                        {L"page", web::json::value::number(criteria.page)},
+                        {L"pageSize", web::json::value::number(criteria.pageSize)},
+                        {L"projectId", rc::JsonString(projectId)}});
+    const auto answer = rc::ReadAnswer(
+        rc::ServiceRequest(ServiceKey::Structure, methods::POST,
+                           rc::RequestPath(Endpoint::ComponentSearch))
             .Body(body)
             .Send(err),
-        WithShape(Answer::DataAnyType, IsJsonObject), LogName(L"SearchComponents"));
+        rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonObject), LogName(L"SearchComponents"));
     if (!answer) {
         return false;
     }
@@ -204,7 +205,7 @@ bool SearchComponentsCanBeUpdated(ErrorCode& err, const std::wstring& projectId,
                                   const std::vector<ComponentInfo>& held,
                                   const std::wstring& categoryCode, const std::wstring& keyword,
                                   int major, std::vector<Component>& components) {
-    RequestPath path(Endpoint::ComponentCheckForUpdate);
+    rc::RequestPath path(Endpoint::ComponentCheckForUpdate);
     path.Fill(L"{projectId}", projectId);
     if (!categoryCode.empty()) {
         path.Query(L"category_code", categoryCode);
@@ -216,11 +217,12 @@ bool SearchComponentsCanBeUpdated(ErrorCode& err, const std::wstring& projectId,
     if (major != -1) {
         path.Query(L"major", major);
     }
-    const auto answer = ReadAnswer(ServiceRequest(ServiceKey::Structure, methods::POST, path.Text())
-                                       .Body(HeldComponents(held))
-                                       .Send(err),
-                                   WithShape(Answer::DataAnyType, IsJsonArray),
-                                   LogName(L"SearchComponentsCanBeUpdated"));
+    const auto answer =
+        rc::ReadAnswer(rc::ServiceRequest(ServiceKey::Structure, methods::POST, path.Text())
+                           .Body(HeldComponents(held))
+                           .Send(err),
+                       rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonArray),
+                       LogName(L"SearchComponentsCanBeUpdated"));
     if (!answer) {
         return false;
     }
@@ -233,14 +235,15 @@ bool GetComponentsChanged(ErrorCode& err, const std::wstring& projectId, const s
     if (projectId.empty() || major == L"-1") {
         return FailArgument(err, L"GetComponentsChanged");
     }
-    const auto path = RequestPath(Endpoint::ComponentsChanged)
+    const auto path = rc::RequestPath(Endpoint::ComponentsChanged)
                           .Fill(L"{projectId}", projectId)
                           .Query(L"major", major)
                           .Query(L"time", time)
                           .Text();
-    const auto answer = ReadAnswer(
-        ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
-        WithShape(Answer::DataAnyType, HoldsUpdateComponents), LogName(L"GetComponentsChanged"));
+    const auto answer =
+        rc::ReadAnswer(rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
+                       rc::WithShape(rc::Answer::DataAnyType, HoldsUpdateComponents),
+                       LogName(L"GetComponentsChanged"));
     if (!answer) {
         return false;
     }
@@ -251,13 +254,13 @@ bool GetComponentsChanged(ErrorCode& err, const std::wstring& projectId, const s
 
 bool GetCategoryCodes(ErrorCode& err, const std::wstring& projectId, const std::wstring& major,
                       std::vector<std::wstring>& codes) {
-    const auto path = RequestPath(Endpoint::ComponentCategoryCodes)
+    const auto path = rc::RequestPath(Endpoint::ComponentCategoryCodes)
                           .Fill(L"{projectId}", projectId)
                           .Query(L"major", major)
                           .Text();
-    const auto answer =
-        ReadAnswer(ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
-                   WithShape(Answer::DataAnyType, IsJsonArray), LogName(L"GetCategoryCodes"));
+    const auto answer = rc::ReadAnswer(
+        rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
+        rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonArray), LogName(L"GetCategoryCodes"));
     if (!answer) {
         return false;
     }
@@ -273,25 +276,27 @@ bool GetCategoryTree(ErrorCode& err, const std::wstring& projectId,
                      const std::vector<std::wstring>& categoryCodes, const std::wstring& keyword,
                      const std::wstring& softwareVersion, std::vector<Category>& categories) {
     const auto path =
-        RequestPath(Endpoint::ComponentCategoryTree).Fill(L"{projectId}", projectId).Text();
-    const auto body = JsonObject({{L"categoryCodes", JsonArray(categoryCodes, JsonString)},
-                                  {L"keyword", JsonString(keyword)},
-                                  {L"softwareVersion", JsonString(softwareVersion)}});
+        rc::RequestPath(Endpoint::ComponentCategoryTree).Fill(L"{projectId}", projectId).Text();
+    const auto body =
+        rc::JsonObject({{L"categoryCodes", rc::JsonArray(categoryCodes, rc::JsonString)},
+                        {L"keyword", rc::JsonString(keyword)},
+                        {L"softwareVersion", rc::JsonString(softwareVersion)}});
     return ReadCategories(err,
-                          ServiceRequest(ServiceKey::Structure, methods::POST, path).Body(body),
+                          rc::ServiceRequest(ServiceKey::Structure, methods::POST, path).Body(body),
                           LogName(L"GetCategoryTree"), categories);
 }
 
 bool GetCategoryTreeCanBeUpdated(ErrorCode& err, const std::wstring& projectId, int major,
                                  const std::vector<ComponentInfo>& held,
                                  const std::wstring& keyword, std::vector<Category>& categories) {
-    const auto path =
-        RequestPath(Endpoint::RenewableComponentCategories).Fill(L"{projectId}", projectId).Text();
-    const auto body = JsonObject({{L"keyword", JsonString(keyword)},
-                                  {L"major", web::json::value::number(major)},
-                                  {L"projectComponentRequestBeans", HeldComponents(held)}});
+    const auto path = rc::RequestPath(Endpoint::RenewableComponentCategories)
+                          .Fill(L"{projectId}", projectId)
+                          .Text();
+    const auto body = rc::JsonObject({{L"keyword", rc::JsonString(keyword)},
+                                      {L"major", web::json::value::number(major)},
+                                      {L"projectComponentRequestBeans", HeldComponents(held)}});
     return ReadCategories(err,
-                          ServiceRequest(ServiceKey::Structure, methods::POST, path).Body(body),
+                          rc::ServiceRequest(ServiceKey::Structure, methods::POST, path).Body(body),
                           LogName(L"GetCategoryTreeCanBeUpdated"), categories);
 }
 
@@ -300,14 +305,15 @@ bool GetCategoryTreeCanBeUpdated(ErrorCode& err, const std::wstring& projectId, 
 bool GetDetailInfoOfComponent(ErrorCode& err, const std::wstring& projectId,
                               const std::wstring& suiteId, const std::wstring& version,
                               Component& component) {
-    const auto path = RequestPath(Endpoint::ComponentDetail)
+    const auto path = rc::RequestPath(Endpoint::ComponentDetail)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{suiteId}", suiteId)
                           .Fill(L"{version}", version)
                           .Text();
-    const auto answer = ReadAnswer(
-        ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
-        WithShape(Answer::DataAnyType, IsJsonObject), LogName(L"GetDetailInfoOfComponent"));
+    const auto answer =
+        rc::ReadAnswer(rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
+                       rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonObject),
+                       LogName(L"GetDetailInfoOfComponent"));
     if (!answer) {
         return false;
     }
@@ -321,14 +327,14 @@ bool GetCutlineOfComponent(ErrorCode& err, const std::wstring& projectId,
     if (AnyEmpty(projectId, suiteId, version)) {
         return FailArgument(err, L"GetCutlineOfComponent");
     }
-    const auto path = RequestPath(Endpoint::ComponentPlaceholders)
+    const auto path = rc::RequestPath(Endpoint::ComponentPlaceholders)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{suiteId}", suiteId)
                           .Query(L"version", version)
                           .Text();
-    const auto answer =
-        ReadAnswer(ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
-                   WithShape(Answer::DataAnyType, IsJsonArray), LogName(L"GetCutlineOfComponent"));
+    const auto answer = rc::ReadAnswer(
+        rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
+        rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonArray), LogName(L"GetCutlineOfComponent"));
     if (!answer) {
         return false;
     }
@@ -342,14 +348,15 @@ bool GetDownloadUrlOfComponent(ErrorCode& err, const std::wstring& projectId,
     if (AnyEmpty(projectId, suiteId, version)) {
         return FailArgument(err, L"GetDownloadUrlOfComponent");
     }
-    const auto path = RequestPath(Endpoint::ComponentVersion)
+    const auto path = rc::RequestPath(Endpoint::ComponentVersion)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{suiteId}", suiteId)
                           .Fill(L"{version}", version)
                           .Text();
-    const auto answer = ReadAnswer(
-        ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
-        WithShape(Answer::DataAnyType, IsJsonString), LogName(L"GetDownloadUrlOfComponent"));
+    const auto answer =
+        rc::ReadAnswer(rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
+                       rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonString),
+                       LogName(L"GetDownloadUrlOfComponent"));
     if (!answer) {
         return false;
     }
@@ -363,12 +370,12 @@ bool GetAllFamilyTypeInfosOfComponent(ErrorCode& err, const std::wstring& projec
     if (AnyEmpty(projectId, suiteId, version)) {
         return FailArgument(err, L"GetAllFamilyTypeInfosOfComponent");
     }
-    const auto path = RequestPath(Endpoint::ComponentFamilyTypes)
+    const auto path = rc::RequestPath(Endpoint::ComponentFamilyTypes)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{suiteId}", suiteId)
                           .Query(L"version", version)
                           .Text();
-    return ReadDataObjectText(err, ServiceRequest(ServiceKey::Structure, methods::GET, path),
+    return ReadDataObjectText(err, rc::ServiceRequest(ServiceKey::Structure, methods::GET, path),
                               LogName(L"GetAllFamilyTypeInfosOfComponent"), info);
 }
 
@@ -378,13 +385,13 @@ bool GetFamilyTypeInfoOfComponent(ErrorCode& err, const std::wstring& projectId,
     if (AnyEmpty(projectId, suiteId, name, version)) {
         return FailArgument(err, L"GetFamilyTypeInfoOfComponent");
     }
-    const auto path = RequestPath(Endpoint::ComponentFamilyInfo)
+    const auto path = rc::RequestPath(Endpoint::ComponentFamilyInfo)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{suiteId}", suiteId)
                           .Fill(L"{version}", version)
                           .Query(L"name", name)
                           .Text();
-    return ReadDataObjectText(err, ServiceRequest(ServiceKey::Structure, methods::GET, path),
+    return ReadDataObjectText(err, rc::ServiceRequest(ServiceKey::Structure, methods::GET, path),
                               LogName(L"GetFamilyTypeInfoOfComponent"), info);
 }
 
@@ -394,13 +401,14 @@ bool GetXmlInfoOfComponent(ErrorCode& err, const std::wstring& projectId,
     if (AnyEmpty(projectId, suiteId, version)) {
         return FailArgument(err, L"GetXmlInfoOfComponent");
     }
-    const auto path = RequestPath(Endpoint::ComponentXml)
+    const auto path = rc::RequestPath(Endpoint::ComponentXml)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{suiteId}", suiteId)
                           .Query(L"version", version)
                           .Text();
-    const auto response = ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err);
-    if (!ReadAnswer(response, Answer::StatusOnly, LogName(L"GetXmlInfoOfComponent")).Read()) {
+    const auto response = rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err);
+    if (!rc::ReadAnswer(response, rc::Answer::StatusOnly, LogName(L"GetXmlInfoOfComponent"))
+             .Read()) {
         return false;
     }
     // UTF-8 whatever the content type says; a malformed sequence becomes U+FFFD.
@@ -413,13 +421,13 @@ bool IsComponentExist(ErrorCode& err, const std::wstring& projectId, const std::
     if (AnyEmpty(projectId, id)) {
         return FailArgument(err, L"IsComponentExist");
     }
-    const auto path = RequestPath(Endpoint::ComponentExists)
+    const auto path = rc::RequestPath(Endpoint::ComponentExists)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{id}", id)
                           .Text();
-    const auto answer =
-        ReadAnswer(ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
-                   WithShape(Answer::DataAnyType, HoldsBooleanExist), LogName(L"IsComponentExist"));
+    const auto answer = rc::ReadAnswer(
+        rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
+        rc::WithShape(rc::Answer::DataAnyType, HoldsBooleanExist), LogName(L"IsComponentExist"));
     if (!answer) {
         return false;
     }
@@ -430,17 +438,17 @@ bool IsComponentExist(ErrorCode& err, const std::wstring& projectId, const std::
 std::wstring GetFamilyFileUrl(ErrorCode& err, const std::wstring& projectId,
                               const std::wstring& familyId, const std::wstring& familyVersion) {
     if (AnyEmpty(projectId, familyId, familyVersion)) {
-        RefuseArgument(
+        rc::RefuseArgument(
             err, {ErrorValue::FAILED, {}, L"projectId or familyId or familyVersion is empty"});
         return std::wstring();
     }
-    const auto path = RequestPath(Endpoint::ComponentVersion)
+    const auto path = rc::RequestPath(Endpoint::ComponentVersion)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{suiteId}", familyId)
                           .Fill(L"{version}", familyVersion)
                           .Text();
-    const auto response = ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err);
-    if (!ReadAnswer(response, Answer::StatusOnly, kFamilyFileUrlLog).Read()) {
+    const auto response = rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err);
+    if (!rc::ReadAnswer(response, rc::Answer::StatusOnly, kFamilyFileUrlLog).Read()) {
         return std::wstring();
     }
     return FamilyFileUrlOf(response.extract_utf8string(true).get()).value_or(std::wstring());
@@ -453,9 +461,10 @@ bool UploadComponent(ErrorCode& err, const std::wstring& projectId, const std::w
     if (AnyEmpty(projectId, body)) {
         return FailArgument(err, L"UploadComponent");
     }
-    const auto path = RequestPath(Endpoint::ComponentUpload).Fill(L"{projectId}", projectId).Text();
+    const auto path =
+        rc::RequestPath(Endpoint::ComponentUpload).Fill(L"{projectId}", projectId).Text();
     return ReadChangedComponent(
-        err, ServiceRequest(ServiceKey::Structure, methods::POST, path).TextBody(body),
+        err, rc::ServiceRequest(ServiceKey::Structure, methods::POST, path).TextBody(body),
         LogName(L"UploadComponent"), ComponentAnswer::Upload, component);
 }
 
@@ -464,23 +473,23 @@ bool UpgradeComponent(ErrorCode& err, const std::wstring& projectId, const std::
     if (AnyEmpty(projectId, suiteId, body)) {
         return FailArgument(err, L"UpgradeComponent");
     }
-    const auto path = RequestPath(Endpoint::ComponentUpgrade)
+    const auto path = rc::RequestPath(Endpoint::ComponentUpgrade)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{suiteId}", suiteId)
                           .Text();
     return ReadChangedComponent(
-        err, ServiceRequest(ServiceKey::Structure, methods::PUT, path).TextBody(body),
+        err, rc::ServiceRequest(ServiceKey::Structure, methods::PUT, path).TextBody(body),
         LogName(L"UpgradeComponent"), ComponentAnswer::Upgrade, component);
 }
 
 bool AddComponentsWithIds(ErrorCode& err, const std::map<std::wstring, std::wstring>& ids,
                           const std::wstring& projectId) {
-    const auto path = RequestPath(Endpoint::LocalComponents).Fill(L"{projectId}", projectId);
-    const auto response = ServiceRequest(ServiceKey::Structure, methods::POST, path)
+    const auto path = rc::RequestPath(Endpoint::LocalComponents).Fill(L"{projectId}", projectId);
+    const auto response = rc::ServiceRequest(ServiceKey::Structure, methods::POST, path)
                               .TextBody(LocalComponentsBody(ids))
                               .Send(err);
     // The one component operation that lets the REST SDK test the content type.
-    return ReadAnswer(response, kSuccessTextAnswer, L"[ZELSDK]Project::AddComponentsWithIds")
+    return rc::ReadAnswer(response, kSuccessTextAnswer, L"[ZELSDK]Project::AddComponentsWithIds")
         .Accepted();
 }
 
@@ -489,13 +498,13 @@ bool DeleteComponent(ErrorCode& err, const std::wstring& projectId, const std::w
     if (AnyEmpty(projectId, suiteId)) {
         return FailArgument(err, L"DeleteComponent");
     }
-    const auto path = RequestPath(Endpoint::ComponentSuite)
+    const auto path = rc::RequestPath(Endpoint::ComponentSuite)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{suiteId}", suiteId)
                           .Text();
-    const auto answer =
-        ReadAnswer(ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
-                   WithShape(Answer::DataAnyType, IsJsonBoolean), LogName(L"DeleteComponent"));
+    const auto answer = rc::ReadAnswer(
+        rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
+        rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonBoolean), LogName(L"DeleteComponent"));
     if (!answer) {
         return false;
     }

@@ -67,6 +67,7 @@ inline constexpr wchar_t ProjectsByStatus[] = L"/projects/status";
 inline constexpr wchar_t ProjectsV2[] = L"/v2/projects";
 inline constexpr wchar_t SampleProjectsV2[] = L"/v2/sampleProjects";
 inline constexpr wchar_t ProjectsV3[] = L"/v3/projects";
+inline constexpr wchar_t ResourceLimit[] = L"/resource/limit";
 
 // ===== Transfer authority ====================================================================
 inline constexpr wchar_t BatchDownloadAuthority[] = L"/datasets/{datasetId}/blockFiles/readSAS";
@@ -128,6 +129,12 @@ inline constexpr wchar_t TeamUser[] = L"/teams/{teamId}/users/{userId}";
 inline constexpr wchar_t TeamsV2[] = L"/v2/teams";
 inline constexpr wchar_t ProjectTeams[] = L"/projects/{projectId}/teams";
 inline constexpr wchar_t UserTeamsInProject[] = L"/users/{userId}/projects/{projectId}/teams";
+// The queries of one team.
+inline constexpr wchar_t Team[] = L"/teams/{teamId}";
+inline constexpr wchar_t TeamSharedFolders[] = L"/teams/{teamId}/permissionResource";
+inline constexpr wchar_t TeamSharedDatasets[] = L"/v2/teams/{teamId}/permissionResource";
+inline constexpr wchar_t TeamDatasetsByStatus[] = L"/teams/{teamId}/dataSets/byStatus";
+inline constexpr wchar_t DatasetSearchByTeams[] = L"/v2/search/dataSets/byTeams";
 inline constexpr wchar_t FontDownloadUri[] = L"/style-family/font/project/download/uri";
 inline constexpr wchar_t ProjectFonts[] = L"/style-family/font/project/list/{projectId}";
 
@@ -170,6 +177,11 @@ inline constexpr wchar_t BinderLatestConfigs[] =
     L"/v2/{projectId}/config/binder/{bindId}/type/{configType}/latest";
 inline constexpr wchar_t ScopeConfigOfType[] =
     L"/config/scope/{scope}/{scopeEntityId}/type/{configType}";
+inline constexpr wchar_t ScopeConfigVersions[] =
+    L"/config/scope/{scope}/{scopeEntityId}/type/{configType}/versions";
+// The space configuration of a project, written whole.
+inline constexpr wchar_t ProjectSpaceConfig[] =
+    L"/config/scope/Project/{projectId}/type/SpaceConfig";
 
 // ===== Modules ===============================================================================
 inline constexpr wchar_t ModuleKpfFiles[] =

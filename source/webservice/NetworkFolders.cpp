@@ -11,7 +11,7 @@
 namespace zel {
 namespace ZelWebService {
 
-using namespace core;
+namespace rc = core;
 
 namespace {
 
@@ -20,26 +20,27 @@ using web::http::methods;
 // A GET under `serviceKey`.
 web::http::http_response SendGet(ErrorCode& err, const std::wstring& serviceKey,
                                  const std::wstring& path) {
-    return ServiceRequest(serviceKey, methods::GET, path).Send(err);
+    return rc::ServiceRequest(serviceKey, methods::GET, path).Send(err);
 }
 
 // A marked answer's "data"; the status line for a 200 answer without them.
-constexpr AnswerRule kMarkedDataAnswer{
-    true, true, AnswerMark::Code, kSuccessMark, AnswerMember::Data, RefusalLog::StatusLine};
+constexpr rc::AnswerRule kMarkedDataAnswer =
+    rc::Answer::MarkedBody.HandingBack(rc::AnswerMember::Data)
+        .LoggingOnRefusal(rc::RefusalLog::StatusLine);
 // The same, nothing logged when a 200 answer lacks them.
-constexpr AnswerRule kQuietMarkedDataAnswer{true, true, AnswerMark::Code, kSuccessMark,
-                                            AnswerMember::Data};
+constexpr rc::AnswerRule kQuietMarkedDataAnswer =
+    rc::Answer::MarkedBody.HandingBack(rc::AnswerMember::Data);
 
 // POST [modelingId] to the modelling-id lookup; the answer's "data" on status 200. A 200 answer
 // without "data" throws the REST SDK's json_exception to the caller's frame, as does reading a
 // "data" that is not an array.
 bool PostModelingIdLookup(ErrorCode& err, const std::string& modelingId, int& status,
                           web::json::value& data) {
-    const auto response = ServiceRequest(ServiceKey::Project, methods::POST,
-                                         RequestPath(Endpoint::DatasetsByModelingId))
-                              .Body(JsonArray({JsonString(utils::toWstring(modelingId))}))
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::POST,
+                                             rc::RequestPath(Endpoint::DatasetsByModelingId))
+                              .Body(rc::JsonArray({rc::JsonString(utils::toWstring(modelingId))}))
                               .Send(err);
-    const auto answer = ReadAnswer(response, Answer::QuietWholeBody);
+    const auto answer = rc::ReadAnswer(response, rc::Answer::QuietWholeBody);
     status = answer.Status();
     if (!answer) {
         return false;
@@ -49,11 +50,11 @@ bool PostModelingIdLookup(ErrorCode& err, const std::string& modelingId, int& st
 }
 
 web::json::value DatasetCreationBody(const http::ZELHTTPPayloadDataSet& request) {
-    JsonMembers members;
+    rc::JsonMembers members;
     if (!request.id.empty()) {
-        members.emplace_back(L"id", JsonString(utils::toWstring(request.id)));
+        members.emplace_back(L"id", rc::JsonString(utils::toWstring(request.id)));
     }
-    members.emplace_back(L"name", JsonString(request.name));
+    members.emplace_back(L"name", rc::JsonString(request.name));
     const std::pair<const wchar_t*, const std::wstring*> optionalMembers[] = {
         {L"ownerId", &request.ownerId},
         {L"specialtyId", &request.specialtyId},
@@ -61,16 +62,17 @@ web::json::value DatasetCreationBody(const http::ZELHTTPPayloadDataSet& request)
         {L"teamId", &request.teamId}};
     for (const auto& [name, value] : optionalMembers) {
         if (!value->empty()) {
-            members.emplace_back(name, JsonString(*value));
+            members.emplace_back(name, rc::JsonString(*value));
         }
     }
-    members.emplace_back(L"type", JsonString(request.type));
-    return JsonObject(members);
+    members.emplace_back(L"type", rc::JsonString(request.type));
+    return rc::JsonObject(members);
 }
 
 // The argument check of the authorization query: its line only, nothing assigned.
-ArgumentRefusal AuthorizationArgumentRefusal(const wchar_t* argument) {
-    return {0, {}, {}, EmptyArgumentLine(L"[ZELSDK]IsProjectConfigCanBeChangedByUser", argument)};
+rc::ArgumentRefusal AuthorizationArgumentRefusal(const wchar_t* argument) {
+    return {
+        0, {}, {}, rc::EmptyArgumentLine(L"[ZELSDK]IsProjectConfigCanBeChangedByUser", argument)};
 }
 
 }  // namespace
@@ -78,11 +80,13 @@ ArgumentRefusal AuthorizationArgumentRefusal(const wchar_t* argument) {
 bool GetAllFoldersByProject(ErrorCode& err, const std::wstring& projectId,
                             std::vector<http::ZELHTTPPayloadFolder>& folders) {
     if (projectId.empty()) {
-        return RefuseArgument(err, {ErrorValue::FAILED, {}, L"invalid projectId"});
+        return rc::RefuseArgument(err, {ErrorValue::FAILED, {}, L"invalid projectId"});
     }
-    const auto path = RequestPath(Endpoint::FoldersByProject).Query(L"projectId", projectId).Text();
-    const auto answer = ReadAnswer(SendGet(err, ServiceKey::Project, path), Answer::WholeBody,
-                                   L"[ZELSDK]ZelWebService::GetAllFoldersByProject");
+    const auto path =
+        rc::RequestPath(Endpoint::FoldersByProject).Query(L"projectId", projectId).Text();
+    const auto answer =
+        rc::ReadAnswer(SendGet(err, ServiceKey::Project, path), rc::Answer::WholeBody,
+                       L"[ZELSDK]ZelWebService::GetAllFoldersByProject");
     if (!answer) {
         return false;
     }
@@ -93,12 +97,13 @@ bool GetAllFoldersByProject(ErrorCode& err, const std::wstring& projectId,
 bool GetRootFolderOfProject(ErrorCode& err, const std::wstring& projectId,
                             http::ZELHTTPPayloadFolder& folder) {
     if (projectId.empty()) {
-        return RefuseArgument(err, {ErrorValue::INVALID_PARAMETER, {}, L"invalid projectId"});
+        return rc::RefuseArgument(err, {ErrorValue::INVALID_PARAMETER, {}, L"invalid projectId"});
     }
     const auto path =
-        RequestPath(Endpoint::ProjectRootFolder).Fill(L"{projectId}", projectId).Text();
-    const auto answer = ReadAnswer(SendGet(err, ServiceKey::Project, path), Answer::WholeBody,
-                                   L"[ZELSDK]ZelWebService::GetRootFolderOfProject");
+        rc::RequestPath(Endpoint::ProjectRootFolder).Fill(L"{projectId}", projectId).Text();
+    const auto answer =
+        rc::ReadAnswer(SendGet(err, ServiceKey::Project, path), rc::Answer::WholeBody,
+                       L"[ZELSDK]ZelWebService::GetRootFolderOfProject");
     if (!answer) {
         return false;
     }
@@ -112,15 +117,16 @@ bool GetRootFolderOfProject(ErrorCode& err, const std::wstring& projectId,
 bool GetSubFoldersOfParentFolder(ErrorCode& err, const std::wstring& parentFolderId, bool recursive,
                                  std::vector<http::ZELHTTPPayloadFolder>& folders) {
     if (parentFolderId.empty()) {
-        return RefuseArgument(err,
-                              {ErrorValue::INVALID_PARAMETER, {}, L"invalid parent folder id"});
+        return rc::RefuseArgument(err,
+                                  {ErrorValue::INVALID_PARAMETER, {}, L"invalid parent folder id"});
     }
-    const auto path = RequestPath(Endpoint::SubFolders)
+    const auto path = rc::RequestPath(Endpoint::SubFolders)
                           .Fill(L"{folderId}", parentFolderId)
                           .Query(L"recursive", recursive ? L"true" : L"false")
                           .Text();
-    const auto answer = ReadAnswer(SendGet(err, ServiceKey::Project, path), Answer::WholeBody,
-                                   L"[ZELSDK]ZelWebService::GetSubFoldersOfParentFolder");
+    const auto answer =
+        rc::ReadAnswer(SendGet(err, ServiceKey::Project, path), rc::Answer::WholeBody,
+                       L"[ZELSDK]ZelWebService::GetSubFoldersOfParentFolder");
     if (!answer) {
         return false;
     }
@@ -130,9 +136,11 @@ bool GetSubFoldersOfParentFolder(ErrorCode& err, const std::wstring& parentFolde
 
 bool GetDataSetsByFolder(ErrorCode& err, const std::wstring& folderId,
                          std::vector<http::ZELHTTPPayloadDataSet>& datasets) {
-    const auto path = RequestPath(Endpoint::DatasetsByFolder).Query(L"folderId", folderId).Text();
-    const auto answer = ReadAnswer(SendGet(err, ServiceKey::Project, path), Answer::WholeBody,
-                                   L"[ZELSDK]ZelWebService::GetDataSetsByFolder");
+    const auto path =
+        rc::RequestPath(Endpoint::DatasetsByFolder).Query(L"folderId", folderId).Text();
+    const auto answer =
+        rc::ReadAnswer(SendGet(err, ServiceKey::Project, path), rc::Answer::WholeBody,
+                       L"[ZELSDK]ZelWebService::GetDataSetsByFolder");
     if (!answer) {
         return false;
     }
@@ -143,12 +151,13 @@ bool GetDataSetsByFolder(ErrorCode& err, const std::wstring& folderId,
 bool GetDatasetsByStatus(ErrorCode& err, const std::wstring& projectId, const std::wstring& status,
                          std::vector<DatasetInfo>& datasets) {
     datasets.clear();
-    const auto path = RequestPath(Endpoint::ProjectDatasetsByStatus)
+    const auto path = rc::RequestPath(Endpoint::ProjectDatasetsByStatus)
                           .Fill(L"{projectId}", projectId)
                           .Query(L"status", status)
                           .Text();
-    const auto answer = ReadAnswer(SendGet(err, ServiceKey::Project, path), Answer::WholeBody,
-                                   L"[ZELSDK]ZelWebService::GetDatasetsByStatus");
+    const auto answer =
+        rc::ReadAnswer(SendGet(err, ServiceKey::Project, path), rc::Answer::WholeBody,
+                       L"[ZELSDK]ZelWebService::GetDatasetsByStatus");
     if (!answer) {
         return false;
     }
@@ -157,9 +166,9 @@ bool GetDatasetsByStatus(ErrorCode& err, const std::wstring& projectId, const st
 }
 
 bool GetDatasetInfo(ErrorCode& err, const std::string& datasetId, DatasetInfo& info) {
-    const auto path = RequestPath(Endpoint::DatasetV2).Fill(L"{dataSetId}", datasetId).Text();
-    const auto answer = ReadAnswer(SendGet(err, ServiceKey::Project, path), kMarkedDataAnswer,
-                                   L"[ZELSDK]ZelWebService::GetDatasetInfo");
+    const auto path = rc::RequestPath(Endpoint::DatasetV2).Fill(L"{dataSetId}", datasetId).Text();
+    const auto answer = rc::ReadAnswer(SendGet(err, ServiceKey::Project, path), kMarkedDataAnswer,
+                                       L"[ZELSDK]ZelWebService::GetDatasetInfo");
     if (!answer) {
         return false;
     }
@@ -172,12 +181,12 @@ bool GetDatasetInfoByModelingId(ErrorCode& err, const std::string& modelingId, D
     int status = 0;
     web::json::value data;
     if (!PostModelingIdLookup(err, modelingId, status, data)) {
-        LogFailureCode(logName, status);
+        rc::LogFailureCode(logName, status);
         return false;
     }
     const auto& entries = data.as_array();
     if (entries.size() != 1) {
-        LogFailureCode(logName, status);
+        rc::LogFailureCode(logName, status);
         return false;
     }
     info = ZelPayloadProcessor::CreateDatasetInfosByJson(entries.at(0));
@@ -187,14 +196,14 @@ bool GetDatasetInfoByModelingId(ErrorCode& err, const std::string& modelingId, D
 bool CreateDataset(ErrorCode& err, const http::ZELHTTPPayloadDataSet& request,
                    http::ZELHTTPPayloadDataSet& created) {
     if (request.name.empty() || (request.folderId.empty() && request.teamId.empty())) {
-        return RefuseArgument(err,
-                              {ErrorValue::FAILED, L"GenericError", L"Invalid name or teamId"});
+        return rc::RefuseArgument(err,
+                                  {ErrorValue::FAILED, L"GenericError", L"Invalid name or teamId"});
     }
-    const auto response =
-        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(Endpoint::DatasetsV2))
-            .Body(DatasetCreationBody(request))
-            .Send(err);
-    const auto answer = ReadAnswer(response, Answer::Envelope);
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::POST,
+                                             rc::RequestPath(Endpoint::DatasetsV2))
+                              .Body(DatasetCreationBody(request))
+                              .Send(err);
+    const auto answer = rc::ReadAnswer(response, rc::Answer::Envelope);
     if (!answer) {
         return false;
     }
@@ -203,11 +212,12 @@ bool CreateDataset(ErrorCode& err, const http::ZELHTTPPayloadDataSet& request,
 }
 
 std::wstring getProjectIdByDataset(ErrorCode& err, const std::string& datasetId) {
-    const auto path = RequestPath(Endpoint::FolderHasDataset)
+    const auto path = rc::RequestPath(Endpoint::FolderHasDataset)
                           .Query(L"datasetId", utils::Utf8ToUnicode(datasetId))
                           .Text();
-    const auto answer = ReadAnswer(SendGet(err, ServiceKey::Project, path), Answer::WholeBody,
-                                   L"ZelWebService::getProjectIdByDataset");
+    const auto answer =
+        rc::ReadAnswer(SendGet(err, ServiceKey::Project, path), rc::Answer::WholeBody,
+                       L"ZelWebService::getProjectIdByDataset");
     if (!answer) {
         return std::wstring();
     }
@@ -226,25 +236,25 @@ std::wstring getProjectIdByModelingId(ErrorCode& err, const std::string& modelin
             return fromStringT(projectId->as_string());
         }
     }
-    LogFailureCode(L"ZelWebService::getProjectIdByModelingId", status);
+    rc::LogFailureCode(L"ZelWebService::getProjectIdByModelingId", status);
     return std::wstring();
 }
 
 bool GetAuthorizationOfUserInProject(ErrorCode& err, web::json::value& permission,
                                      const std::wstring& projectId, const std::wstring& userId) {
     if (projectId.empty()) {
-        return RefuseArgument(err, AuthorizationArgumentRefusal(L"projectId"));
+        return rc::RefuseArgument(err, AuthorizationArgumentRefusal(L"projectId"));
     }
     if (userId.empty()) {
-        return RefuseArgument(err, AuthorizationArgumentRefusal(L"userId"));
+        return rc::RefuseArgument(err, AuthorizationArgumentRefusal(L"userId"));
     }
-    const auto path = RequestPath(Endpoint::UserPermissionInProject)
+    const auto path = rc::RequestPath(Endpoint::UserPermissionInProject)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{userId}", userId)
                           .Text();
     const auto answer =
-        ReadAnswer(SendGet(err, ServiceKey::Authorization, path), kQuietMarkedDataAnswer,
-                   L"[ZELSDK]ZelWebService::GetAuthorizationOfUserInProject");
+        rc::ReadAnswer(SendGet(err, ServiceKey::Authorization, path), kQuietMarkedDataAnswer,
+                       L"[ZELSDK]ZelWebService::GetAuthorizationOfUserInProject");
     if (!answer.Read()) {
         return false;
     }
@@ -252,6 +262,17 @@ bool GetAuthorizationOfUserInProject(ErrorCode& err, web::json::value& permissio
     if (answer) {
         permission = answer.Payload();
     }
+    return true;
+}
+
+bool GetPermissionTypesOfUserInProject(ErrorCode& err, const std::wstring& projectId,
+                                       const std::wstring& userId,
+                                       std::map<std::wstring, int>& types) {
+    auto data = web::json::value::null();
+    if (!GetAuthorizationOfUserInProject(err, data, projectId, userId) || !data.is_array()) {
+        return false;
+    }
+    ZelPayloadProcessor::CreatePermissionTypesByJson(data, types);
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cpprest/json.h>
 
+#include <map>
+
 #include <string>
 #include <vector>
 
@@ -45,6 +47,11 @@ std::wstring getProjectIdByModelingId(ErrorCode& err, const std::string& modelin
 // `permission` assigned only when the answer carries the mark 10000 and "data".
 bool GetAuthorizationOfUserInProject(ErrorCode& err, web::json::value& permission,
                                      const std::wstring& projectId, const std::wstring& userId);
+// The same read into the user's permission type per resource (ZelPayloadProcessor's
+// CreatePermissionTypesByJson); false when the call failed or left no permission list.
+bool GetPermissionTypesOfUserInProject(ErrorCode& err, const std::wstring& projectId,
+                                       const std::wstring& userId,
+                                       std::map<std::wstring, int>& types);
 
 }  // namespace ZelWebService
 }  // namespace zel

@@ -17,7 +17,7 @@
 namespace zel {
 namespace ZelWebService {
 
-using namespace core;
+namespace rc = core;
 
 namespace {
 
@@ -103,27 +103,27 @@ bool IssuedDatasetsBody(ErrorCode& err, const std::vector<IssuedDataSet>& datase
                                               kIssueVersionView)) {
             return false;
         }
-        elements.push_back(JsonObject({
+        elements.push_back(rc::JsonObject({
             {L"isCurrent", web::json::value::number(dataset.isCurrent ? 1 : 0)},
             {L"versionId", web::json::value::number(record.id)},
         }));
     }
-    body = JsonArray(std::move(elements));
+    body = rc::JsonArray(std::move(elements));
     return true;
 }
 
 web::json::value IssueBody(const IIssue& issue, web::json::value datasets) {
-    return JsonObject({
-        {L"teamId", JsonString(issue.GetTeamId())},
-        {L"userId", JsonString(issue.GetUserId())},
-        {L"title", JsonString(issue.GetTitle())},
-        {L"description", JsonString(issue.GetDescription())},
-        {L"elementId", JsonString(issue.GetElementId())},
-        {L"elementName", JsonString(issue.GetElementName())},
-        {L"file", JsonString(issue.GetFile())},
-        {L"memo", JsonString(IssueStatusToString(issue.GetStatus()))},
-        {L"markCoordinate", JsonString(issue.GetMarkCoordinate())},
-        {L"camera", JsonString(issue.GetCamera())},
+    return rc::JsonObject({
+        {L"teamId", rc::JsonString(issue.GetTeamId())},
+        {L"userId", rc::JsonString(issue.GetUserId())},
+        {L"title", rc::JsonString(issue.GetTitle())},
+        {L"description", rc::JsonString(issue.GetDescription())},
+        {L"elementId", rc::JsonString(issue.GetElementId())},
+        {L"elementName", rc::JsonString(issue.GetElementName())},
+        {L"file", rc::JsonString(issue.GetFile())},
+        {L"memo", rc::JsonString(IssueStatusToString(issue.GetStatus()))},
+        {L"markCoordinate", rc::JsonString(issue.GetMarkCoordinate())},
+        {L"camera", rc::JsonString(issue.GetCamera())},
         {L"issueDatasets", std::move(datasets)},
     });
 }
@@ -131,26 +131,28 @@ web::json::value IssueBody(const IIssue& issue, web::json::value datasets) {
 // ----- Lists and actions ----------------------------------------------------------------------
 
 // The actions' answer: the issue service's mark, nothing logged when it lacks it.
-constexpr AnswerRule kActionAnswer{true, true, AnswerMark::Code, kIssueSuccessMark};
+constexpr rc::AnswerRule kActionAnswer =
+    rc::AnswerRule{}.Marked(rc::AnswerMark::Code, kIssueSuccessMark);
 
 // One of the five actions: POST {"userId", "issueId", "memo"} to `path`.
 bool PostIssueAction(ErrorCode& err, const std::wstring& path, const std::wstring& operation,
                      const std::wstring& userId, int issueId, const std::wstring& memo) {
-    const auto body = JsonObject({
-        {L"userId", JsonString(userId)},
+    const auto body = rc::JsonObject({
+        {L"userId", rc::JsonString(userId)},
         {L"issueId", web::json::value::number(issueId)},
-        {L"memo", JsonString(memo)},
+        {L"memo", rc::JsonString(memo)},
     });
     const auto response =
-        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(path).Text())
+        rc::ServiceRequest(ServiceKey::Project, methods::POST, rc::RequestPath(path).Text())
             .Body(body)
             .Send(err);
-    const auto answer = ReadAnswer(response, kActionAnswer, L"[ZELSDK]ZelWebService::" + operation);
+    const auto answer =
+        rc::ReadAnswer(response, kActionAnswer, L"[ZELSDK]ZelWebService::" + operation);
     if (answer || !answer.Read()) {
         return answer.Accepted();
     }
-    AssignGenericError(err, ErrorValue::FAILED, kRefusedActionName,
-                       ZelPayloadProcessor::GetStringField(answer.Body(), ZSTR("msg")));
+    rc::AssignGenericError(err, ErrorValue::FAILED, kRefusedActionName,
+                           ZelPayloadProcessor::GetStringField(answer.Body(), ZSTR("msg")));
     return false;
 }
 
@@ -158,18 +160,18 @@ bool PostIssueAction(ErrorCode& err, const std::wstring& path, const std::wstrin
 
 bool PostIssue(ErrorCode& err, IIssue& issue) {
     if (LacksRequiredText(issue)) {
-        return RefuseArgument(err, {ErrorValue::FAILED, {}, L"PostIssue：参数输入有误!"});
+        return rc::RefuseArgument(err, {ErrorValue::FAILED, {}, L"PostIssue：参数输入有误!"});
     }
     web::json::value datasets;
     if (!IssuedDatasetsBody(err, issue.GetIssuedDataSets(), datasets)) {
         return false;
     }
-    const auto response =
-        ServiceRequest(ServiceKey::Project, methods::PUT, RequestPath(Endpoint::Issue).Text())
-            .Body(IssueBody(issue, std::move(datasets)))
-            .Send(err);
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::PUT,
+                                             rc::RequestPath(Endpoint::Issue).Text())
+                              .Body(IssueBody(issue, std::move(datasets)))
+                              .Send(err);
     const auto answer =
-        ReadAnswer(response, Answer::WholeBody, L"[ZELSDK]ZelWebService::PostIssue");
+        rc::ReadAnswer(response, rc::Answer::WholeBody, L"[ZELSDK]ZelWebService::PostIssue");
     if (!answer) {
         return false;
     }
@@ -184,15 +186,15 @@ bool PostIssue(ErrorCode& err, IIssue& issue) {
 bool GetIssuesListByDataSetId(ErrorCode& err, const std::string& datasetId, int page,
                               web::json::value& out) {
     if (datasetId.empty() || page < 0 || page > kMaxDatasetListPage) {
-        return RefuseArgument(err,
-                              {ErrorValue::FAILED, {}, L"dsId is empty or page < 0 or page > 100"});
+        return rc::RefuseArgument(
+            err, {ErrorValue::FAILED, {}, L"dsId is empty or page < 0 or page > 100"});
     }
-    const auto path = RequestPath(Endpoint::IssuesByDatasetIds).Query(L"page", page).Text();
-    const auto response = ServiceRequest(ServiceKey::Project, methods::POST, path)
-                              .Body(JsonArray({JsonString(utils::toWstring(datasetId))}))
+    const auto path = rc::RequestPath(Endpoint::IssuesByDatasetIds).Query(L"page", page).Text();
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::POST, path)
+                              .Body(rc::JsonArray({rc::JsonString(utils::toWstring(datasetId))}))
                               .Send(err);
-    auto answer =
-        ReadAnswer(response, Answer::WholeBody, L"[ZELSDK]ZelWebService::GetIssuesListByDataSetId");
+    auto answer = rc::ReadAnswer(response, rc::Answer::WholeBody,
+                                 L"[ZELSDK]ZelWebService::GetIssuesListByDataSetId");
     if (!answer) {
         return false;
     }
@@ -203,21 +205,35 @@ bool GetIssuesListByDataSetId(ErrorCode& err, const std::string& datasetId, int 
 bool GetIssuesListByTeamId(ErrorCode& err, const std::string& teamId, int page, bool skipVuderuda,
                            web::json::value& out) {
     if (teamId.empty() || page < 0) {
-        return RefuseArgument(err, {ErrorValue::FAILED, L"GetIssuesListByTeamId", L"参数错误"});
+        return rc::RefuseArgument(err, {ErrorValue::FAILED, L"GetIssuesListByTeamId", L"参数错误"});
     }
-    const auto path = RequestPath(Endpoint::IssuesByTeamId)
+    const auto path = rc::RequestPath(Endpoint::IssuesByTeamId)
                           .Fill(L"{teamId}", teamId)
                           .Query(L"page", page)
                           .Query(L"skipVuderuda", skipVuderuda)
                           .Text();
-    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    auto answer =
-        ReadAnswer(response, Answer::WholeBody, L"[ZELSDK]ZelWebService::GetIssuesListByTeamId");
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
+    auto answer = rc::ReadAnswer(response, rc::Answer::WholeBody,
+                                 L"[ZELSDK]ZelWebService::GetIssuesListByTeamId");
     if (!answer) {
         return false;
     }
     out = answer.TakePayload();
     return GetIntegerField(out, ZSTR("code")) == kIssueSuccessMark;
+}
+
+bool GetIssueAckByDataSetId(ErrorCode& err, const std::string& datasetId, int page,
+                            http::ZELHTTPQueryIssueAck& ack) {
+    web::json::value answer;
+    return GetIssuesListByDataSetId(err, datasetId, page, answer) &&
+           ZelPayloadProcessor::CreateIssuesByJson(answer, ack);
+}
+
+bool GetIssueAckByTeamId(ErrorCode& err, const std::string& teamId, int page, bool skipVuderuda,
+                         http::ZELHTTPQueryIssueAck& ack) {
+    web::json::value answer;
+    return GetIssuesListByTeamId(err, teamId, page, skipVuderuda, answer) &&
+           ZelPayloadProcessor::CreateIssuesByJson(answer, ack);
 }
 
 bool CloseIssue(ErrorCode& err, const std::wstring& userId, int issueId, const std::wstring& memo) {

@@ -8,6 +8,7 @@
 
 #include "Bedrock/ErrorCode.h"
 #include "IIssue.h"
+#include "ZELHTTPIssue.h"
 #include "ZELHTTPPayloadShare.h"
 
 namespace zel {
@@ -32,6 +33,12 @@ bool GetIssuesListByDataSetId(ErrorCode& err, const std::string& datasetId, int 
 // empty id or a negative page is FAILED.
 bool GetIssuesListByTeamId(ErrorCode& err, const std::string& teamId, int page, bool skipVuderuda,
                            web::json::value& out);
+// The two lists above read into their envelope (ZelPayloadProcessor's CreateIssuesByJson); false
+// when the list call gave false or its answer is no JSON object.
+bool GetIssueAckByDataSetId(ErrorCode& err, const std::string& datasetId, int page,
+                            http::ZELHTTPQueryIssueAck& ack);
+bool GetIssueAckByTeamId(ErrorCode& err, const std::string& teamId, int page, bool skipVuderuda,
+                         http::ZELHTTPQueryIssueAck& ack);
 // POST "/issue/close", "/issue/deal", "/issue/reopen", "/issue/solve", "/issue/submit" with
 // {"userId", "issueId", "memo"}; true for the integer "code" 0. Any other 200 answer is FAILED
 // with a GenericError named "SolveIssue" carrying the answer's string "msg".

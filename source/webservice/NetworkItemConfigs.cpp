@@ -4,6 +4,7 @@
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
+#include "datamodel/EnumTexts.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkBuildingItems.h"
 #include "webservice/NetworkEndpoints.h"
@@ -15,15 +16,12 @@
 namespace zel {
 namespace ZelWebService {
 
-using namespace core;
+namespace rc = core;
 
 namespace {
 
 using web::http::methods;
 using ZelPayloadProcessor::FindField;
-
-// The one configuration scope, named in paths.
-const std::wstring kProjectScope = L"Project";
 
 // The types that are not a building item's own configurations: refused by the update.
 bool IsItemConfigType(ConfigType type) {
@@ -32,10 +30,10 @@ bool IsItemConfigType(ConfigType type) {
 }
 
 bool WriteItemConfig(ErrorCode& err, const std::wstring& operation, const web::http::method& method,
-                     const RequestPath& path, const std::wstring& document, ConfigType type) {
+                     const rc::RequestPath& path, const std::wstring& document, ConfigType type) {
     const auto response = SendConfigEnvelope(err, operation, method, path, document, type);
     return response &&
-           ReadAnswer(*response, Answer::StatusOnly, ConfigLogName(operation)).Accepted();
+           rc::ReadAnswer(*response, rc::Answer::StatusOnly, ConfigLogName(operation)).Accepted();
 }
 
 // Takes a string member into `target`; anything else leaves it.
@@ -48,19 +46,18 @@ void TakeString(const web::json::value& object, const utility::string_t& name,
 }
 
 // The argument check of the scope configuration: its line only, nothing assigned.
-ArgumentRefusal ScopeConfigArgumentRefusal(const wchar_t* argument) {
-    return {0, {}, {}, EmptyArgumentLine(L"[ZELSDK]UpdateProjectConfig", argument)};
+rc::ArgumentRefusal ScopeConfigArgumentRefusal(const wchar_t* argument) {
+    return {0, {}, {}, rc::EmptyArgumentLine(L"[ZELSDK]UpdateProjectConfig", argument)};
 }
 
 // The scope configuration's answer: the status alone, nothing logged.
-constexpr AnswerRule kQuietStatusOnly{false, true, AnswerMark::None, kSuccessMark,
-                                      AnswerMember::None};
+constexpr rc::AnswerRule kQuietStatusOnly = rc::Answer::StatusOnly.WithoutStatusLine();
 
 }  // namespace
 
 bool CreateProjectItemConfig(ErrorCode& err, const std::wstring& subItemId, ConfigType type,
                              const std::wstring& document, const std::wstring& projectId) {
-    const auto path = RequestPath(Endpoint::SubItemConfigOfType)
+    const auto path = rc::RequestPath(Endpoint::SubItemConfigOfType)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{subItemId}", subItemId)
                           .Fill(L"{configType}", GetConfigTypeName(type));
@@ -70,15 +67,15 @@ bool CreateProjectItemConfig(ErrorCode& err, const std::wstring& subItemId, Conf
 bool GetProjectItemConfig(ErrorCode& err, ProjectItemConfig& record, const std::wstring& projectId,
                           const std::wstring& subItemId, ConfigType type, int version) {
     record.configType = type;
-    const auto path = RequestPath(Endpoint::ItemConfigVersion)
+    const auto path = rc::RequestPath(Endpoint::ItemConfigVersion)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{subItemId}", subItemId)
                           .Fill(L"{configType}", GetConfigTypeName(type))
                           .Fill(L"{version}", utils::toWstring(version))
                           .Text();
-    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
     const auto answer =
-        ReadAnswer(response, Answer::WholeBody, ConfigLogName(L"GetProjectItemConfig"));
+        rc::ReadAnswer(response, rc::Answer::WholeBody, ConfigLogName(L"GetProjectItemConfig"));
     if (!answer) {
         return false;
     }
@@ -95,10 +92,10 @@ bool UpdateProjectItemConfig(ErrorCode& err, const std::wstring& subItemId, Conf
                              int version, const std::wstring& document,
                              const std::wstring& projectId) {
     if (!IsItemConfigType(type)) {
-        return RefuseArgument(err,
-                              {ErrorValue::FAILED, {}, L"UpdateProjectItemConfig::参数输入有误"});
+        return rc::RefuseArgument(
+            err, {ErrorValue::FAILED, {}, L"UpdateProjectItemConfig::参数输入有误"});
     }
-    const auto path = RequestPath(Endpoint::SubItemConfigVersion)
+    const auto path = rc::RequestPath(Endpoint::SubItemConfigVersion)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{subItemId}", subItemId)
                           .Fill(L"{configType}", GetConfigTypeName(type))
@@ -110,14 +107,14 @@ bool GetLatestConfigByProjectIdAndOwnerId(ErrorCode& err, std::vector<ProjectIte
                                           int& revision, const std::wstring& projectId,
                                           const std::wstring& bindId, ConfigType type) {
     revision = -1;
-    const auto path = RequestPath(Endpoint::BinderLatestConfigs)
+    const auto path = rc::RequestPath(Endpoint::BinderLatestConfigs)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{bindId}", bindId)
                           .Fill(L"{configType}", GetConfigTypeName(type))
                           .Text();
-    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    const auto answer = ReadAnswer(response, Answer::WholeBody,
-                                   ConfigLogName(L"GetLatestConfigByProjectIdAndOwnerId"));
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
+    const auto answer = rc::ReadAnswer(response, rc::Answer::WholeBody,
+                                       ConfigLogName(L"GetLatestConfigByProjectIdAndOwnerId"));
     if (!answer) {
         return false;
     }
@@ -148,20 +145,20 @@ bool GetLatestConfigByProjectIdAndOwnerId(ErrorCode& err, std::vector<ProjectIte
 bool UpdateProjectConfig(ErrorCode& err, const std::wstring& configText,
                          const std::wstring& scopeEntityId, ConfigType type) {
     if (configText.empty()) {
-        return RefuseArgument(err, ScopeConfigArgumentRefusal(L"configContent"));
+        return rc::RefuseArgument(err, ScopeConfigArgumentRefusal(L"configContent"));
     }
     if (scopeEntityId.empty()) {
-        return RefuseArgument(err, ScopeConfigArgumentRefusal(L"projectId"));
+        return rc::RefuseArgument(err, ScopeConfigArgumentRefusal(L"projectId"));
     }
-    const auto path = RequestPath(Endpoint::ScopeConfigOfType)
-                          .Fill(L"{scope}", kProjectScope)
+    const auto path = rc::RequestPath(Endpoint::ScopeConfigOfType)
+                          .Fill(L"{scope}", GetScopeName(ConfigScope::Project))
                           .Fill(L"{scopeEntityId}", scopeEntityId)
                           .Fill(L"{configType}", GetConfigTypeName(type))
                           .Text();
-    const auto response = ServiceRequest(ServiceKey::Project, methods::POST, path)
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::POST, path)
                               .Body(web::json::value::parse(toStringT(configText)))
                               .Send(err);
-    return ReadAnswer(response, kQuietStatusOnly).Accepted();
+    return rc::ReadAnswer(response, kQuietStatusOnly).Accepted();
 }
 
 }  // namespace ZelWebService

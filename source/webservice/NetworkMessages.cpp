@@ -11,7 +11,7 @@
 namespace zel {
 namespace ZelWebService {
 
-using namespace core;
+namespace rc = core;
 
 namespace {
 
@@ -23,7 +23,7 @@ const std::wstring kEveryState = L"ALL";
 // "/messages" with the filters that apply, in the order status, projectId, datasetId.
 std::wstring MessagesPath(const std::wstring& status, const std::wstring& projectId,
                           const std::wstring& datasetId) {
-    RequestPath path(Endpoint::Messages);
+    rc::RequestPath path(Endpoint::Messages);
     if (status != kEveryState) {
         path.Query(L"status", status);
     }
@@ -37,18 +37,19 @@ std::wstring MessagesPath(const std::wstring& status, const std::wstring& projec
 }
 
 // The mark 10000, the body logged when it lacks it.
-constexpr AnswerRule kMarkAnswer{
-    true, true, AnswerMark::Code, kSuccessMark, AnswerMember::Whole, RefusalLog::NotNormal};
+constexpr rc::AnswerRule kMarkAnswer =
+    rc::Answer::MarkedBody.LoggingOnRefusal(rc::RefusalLog::NotNormal);
 
 }  // namespace
 
 bool GetMessages(ErrorCode& err, const std::wstring& status, const std::wstring& projectId,
                  const std::wstring& datasetId, std::vector<http::ZELHTTPMessage>& out) {
     out.clear();
-    const auto response = ServiceRequest(ServiceKey::Message, methods::GET,
-                                         MessagesPath(status, projectId, datasetId))
+    const auto response = rc::ServiceRequest(ServiceKey::Message, methods::GET,
+                                             MessagesPath(status, projectId, datasetId))
                               .Send(err);
-    const auto answer = ReadAnswer(response, Answer::WholeBody, L"ZelWebService::GetMessages");
+    const auto answer =
+        rc::ReadAnswer(response, rc::Answer::WholeBody, L"ZelWebService::GetMessages");
     if (!answer) {
         return false;
     }
@@ -59,12 +60,13 @@ bool GetMessages(ErrorCode& err, const std::wstring& status, const std::wstring&
 
 bool MarkMessageByGivenStatus(ErrorCode& err, int messageId, const std::wstring& type,
                               const std::wstring& status) {
-    const auto path = RequestPath(Endpoint::MessageMark)
+    const auto path = rc::RequestPath(Endpoint::MessageMark)
                           .Fill(L"{type}", type)
                           .Fill(L"{messageId}", std::to_wstring(messageId))
                           .Fill(L"{status}", status);
-    const auto response = ServiceRequest(ServiceKey::Message, methods::PUT, path).Send(err);
-    return ReadAnswer(response, kMarkAnswer, L"ZelWebService::MarkMessageByGivenStatus").Accepted();
+    const auto response = rc::ServiceRequest(ServiceKey::Message, methods::PUT, path).Send(err);
+    return rc::ReadAnswer(response, kMarkAnswer, L"ZelWebService::MarkMessageByGivenStatus")
+        .Accepted();
 }
 
 }  // namespace ZelWebService

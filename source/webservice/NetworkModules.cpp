@@ -14,7 +14,7 @@
 namespace zel {
 namespace ZelWebService {
 
-using namespace core;
+namespace rc = core;
 
 namespace {
 
@@ -33,7 +33,7 @@ std::wstring ModuleLogName(const std::wstring& operation) {
 bool RequiredTextsGiven(ErrorCode& err, std::initializer_list<const std::wstring*> requiredTexts) {
     for (const auto* text : requiredTexts) {
         if (text->empty()) {
-            return RefuseArgument(err, {ErrorValue::INVALID_PARAMETER, {}, L"param is empty"});
+            return rc::RefuseArgument(err, {ErrorValue::INVALID_PARAMETER, {}, L"param is empty"});
         }
     }
     return true;
@@ -41,14 +41,14 @@ bool RequiredTextsGiven(ErrorCode& err, std::initializer_list<const std::wstring
 
 std::wstring ModulePath(const std::wstring& pathTemplate, const std::wstring& spaceType,
                         const std::wstring& spaceTypeParameter) {
-    return RequestPath(pathTemplate)
+    return rc::RequestPath(pathTemplate)
         .Fill(L"{spaceType}", spaceType)
         .Fill(L"{spaceTypeParameter}", spaceTypeParameter)
         .Text();
 }
 
 void AssignRefusal(ErrorCode& err, const std::wstring& errorCode) {
-    AssignHttpError(err, ErrorValue::HTTP_ERROR, L"Invalid argument", errorCode, 400, 0);
+    rc::AssignHttpError(err, ErrorValue::HTTP_ERROR, L"Invalid argument", errorCode, 400, 0);
 }
 
 }  // namespace
@@ -79,14 +79,15 @@ bool GetModuleCategories(ErrorCode& err, ModuleCategoryData& root,
         return false;
     }
     const std::wstring operation = L"GetModuleCategories";
-    const auto path = RequestPath(Endpoint::ModuleCategories)
+    const auto path = rc::RequestPath(Endpoint::ModuleCategories)
                           .Fill(L"{spaceType}", spaceType)
                           .Fill(L"{spaceTypeParameter}", spaceTypeParameter)
                           .Fill(L"{resourceType}", resourceType)
                           .Fill(L"{categoryTreeType}", categoryTreeType)
                           .Text();
-    const auto answer = ReadAnswer(ServiceRequest(ServiceKey::Module, methods::GET, path).Send(err),
-                                   Answer::DataAnyType, ModuleLogName(operation));
+    const auto answer =
+        rc::ReadAnswer(rc::ServiceRequest(ServiceKey::Module, methods::GET, path).Send(err),
+                       rc::Answer::DataAnyType, ModuleLogName(operation));
     if (!answer) {
         return false;
     }
@@ -104,16 +105,16 @@ bool IsModuleCanUpload(ErrorCode& err, const std::wstring& applicationType,
         return false;
     }
     const std::wstring operation = L"IsModuleCanUpload";
-    const auto request = JsonObject({{L"application_type", JsonString(applicationType)},
-                                     {L"md5", JsonString(md5)},
-                                     {L"name", JsonString(name)},
-                                     {L"category_id", JsonString(categoryId)},
-                                     {L"resource_type", JsonString(resourceType)},
-                                     {L"target_module_uid", JsonString(targetModuleUid)}});
+    const auto request = rc::JsonObject({{L"application_type", rc::JsonString(applicationType)},
+                                         {L"md5", rc::JsonString(md5)},
+                                         {L"name", rc::JsonString(name)},
+                                         {L"category_id", rc::JsonString(categoryId)},
+                                         {L"resource_type", rc::JsonString(resourceType)},
+                                         {L"target_module_uid", rc::JsonString(targetModuleUid)}});
     const auto path = ModulePath(Endpoint::ModuleKpfFile, spaceType, spaceTypeParameter);
-    const auto answer =
-        ReadAnswer(ServiceRequest(ServiceKey::Module, methods::PUT, path).Body(request).Send(err),
-                   Answer::DataAnyType, ModuleLogName(operation));
+    const auto answer = rc::ReadAnswer(
+        rc::ServiceRequest(ServiceKey::Module, methods::PUT, path).Body(request).Send(err),
+        rc::Answer::DataAnyType, ModuleLogName(operation));
     if (!answer) {
         return false;
     }
@@ -134,20 +135,20 @@ bool AddModuleToProject(ErrorCode& err, std::string& newModuleUid, const std::ws
         return false;
     }
     const std::wstring operation = L"AddModuleToProject";
-    const auto file = JsonObject({{L"access_ctl", JsonString(L"private_ctl")},
-                                  {L"file_key", JsonString(fileKey)},
-                                  {L"enforce", web::json::value::boolean(true)},
-                                  {L"md5", JsonString(md5)},
-                                  {L"name", JsonString(name)},
-                                  {L"url", JsonString(url)}});
-    const auto request = JsonObject({{L"application_type", JsonString(applicationType)},
-                                     {L"category_id", JsonString(categoryId)},
-                                     {L"resource_type", JsonString(resourceType)},
-                                     {L"kpf_files", JsonArray({file})}});
+    const auto file = rc::JsonObject({{L"access_ctl", rc::JsonString(L"private_ctl")},
+                                      {L"file_key", rc::JsonString(fileKey)},
+                                      {L"enforce", web::json::value::boolean(true)},
+                                      {L"md5", rc::JsonString(md5)},
+                                      {L"name", rc::JsonString(name)},
+                                      {L"url", rc::JsonString(url)}});
+    const auto request = rc::JsonObject({{L"application_type", rc::JsonString(applicationType)},
+                                         {L"category_id", rc::JsonString(categoryId)},
+                                         {L"resource_type", rc::JsonString(resourceType)},
+                                         {L"kpf_files", rc::JsonArray({file})}});
     const auto path = ModulePath(Endpoint::ModuleKpfFiles, spaceType, spaceTypeParameter);
-    const auto answer =
-        ReadAnswer(ServiceRequest(ServiceKey::Module, methods::POST, path).Body(request).Send(err),
-                   WithShape(Answer::DataAnyType, IsJsonArray), ModuleLogName(operation));
+    const auto answer = rc::ReadAnswer(
+        rc::ServiceRequest(ServiceKey::Module, methods::POST, path).Body(request).Send(err),
+        rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonArray), ModuleLogName(operation));
     if (!answer) {
         return false;
     }

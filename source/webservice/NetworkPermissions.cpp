@@ -14,7 +14,7 @@
 namespace zel {
 namespace ZelWebService {
 
-using namespace core;
+namespace rc = core;
 
 namespace {
 
@@ -68,7 +68,7 @@ std::wstring DescribeShape(const web::json::value& value) {
 // from the answer text the network library left in `err`.
 void RefuseFromError(const ErrorCode& err, const std::wstring& logName, int status,
                      http::ZELHTTPAcquireDataSetUploadIdResponse& response) {
-    LogFailureCode(logName, status);
+    rc::LogFailureCode(logName, status);
     response = ZelPayloadProcessor::CreateDatasetPermissionByString(err.GetErrorMessage());
     response.msg = SanitizeText(response.msg);
 }
@@ -84,10 +84,10 @@ void RefuseFromBody(const std::wstring& logName, const web::json::value& body,
 
 // The answer read by Answer::QuietMarkedBody; when refused, the refusal read into `response`, from
 // the error text or from the answer itself.
-ServiceAnswer ReadPermissionAnswer(const ErrorCode& err, const std::wstring& logName,
-                                   const web::http::http_response& answer,
-                                   http::ZELHTTPAcquireDataSetUploadIdResponse& response) {
-    auto read = ReadAnswer(answer, Answer::QuietMarkedBody, logName);
+rc::ServiceAnswer ReadPermissionAnswer(const ErrorCode& err, const std::wstring& logName,
+                                       const web::http::http_response& answer,
+                                       http::ZELHTTPAcquireDataSetUploadIdResponse& response) {
+    auto read = rc::ReadAnswer(answer, rc::Answer::QuietMarkedBody, logName);
     if (!read.Read()) {
         RefuseFromError(err, logName, read.Status(), response);
     } else if (!read) {
@@ -103,12 +103,12 @@ void RefuseToken(int code, http::ZELHTTPAcquireDataSetUploadIdResponse& response
 
 // A permission request with the configured timeout and no body.
 web::http::http_response SendPermissionRequest(ErrorCode& err, const web::http::method& method,
-                                               const RequestPath& path) {
-    return ServiceRequest(ServiceKey::Project, method, path).CachedTimeout().Send(err);
+                                               const rc::RequestPath& path) {
+    return rc::ServiceRequest(ServiceKey::Project, method, path).CachedTimeout().Send(err);
 }
 
-RequestPath ReleasePath(const std::wstring& token, const wchar_t* force) {
-    RequestPath path(Endpoint::ReleasePermission);
+rc::RequestPath ReleasePath(const std::wstring& token, const wchar_t* force) {
+    rc::RequestPath path(Endpoint::ReleasePermission);
     path.Fill(L"{token}", token).Query(L"force", force);
     return path;
 }
@@ -118,7 +118,7 @@ RequestPath ReleasePath(const std::wstring& token, const wchar_t* force) {
 bool ApplyForWriteDataset(ErrorCode& err, const std::string& dataSetId, std::string& token,
                           int& monitor, http::ZELHTTPAcquireDataSetUploadIdResponse& response) {
     const std::wstring logName = L"ZelWebService::ApplyForWriteDataset";
-    RequestPath path(Endpoint::ApplyWritePermission);
+    rc::RequestPath path(Endpoint::ApplyWritePermission);
     path.Fill(L"{dataSetId}", dataSetId);
     if (!token.empty()) {
         path.Query(L"token", token);
@@ -129,7 +129,7 @@ bool ApplyForWriteDataset(ErrorCode& err, const std::string& dataSetId, std::str
         RefuseFromError(err, logName, answer.status_code(), response);
         return false;
     }
-    const auto envelope = ReadAnswer(answer, Answer::Envelope);
+    const auto envelope = rc::ReadAnswer(answer, rc::Answer::Envelope);
     std::string grantedToken;
     int grantedMonitor = 0;
     if (!envelope || !ZelPayloadProcessor::ExtractTokenByJson(envelope.Payload(), grantedToken,
@@ -145,7 +145,7 @@ bool ApplyForWriteDataset(ErrorCode& err, const std::string& dataSetId, std::str
 bool ApplyForReadDataset(ErrorCode& err, const std::string& dsId, std::string& token,
                          http::ZELHTTPAcquireDataSetUploadIdResponse& response) {
     const std::wstring logName = L"ZelWebService::ApplyForReadDataset";
-    RequestPath path(Endpoint::ApplyReadPermission);
+    rc::RequestPath path(Endpoint::ApplyReadPermission);
     path.Fill(L"{dsId}", dsId).Query(L"ack", true);
     const auto body = ReadPermissionAnswer(
         err, logName, SendPermissionRequest(err, methods::POST, path), response);
@@ -166,7 +166,7 @@ bool ApplyForReadDataset(ErrorCode& err, const std::string& dsId, std::string& t
 
 bool ObtainPermissionTokenAck(ErrorCode& err, std::string dataSetId, std::string token,
                               http::ZELHTTPAcquireDataSetUploadIdResponse& response) {
-    RequestPath path(Endpoint::PermissionTokenAck);
+    rc::RequestPath path(Endpoint::PermissionTokenAck);
     path.Fill(L"{dataSetId}", dataSetId);
     if (!token.empty()) {
         path.Query(L"token", token);
@@ -183,11 +183,11 @@ bool ObtainPermissionTokenAck(ErrorCode& err, std::string dataSetId, std::string
 bool GetDatasetEditToken(ErrorCode& err, const std::wstring& datasetId,
                          http::ZELHTTPPermissionInfo& info) {
     const std::wstring logName = L"ZelWebService::GetDatasetEditToken";
-    const auto answer =
-        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(Endpoint::DatasetEditTokens))
-            .Body(JsonArray({JsonString(datasetId)}))
-            .Send(err);
-    const auto envelope = ReadAnswer(answer, Answer::EnvelopeWithStatusLine, logName);
+    const auto answer = rc::ServiceRequest(ServiceKey::Project, methods::POST,
+                                           rc::RequestPath(Endpoint::DatasetEditTokens))
+                            .Body(rc::JsonArray({rc::JsonString(datasetId)}))
+                            .Send(err);
+    const auto envelope = rc::ReadAnswer(answer, rc::Answer::EnvelopeWithStatusLine, logName);
     if (!envelope) {
         return false;
     }
@@ -195,7 +195,7 @@ bool GetDatasetEditToken(ErrorCode& err, const std::wstring& datasetId,
     if (!data.is_array() || data.size() != 1) {
         const auto shape = DescribeShape(data);
         ILogManager::Get()->Error(logName + L" - response is not normal: " + shape);
-        AssignGenericError(err, ErrorValue::HTTP_ERROR, L"GenericError", shape);
+        rc::AssignGenericError(err, ErrorValue::HTTP_ERROR, L"GenericError", shape);
         return false;
     }
     const auto& entry = data.at(0);
@@ -216,8 +216,8 @@ bool ReleaseDatasetPermissionMonitor(ErrorCode& err, const std::string& token,
 bool ReleaseDatasetPermissionMonitorForce(ErrorCode& err, const std::wstring& token) {
     const std::wstring logName = L"ZelWebService::ReleaseDatasetPermissionMonitorForce";
     const auto answer =
-        ReadAnswer(SendPermissionRequest(err, methods::PUT, ReleasePath(token, L"true")),
-                   Answer::QuietMarkedBody);
+        rc::ReadAnswer(SendPermissionRequest(err, methods::PUT, ReleasePath(token, L"true")),
+                       rc::Answer::QuietMarkedBody);
     const int status = answer.Status();
     if (!answer.Read()) {
         ILogManager::Get()->Error(logName + L" - code:" + utils::toWstring(status) +
@@ -227,8 +227,8 @@ bool ReleaseDatasetPermissionMonitorForce(ErrorCode& err, const std::wstring& to
     const auto& body = answer.Body();
     if (!answer) {
         const auto text = logName + kNoMark + L", error message: " + DescribeShape(body);
-        AssignHttpError(err, ErrorValue::HTTP_ERROR, text, L"", status,
-                        ZelPayloadProcessor::GetIntegerField(body, ZSTR("code")));
+        rc::AssignHttpError(err, ErrorValue::HTTP_ERROR, text, L"", status,
+                            ZelPayloadProcessor::GetIntegerField(body, ZSTR("code")));
         ILogManager::Get()->Error(text);
         return false;
     }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Every web service operation: the declarations of all families, for callers that use
-// several of them. The request core the operations are built on is in RequestCore.h.
+// several of them. The request core the operations are built on (RequestCore.h) is for the
+// families alone.
 
 #include "webservice/NetworkArchives.h"
 #include "webservice/NetworkBuildingItems.h"
@@ -17,7 +18,7 @@
 #include "webservice/NetworkShares.h"
 #include "webservice/NetworkSpaceConfigs.h"
 #include "webservice/NetworkSpecialties.h"
+#include "webservice/NetworkTeams.h"
 #include "webservice/NetworkTemplates.h"
 #include "webservice/NetworkTransfer.h"
 #include "webservice/NetworkVersions.h"
-#include "webservice/RequestCore.h"

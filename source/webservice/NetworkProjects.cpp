@@ -3,6 +3,7 @@
 #include "ZelCommon/ZelConfigManager.h"
 #include "ZelLogging/ILogManager.h"
 #include "ZelNetwork/Sanitizer.h"
+#include "datamodel/EnumTexts.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/RequestCore.h"
@@ -12,45 +13,35 @@
 namespace zel {
 namespace ZelWebService {
 
-using namespace core;
+namespace rc = core;
 
 namespace {
 
 using web::http::methods;
 
 // The sample list: the status line, then the envelope test with a line of its own.
-constexpr AnswerRule kSampleProjectsAnswer{true, true, AnswerMark::Envelope, kSuccessMark,
-                                           AnswerMember::Data};
-
-// The status text of a project status number; false for a number that names none.
-bool ProjectStatusText(int status, std::wstring& text) {
-    constexpr int count = static_cast<int>(std::size(ZelPayloadProcessor::ProjectStatusNames));
-    if (status < 0 || status >= count) {
-        return false;
-    }
-    text = fromStringT(ZelPayloadProcessor::ProjectStatusNames[status]);
-    return true;
-}
+constexpr rc::AnswerRule kSampleProjectsAnswer =
+    rc::AnswerRule{}.Marked(rc::AnswerMark::Envelope).HandingBack(rc::AnswerMember::Data);
 
 web::json::value ProjectCreationBody(const http::ZELHTTPPayloadProject& input,
                                      const std::wstring& statusText) {
-    JsonMembers members = {{L"name", JsonString(input.name)},
-                           {L"status", JsonString(statusText)},
-                           {L"templateId", JsonString(input.templateId)},
-                           {L"description", JsonString(input.description)}};
+    rc::JsonMembers members = {{L"name", rc::JsonString(input.name)},
+                               {L"status", rc::JsonString(statusText)},
+                               {L"templateId", rc::JsonString(input.templateId)},
+                               {L"description", rc::JsonString(input.description)}};
     if (!input.id.empty()) {
-        members.emplace_back(L"id", JsonString(input.id));
+        members.emplace_back(L"id", rc::JsonString(input.id));
     }
-    return JsonObject(members);
+    return rc::JsonObject(members);
 }
 
 }  // namespace
 
 bool GetProject(ErrorCode& err, const std::wstring& projectId,
                 http::ZELHTTPPayloadProject& project) {
-    const auto path = RequestPath(Endpoint::ProjectsV2).Segment(L"projectId", projectId).Text();
-    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    const auto answer = ReadAnswer(response, Answer::Envelope);
+    const auto path = rc::RequestPath(Endpoint::ProjectsV2).Segment(L"projectId", projectId).Text();
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
+    const auto answer = rc::ReadAnswer(response, rc::Answer::Envelope);
     if (!answer) {
         return false;
     }
@@ -60,10 +51,10 @@ bool GetProject(ErrorCode& err, const std::wstring& projectId,
 
 bool GetAllProjects(ErrorCode& err, std::vector<http::ZELHTTPPayloadProject>& projects,
                     const std::string& scenario) {
-    const auto path = RequestPath(Endpoint::Projects).Query(L"scenario", scenario).Text();
-    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
+    const auto path = rc::RequestPath(Endpoint::Projects).Query(L"scenario", scenario).Text();
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
     const auto answer =
-        ReadAnswer(response, Answer::WholeBody, L"[ZELSDK]ZelWebService::GetAllProjects");
+        rc::ReadAnswer(response, rc::Answer::WholeBody, L"[ZELSDK]ZelWebService::GetAllProjects");
     if (!answer) {
         return false;
     }
@@ -73,10 +64,10 @@ bool GetAllProjects(ErrorCode& err, std::vector<http::ZELHTTPPayloadProject>& pr
 
 bool GetProjectByStatus(ErrorCode& err, const std::wstring& status,
                         std::vector<http::ZELHTTPPayloadProject>& projects) {
-    const auto path = RequestPath(Endpoint::ProjectsByStatus).Query(L"status", status).Text();
-    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    const auto answer =
-        ReadAnswer(response, Answer::WholeBody, L"[ZELSDK]ZelWebService::GetProjectByStatus");
+    const auto path = rc::RequestPath(Endpoint::ProjectsByStatus).Query(L"status", status).Text();
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
+    const auto answer = rc::ReadAnswer(response, rc::Answer::WholeBody,
+                                       L"[ZELSDK]ZelWebService::GetProjectByStatus");
     if (!answer) {
         return false;
     }
@@ -85,10 +76,10 @@ bool GetProjectByStatus(ErrorCode& err, const std::wstring& status,
 }
 
 bool GetSampleProjects(ErrorCode& err, std::vector<http::ZELHTTPPayloadProject>& projects) {
-    const auto path = RequestPath(Endpoint::SampleProjectsV2).Text();
-    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
+    const auto path = rc::RequestPath(Endpoint::SampleProjectsV2).Text();
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
     const std::wstring logName = L"[ZELSDK]ZelWebService::GetSampleProjects";
-    const auto answer = ReadAnswer(response, kSampleProjectsAnswer, logName);
+    const auto answer = rc::ReadAnswer(response, kSampleProjectsAnswer, logName);
     if (!answer) {
         if (answer.Read()) {
             ILogManager::Get()->Error(logName + L" - invalid response data: " +
@@ -103,21 +94,21 @@ bool GetSampleProjects(ErrorCode& err, std::vector<http::ZELHTTPPayloadProject>&
 bool CreateProject(ErrorCode& err, const http::ZELHTTPPayloadProject& input,
                    http::ZELHTTPPayloadProject& created) {
     if (input.name.empty()) {
-        return RefuseArgument(err, {ErrorValue::FAILED, {}, L"data.name is empty"});
+        return rc::RefuseArgument(err, {ErrorValue::FAILED, {}, L"data.name is empty"});
     }
-    std::wstring statusText;
-    if (!ProjectStatusText(input.status, statusText)) {
-        return RefuseArgument(err, {ErrorValue::FAILED, {}, L"invalid projectStatus"});
+    const auto statusText = ProjectStatusName(input.status);
+    if (!statusText) {
+        return rc::RefuseArgument(err, {ErrorValue::FAILED, {}, L"invalid projectStatus"});
     }
     // Project creation reads the configured timeout afresh on every call.
     const std::chrono::seconds timeout(ZelConfigManager::Get()->httpTimeout());
-    const auto response =
-        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(Endpoint::ProjectsV3))
-            .Body(ProjectCreationBody(input, statusText))
-            .Timeout(timeout)
-            .Send(err);
-    const auto answer = ReadAnswer(response, Answer::EnvelopeWithStatusLine,
-                                   L"[ZELSDK]ZelWebService::CreateProjectV2");
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::POST,
+                                             rc::RequestPath(Endpoint::ProjectsV3))
+                              .Body(ProjectCreationBody(input, *statusText))
+                              .Timeout(timeout)
+                              .Send(err);
+    const auto answer = rc::ReadAnswer(response, rc::Answer::EnvelopeWithStatusLine,
+                                       L"[ZELSDK]ZelWebService::CreateProjectV2");
     if (!answer) {
         return false;
     }
@@ -127,19 +118,19 @@ bool CreateProject(ErrorCode& err, const http::ZELHTTPPayloadProject& input,
 
 bool DeleteProject(ErrorCode& err, const std::wstring& projectId) {
     if (projectId.empty()) {
-        return RefuseArgument(err, {ErrorValue::FAILED, {}, L"invalid projectId"});
+        return rc::RefuseArgument(err, {ErrorValue::FAILED, {}, L"invalid projectId"});
     }
-    const auto path = RequestPath(Endpoint::ProjectsV2).Segment(L"projectId", projectId);
-    const auto response = ServiceRequest(ServiceKey::Project, methods::DEL, path).Send(err);
+    const auto path = rc::RequestPath(Endpoint::ProjectsV2).Segment(L"projectId", projectId);
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::DEL, path).Send(err);
     return response.status_code() == web::http::status_codes::OK;
 }
 
 bool GetResourceLimit(ErrorCode& err, http::ZELHTTPPayloadResourceLimit& limit) {
-    const auto response =
-        ServiceRequest(ServiceKey::Project, methods::GET, RequestPath(L"/resource/limit"))
-            .Send(err);
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::GET,
+                                             rc::RequestPath(Endpoint::ResourceLimit))
+                              .Send(err);
     const auto answer =
-        ReadAnswer(response, Answer::WholeBody, L"[ZELSDK]ZelWebService::GetResourceLimit");
+        rc::ReadAnswer(response, rc::Answer::WholeBody, L"[ZELSDK]ZelWebService::GetResourceLimit");
     return answer && ZelPayloadProcessor::CreateResourceLimitByJson(answer.Payload(), limit);
 }
 

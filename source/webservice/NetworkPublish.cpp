@@ -15,7 +15,7 @@
 namespace zel {
 namespace ZelWebService {
 
-using namespace core;
+namespace rc = core;
 
 namespace {
 
@@ -29,21 +29,21 @@ void LogFailureWithMessage(const std::wstring& logName, int status, const ErrorC
 
 // The related datasets: the envelope test after a status read apart; a refused envelope logs
 // what it handed back (nothing: "null").
-constexpr AnswerRule kRelatedDatasetsAnswer{
-    false, true, AnswerMark::Envelope, kSuccessMark, AnswerMember::Data, RefusalLog::NotNormal};
+constexpr rc::AnswerRule kRelatedDatasetsAnswer =
+    rc::Answer::Envelope.LoggingOnRefusal(rc::RefusalLog::NotNormal);
 
 }  // namespace
 
 bool MarkPublish(ErrorCode& err, const std::string& dsId, int version,
                  const std::wstring& description) {
     const std::wstring logName = L"ZelWebService::MarkPublish";
-    const auto path = RequestPath(Endpoint::DatasetMarkPublish)
+    const auto path = rc::RequestPath(Endpoint::DatasetMarkPublish)
                           .Fill(L"{dsId}", dsId)
                           .Fill(L"{version}", utils::toWstring(version));
-    const auto response = ServiceRequest(ServiceKey::Project, methods::POST, path)
-                              .Body(JsonObject({{L"description", JsonString(description)}}))
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::POST, path)
+                              .Body(rc::JsonObject({{L"description", rc::JsonString(description)}}))
                               .Send(err);
-    const auto answer = ReadAnswer(response, Answer::WholeBody, logName);
+    const auto answer = rc::ReadAnswer(response, rc::Answer::WholeBody, logName);
     if (!answer) {
         return false;
     }
@@ -53,35 +53,35 @@ bool MarkPublish(ErrorCode& err, const std::string& dsId, int version,
         return data->as_bool();
     }
     ILogManager::Get()->Error(L"[ZelWebService::MarkPublish] boolean field data not found");
-    LogFailureCode(logName, response.status_code());
+    rc::LogFailureCode(logName, response.status_code());
     return false;
 }
 
 bool TriggerVistexTranslateWorkerByUploadJob(ErrorCode& err, const std::string& dsId, int dsVersion,
                                              const std::wstring& toType) {
     if (dsId.empty() || dsVersion < 0) {
-        return RefuseArgument(err, {ErrorValue::FAILED, {}, L"dsId is empty or dsVersion < 0"});
+        return rc::RefuseArgument(err, {ErrorValue::FAILED, {}, L"dsId is empty or dsVersion < 0"});
     }
-    const auto body = JsonObject({{L"dataSetId", JsonString(utils::Utf8ToUnicode(dsId))},
-                                  {L"versionId", web::json::value::number(dsVersion)},
-                                  {L"toType", JsonString(toType)}});
-    const auto response = ServiceRequest(ServiceKey::VxProxy, methods::POST,
-                                         RequestPath(Endpoint::TranslationTrigger))
+    const auto body = rc::JsonObject({{L"dataSetId", rc::JsonString(utils::Utf8ToUnicode(dsId))},
+                                      {L"versionId", web::json::value::number(dsVersion)},
+                                      {L"toType", rc::JsonString(toType)}});
+    const auto response = rc::ServiceRequest(ServiceKey::VxProxy, methods::POST,
+                                             rc::RequestPath(Endpoint::TranslationTrigger))
                               .Body(body)
                               .Send(err);
-    return ReadAnswer(response, Answer::StatusOnly,
-                      L"ZelWebService::TriggerVistexTranslateWorkerByUploadJob")
+    return rc::ReadAnswer(response, rc::Answer::StatusOnly,
+                          L"ZelWebService::TriggerVistexTranslateWorkerByUploadJob")
         .Accepted();
 }
 
 bool CreateFileDatasetRelationship(ErrorCode& err, const std::string& datasetId, int datasetVersion,
                                    const std::string& dwgId, int dwgVersion) {
-    const auto body = JsonObject({{L"datasetId", JsonString(utils::toWstring(datasetId))},
-                                  {L"datasetVersion", web::json::value::number(datasetVersion)},
-                                  {L"dwgId", JsonString(utils::toWstring(dwgId))},
-                                  {L"dwgVersion", web::json::value::number(dwgVersion)}});
-    const auto response = ServiceRequest(ServiceKey::Project, methods::POST,
-                                         RequestPath(Endpoint::FileDatasetBinding))
+    const auto body = rc::JsonObject({{L"datasetId", rc::JsonString(utils::toWstring(datasetId))},
+                                      {L"datasetVersion", web::json::value::number(datasetVersion)},
+                                      {L"dwgId", rc::JsonString(utils::toWstring(dwgId))},
+                                      {L"dwgVersion", web::json::value::number(dwgVersion)}});
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::POST,
+                                             rc::RequestPath(Endpoint::FileDatasetBinding))
                               .Body(body)
                               .Send(err);
     if (response.status_code() != web::http::status_codes::OK) {
@@ -95,12 +95,12 @@ bool CreateFileDatasetRelationship(ErrorCode& err, const std::string& datasetId,
 bool QueryFileRelatedDatasets(ErrorCode& err, const std::string& dwgId, int dwgVersion,
                               std::vector<http::ZELHTTPRelatedDatasetInfo>& result) {
     const std::wstring logName = L"ZelWebService::QueryFileRelatedDatasets";
-    const auto path = RequestPath(Endpoint::FileBindInfo)
+    const auto path = rc::RequestPath(Endpoint::FileBindInfo)
                           .Fill(L"{dwgId}", dwgId)
                           .Fill(L"{dwgVersion}", utils::toWstring(dwgVersion))
                           .Text();
-    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    const auto answer = ReadAnswer(response, kRelatedDatasetsAnswer, logName);
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
+    const auto answer = rc::ReadAnswer(response, kRelatedDatasetsAnswer, logName);
     if (!answer.Read()) {
         LogFailureWithMessage(logName, answer.Status(), err);
         return false;
@@ -118,14 +118,14 @@ bool QueryFileRelatedDatasets(ErrorCode& err, const std::string& dwgId, int dwgV
 
 bool DeleteFileByFileId(ErrorCode& err, const std::wstring& projectId, const std::wstring& fileId) {
     if (projectId.empty() || fileId.empty()) {
-        return RefuseArgument(err, {ErrorValue::INVALID_PARAMETER, L"ParameterError",
-                                    L"projectId or fileId is empty."});
+        return rc::RefuseArgument(err, {ErrorValue::INVALID_PARAMETER, L"ParameterError",
+                                        L"projectId or fileId is empty."});
     }
-    const auto path = RequestPath(Endpoint::ProjectFile)
+    const auto path = rc::RequestPath(Endpoint::ProjectFile)
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{fileId}", fileId)
                           .Text();
-    const auto response = ServiceRequest(ServiceKey::Project, methods::DEL, path).Send(err);
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::DEL, path).Send(err);
     return response.status_code() == web::http::status_codes::OK;
 }
 

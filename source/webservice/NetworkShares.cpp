@@ -11,7 +11,7 @@
 namespace zel {
 namespace ZelWebService {
 
-using namespace core;
+namespace rc = core;
 
 namespace {
 
@@ -20,7 +20,7 @@ using web::http::methods;
 // A POST of `body` to `path` under "project".
 web::http::http_response SendShareQuery(ErrorCode& err, const std::wstring& path,
                                         web::json::value body) {
-    return ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(path).Text())
+    return rc::ServiceRequest(ServiceKey::Project, methods::POST, rc::RequestPath(path).Text())
         .Body(std::move(body))
         .Send(err);
 }
@@ -29,12 +29,12 @@ web::http::http_response SendShareQuery(ErrorCode& err, const std::wstring& path
 
 bool getResourceId(ErrorCode& err, const std::wstring& visitorId, ZELSubjectType subjectType,
                    ZELResourceType resourceType, std::vector<std::wstring>& resourceIds) {
-    const auto body = JsonObject({
-        {L"visitor", JsonString(visitorId)},
-        {L"visitorType", JsonString(SubjectTypeToString(subjectType))},
+    const auto body = rc::JsonObject({
+        {L"visitor", rc::JsonString(visitorId)},
+        {L"visitorType", rc::JsonString(SubjectTypeToString(subjectType))},
     });
-    const auto answer = ReadAnswer(SendShareQuery(err, Endpoint::PermissionQuery, body),
-                                   Answer::WholeBody, L"ZelWebService::getResourceId");
+    const auto answer = rc::ReadAnswer(SendShareQuery(err, Endpoint::PermissionQuery, body),
+                                       rc::Answer::WholeBody, L"ZelWebService::getResourceId");
     if (!answer) {
         return false;
     }
@@ -45,9 +45,10 @@ bool getResourceId(ErrorCode& err, const std::wstring& visitorId, ZELSubjectType
 
 bool getShareContentById(ErrorCode& err, const std::wstring& shareRecordId,
                          std::vector<http::ZELHTTPShareContent>& contents) {
-    const auto answer = ReadAnswer(
-        SendShareQuery(err, Endpoint::ShareContents, JsonArray({JsonString(shareRecordId)})),
-        Answer::WholeBody, L"ZelWebService::getShareContentById");
+    const auto answer =
+        rc::ReadAnswer(SendShareQuery(err, Endpoint::ShareContents,
+                                      rc::JsonArray({rc::JsonString(shareRecordId)})),
+                       rc::Answer::WholeBody, L"ZelWebService::getShareContentById");
     if (!answer) {
         return false;
     }
@@ -58,9 +59,9 @@ bool getShareContentById(ErrorCode& err, const std::wstring& shareRecordId,
 bool getShareRecordByTeamId(ErrorCode& err, const std::wstring& teamId,
                             std::vector<http::ZELHTTPShareRecord>& records) {
     const auto answer =
-        ReadAnswer(SendShareQuery(err, Endpoint::ShareRecords,
-                                  JsonObject({{L"consumedId", JsonString(teamId)}})),
-                   Answer::WholeBody, L"ZelWebService::getShareRecordByTeamId");
+        rc::ReadAnswer(SendShareQuery(err, Endpoint::ShareRecords,
+                                      rc::JsonObject({{L"consumedId", rc::JsonString(teamId)}})),
+                       rc::Answer::WholeBody, L"ZelWebService::getShareRecordByTeamId");
     if (!answer) {
         return false;
     }
@@ -69,10 +70,10 @@ bool getShareRecordByTeamId(ErrorCode& err, const std::wstring& teamId,
 }
 
 bool getTeamIdByFolderId(ErrorCode& err, const std::wstring& folderId, std::wstring& teamId) {
-    const auto answer =
-        ReadAnswer(SendShareQuery(err, Endpoint::Teams,
-                                  JsonObject({{L"linkedFolderId", JsonString(folderId)}})),
-                   Answer::WholeBody, L"ZelWebService::getTeamIdByFolderId");
+    const auto answer = rc::ReadAnswer(
+        SendShareQuery(err, Endpoint::Teams,
+                       rc::JsonObject({{L"linkedFolderId", rc::JsonString(folderId)}})),
+        rc::Answer::WholeBody, L"ZelWebService::getTeamIdByFolderId");
     if (!answer) {
         return false;
     }

@@ -1,11 +1,15 @@
+#include <optional>
 #include <string>
 
 #include "Bedrock/Guid.h"
 #include "Bedrock/JsonWrapper.h"
 #include "Bedrock/Utils.h"
+#include "ConfigType.h"
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
+#include "datamodel/EnumTexts.h"
 #include "datamodel/JsonDocument.h"
+#include "datamodel/ZelPayloadProcessor.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkSpaceConfigs.h"
 #include "webservice/RequestCore.h"
@@ -15,7 +19,7 @@
 namespace zel {
 namespace ZelWebService {
 
-using namespace core;
+namespace rc = core;
 
 namespace {
 
@@ -56,9 +60,9 @@ JsonWrapper DefaultSpaceObject(JsonWrapper::AllocatorType& allocator, const Defa
     return object;
 }
 
-RequestPath SpaceConfigPath(const std::wstring& projectId) {
-    RequestPath path(L"/config/scope/Project");
-    path.Segment(L"projectId", projectId).Literal(L"/type/SpaceConfig");
+rc::RequestPath SpaceConfigPath(const std::wstring& projectId) {
+    rc::RequestPath path(Endpoint::ProjectSpaceConfig);
+    path.Fill(L"{projectId}", projectId);
     return path;
 }
 
@@ -66,20 +70,78 @@ RequestPath SpaceConfigPath(const std::wstring& projectId) {
 bool PostSpaceConfig(ErrorCode& err, const std::wstring& projectId,
                      const web::json::value& document, const std::wstring& operation) {
     const auto response =
-        ServiceRequest(ServiceKey::Project, methods::POST, SpaceConfigPath(projectId))
+        rc::ServiceRequest(ServiceKey::Project, methods::POST, SpaceConfigPath(projectId))
             .Body(document)
             .Send(err);
-    return ReadAnswer(response, Answer::StatusOnly, L"[ZELSDK]ZelWebService::" + operation)
+    return rc::ReadAnswer(response, rc::Answer::StatusOnly, L"[ZELSDK]ZelWebService::" + operation)
         .Accepted();
 }
 
 // The line of an empty argument, with the error assigned only when a value is given.
-ArgumentRefusal EmptyArgumentRefusal(const std::wstring& operation, const wchar_t* argument,
-                                     int64_t value = 0, std::wstring message = {}) {
+rc::ArgumentRefusal EmptyArgumentRefusal(const std::wstring& operation, const wchar_t* argument,
+                                         int64_t value = 0, std::wstring message = {}) {
     return {value,
             {},
             std::move(message),
-            EmptyArgumentLine(L"[ZELSDK]" + operation + L"()", argument)};
+            rc::EmptyArgumentLine(L"[ZELSDK]" + operation + L"()", argument)};
+}
+
+// What the reads of one configuration kind log themselves as.
+struct ConfigReads {
+    ConfigType kind;
+    const wchar_t* versionLog;
+    const wchar_t* versionsLog;
+};
+
+constexpr ConfigReads kSpaceConfigReads = {ConfigType::SpaceConfig,
+                                           L"[ZELSDK]Project::GetSpaceConfig",
+                                           L"[ZELSDK]Project::GetSpaceConfigVersions"};
+constexpr ConfigReads kAxisGridReads = {ConfigType::GridConfig,
+                                        L"[ZELSDK]Project::GetAxisGridConfig",
+                                        L"[ZELSDK]Project::GetAxisGridConfigVersions"};
+
+// The project's path of `kind` on the configuration service, from `pathTemplate`.
+rc::RequestPath ConfigPath(const wchar_t* pathTemplate, const std::wstring& projectId,
+                           ConfigType kind) {
+    rc::RequestPath path(pathTemplate);
+    path.Fill(L"{scope}", GetScopeName(ConfigScope::Project))
+        .Fill(L"{scopeEntityId}", projectId)
+        .Fill(L"{configType}", GetConfigTypeName(kind));
+    return path;
+}
+
+// One GET of the configuration service: the answer when its status is 200, else nothing (the
+// "- code:" line of `logName` logged).
+std::optional<web::http::http_response> GetConfigAnswer(const std::wstring& pathAndQuery,
+                                                        const std::wstring& logName,
+                                                        ErrorCode& err) {
+    auto response = rc::ServiceRequest(ServiceKey::Project, methods::GET, pathAndQuery).Send(err);
+    if (!rc::CheckStatus(response, logName)) {
+        return std::nullopt;
+    }
+    return response;
+}
+
+// The answer for one version of a configuration.
+std::optional<web::http::http_response> GetConfigVersion(const std::wstring& projectId,
+                                                         const ConfigReads& reads, int version,
+                                                         ErrorCode& err) {
+    return GetConfigAnswer(ConfigPath(Endpoint::ScopeConfigOfType, projectId, reads.kind)
+                               .Query(L"version", version)
+                               .Text(),
+                           reads.versionLog, err);
+}
+
+bool GetConfigVersions(ErrorCode& err, const std::wstring& projectId, const ConfigReads& reads,
+                       std::vector<int>& versions) {
+    const auto response =
+        GetConfigAnswer(ConfigPath(Endpoint::ScopeConfigVersions, projectId, reads.kind).Text(),
+                        reads.versionsLog, err);
+    if (!response) {
+        return false;
+    }
+    versions = ZelPayloadProcessor::CreateConfigVersionsByJson(rc::ReadJson(*response));
+    return true;
 }
 
 }  // namespace
@@ -109,8 +171,9 @@ std::wstring DefaultSpaceConfigDocument(const std::wstring& siteId, const std::w
 bool AddDefaultSpaceConfig(ErrorCode& err, const std::wstring& projectId) {
     const std::wstring operation = L"AddDefaultSpaceConfig";
     if (projectId.empty()) {
-        return RefuseArgument(err, EmptyArgumentRefusal(operation, L"projectId", ErrorValue::FAILED,
-                                                        L"projectId is empty"));
+        return rc::RefuseArgument(err,
+                                  EmptyArgumentRefusal(operation, L"projectId", ErrorValue::FAILED,
+                                                       L"projectId is empty"));
     }
     // One fresh id per space, outermost first.
     const auto siteId = utils::toWstring(uuid::newUUIDV4());
@@ -126,12 +189,51 @@ bool UpdateSpaceConfig(ErrorCode& err, const std::wstring& document,
                        const std::wstring& projectId) {
     const std::wstring operation = L"UpdateSpaceConfig";
     if (document.empty()) {
-        return RefuseArgument(err, EmptyArgumentRefusal(operation, L"spSpaceConfig"));
+        return rc::RefuseArgument(err, EmptyArgumentRefusal(operation, L"spSpaceConfig"));
     }
     if (projectId.empty()) {
-        return RefuseArgument(err, EmptyArgumentRefusal(operation, L"projectId"));
+        return rc::RefuseArgument(err, EmptyArgumentRefusal(operation, L"projectId"));
     }
     return PostSpaceConfig(err, projectId, web::json::value::parse(toStringT(document)), operation);
+}
+
+bool GetSpaceConfigText(ErrorCode& err, const std::wstring& projectId, int version,
+                        std::wstring& configText) {
+    const auto response = GetConfigVersion(projectId, kSpaceConfigReads, version, err);
+    if (!response) {
+        return false;
+    }
+    configText = fromStringT(rc::ReadJson(*response).serialize());
+    return true;
+}
+
+std::shared_ptr<ISpaceConfig> GetSpaceConfigRecord(ErrorCode& err, const std::wstring& projectId,
+                                                   int version) {
+    const auto response = GetConfigVersion(projectId, kSpaceConfigReads, version, err);
+    if (!response) {
+        return nullptr;
+    }
+    return ZelPayloadProcessor::CreateSpaceConfigByJson(rc::ReadJson(*response));
+}
+
+bool GetAxisGridConfigText(ErrorCode& err, const std::wstring& projectId, int version,
+                           std::string& configText) {
+    const auto response = GetConfigVersion(projectId, kAxisGridReads, version, err);
+    if (!response) {
+        return false;
+    }
+    configText = response->extract_utf8string().get();
+    return true;
+}
+
+bool GetSpaceConfigVersions(ErrorCode& err, const std::wstring& projectId,
+                            std::vector<int>& versions) {
+    return GetConfigVersions(err, projectId, kSpaceConfigReads, versions);
+}
+
+bool GetAxisGridConfigVersions(ErrorCode& err, const std::wstring& projectId,
+                               std::vector<int>& versions) {
+    return GetConfigVersions(err, projectId, kAxisGridReads, versions);
 }
 
 }  // namespace ZelWebService

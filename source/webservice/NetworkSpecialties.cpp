@@ -12,7 +12,7 @@
 namespace zel {
 namespace ZelWebService {
 
-using namespace core;
+namespace rc = core;
 
 namespace {
 
@@ -28,14 +28,16 @@ const std::wstring kGetTeamsLog = L"[ZELSDK]ZelWebService::GetTeamsInProject";
 // Adds or removes a team member: POST or DELETE of the team-user path.
 bool ChangeTeamMember(ErrorCode& err, const web::http::method& method, const std::wstring& teamId,
                       const std::wstring& userId, const std::wstring& logName) {
-    const auto path =
-        RequestPath(Endpoint::TeamUser).Fill(L"{teamId}", teamId).Fill(L"{userId}", userId).Text();
-    const auto response = ServiceRequest(ServiceKey::Project, method, path).Send(err);
-    return ReadAnswer(response, Answer::NumericMarkedBody, logName).Accepted();
+    const auto path = rc::RequestPath(Endpoint::TeamUser)
+                          .Fill(L"{teamId}", teamId)
+                          .Fill(L"{userId}", userId)
+                          .Text();
+    const auto response = rc::ServiceRequest(ServiceKey::Project, method, path).Send(err);
+    return rc::ReadAnswer(response, rc::Answer::NumericMarkedBody, logName).Accepted();
 }
 
 // The id a creation answered with, once accepted; empty otherwise.
-std::wstring CreatedId(const ServiceAnswer& answer) {
+std::wstring CreatedId(const rc::ServiceAnswer& answer) {
     return answer ? NewIdInData(answer.Payload()).value_or(std::wstring()) : std::wstring();
 }
 
@@ -46,9 +48,10 @@ bool GetSpecialtiesInProject(ErrorCode& err, const std::wstring& projectId,
     if (projectId.empty()) {
         return false;
     }
-    const auto path = RequestPath(Endpoint::ProjectSpecialties).Fill(L"{projectId}", projectId);
-    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path.Text()).Send(err);
-    const auto answer = ReadAnswer(response, Answer::NumericMarkedBody, kGetSpecialtiesLog);
+    const auto path = rc::RequestPath(Endpoint::ProjectSpecialties).Fill(L"{projectId}", projectId);
+    const auto response =
+        rc::ServiceRequest(ServiceKey::Project, methods::GET, path.Text()).Send(err);
+    const auto answer = rc::ReadAnswer(response, rc::Answer::NumericMarkedBody, kGetSpecialtiesLog);
     if (!answer) {
         return false;
     }
@@ -64,9 +67,9 @@ bool GetSpecialtiesInProject(ErrorCode& err, const std::wstring& projectId,
 bool GetSpecialty(ErrorCode& err, const std::wstring& specialtyId,
                   http::ZELHTTPPayloadSpecialty& specialty) {
     const auto path =
-        RequestPath(Endpoint::SpecialtyRecord).Segment(L"specialtyId", specialtyId).Text();
-    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    const auto answer = ReadAnswer(response, Answer::WholeBody, kGetSpecialtyLog);
+        rc::RequestPath(Endpoint::SpecialtyRecord).Segment(L"specialtyId", specialtyId).Text();
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
+    const auto answer = rc::ReadAnswer(response, rc::Answer::WholeBody, kGetSpecialtyLog);
     if (!answer) {
         return false;
     }
@@ -79,53 +82,55 @@ bool GetSpecialty(ErrorCode& err, const std::wstring& specialtyId,
 std::wstring CreateSpecialty(ErrorCode& err, const std::wstring& projectId,
                              const std::wstring& specialtyType, const std::wstring& specialtyName) {
     if (projectId.empty() || specialtyType.empty()) {
-        RefuseArgument(err, {ErrorValue::FAILED, {}, L"参数输入有误!"});
+        rc::RefuseArgument(err, {ErrorValue::FAILED, {}, L"参数输入有误!"});
         return std::wstring();
     }
-    const auto body = JsonObject({{L"projectId", JsonString(projectId)},
-                                  {L"type", JsonString(specialtyType)},
-                                  {L"name", JsonString(specialtyName)}});
-    const auto response =
-        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(Endpoint::Specialties))
-            .Body(body)
-            .Send(err);
-    return CreatedId(ReadAnswer(response, Answer::QuietWholeBody));
+    const auto body = rc::JsonObject({{L"projectId", rc::JsonString(projectId)},
+                                      {L"type", rc::JsonString(specialtyType)},
+                                      {L"name", rc::JsonString(specialtyName)}});
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::POST,
+                                             rc::RequestPath(Endpoint::Specialties))
+                              .Body(body)
+                              .Send(err);
+    return CreatedId(rc::ReadAnswer(response, rc::Answer::QuietWholeBody));
 }
 
 bool AddUserToTeam(ErrorCode& err, const std::wstring& teamId, const std::wstring& userId) {
     if (teamId.empty() || userId.empty()) {
-        return RefuseArgument(err, {ErrorValue::FAILED, {}, L"AddUserToTeam:参数输入有误"});
+        return rc::RefuseArgument(err, {ErrorValue::FAILED, {}, L"AddUserToTeam:参数输入有误"});
     }
     return ChangeTeamMember(err, methods::POST, teamId, userId, kAddUserLog);
 }
 
 bool DeleteUserFromTeam(ErrorCode& err, const std::wstring& teamId, const std::wstring& userId) {
     if (teamId.empty() || userId.empty()) {
-        return RefuseArgument(err, {ErrorValue::FAILED, {}, L"DeleteUserFromTeam::参数输入有误"});
+        return rc::RefuseArgument(err,
+                                  {ErrorValue::FAILED, {}, L"DeleteUserFromTeam::参数输入有误"});
     }
     return ChangeTeamMember(err, methods::DEL, teamId, userId, kDeleteUserLog);
 }
 
 std::wstring CreateTeam(ErrorCode& err, const std::wstring& name, const std::wstring& projectId) {
     if (name.empty() || projectId.empty()) {
-        RefuseArgument(err, {ErrorValue::FAILED, {}, L"name or projectId is empty."});
+        rc::RefuseArgument(err, {ErrorValue::FAILED, {}, L"name or projectId is empty."});
         return std::wstring();
     }
-    const auto body =
-        JsonObject({{L"name", JsonString(name)}, {L"projectId", JsonString(projectId)}});
+    const auto body = rc::JsonObject(
+        {{L"name", rc::JsonString(name)}, {L"projectId", rc::JsonString(projectId)}});
     const auto response =
-        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(Endpoint::TeamsV2))
+        rc::ServiceRequest(ServiceKey::Project, methods::POST, rc::RequestPath(Endpoint::TeamsV2))
             .Body(body)
             .Send(err);
-    return CreatedId(ReadAnswer(response, Answer::WholeBody, kCreateTeamLog));
+    return CreatedId(rc::ReadAnswer(response, rc::Answer::WholeBody, kCreateTeamLog));
 }
 
 bool GetTeamsInProject(ErrorCode& err, const std::wstring& projectId,
                        std::vector<CollaborationTeamInfo>& teams) {
     teams.clear();
-    const auto path = RequestPath(Endpoint::ProjectTeams).Fill(L"{projectId}", projectId).Text();
-    const auto response = ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    const auto answer = ReadAnswer(response, Answer::WholeBody, kGetTeamsLog);
+    const auto path =
+        rc::RequestPath(Endpoint::ProjectTeams).Fill(L"{projectId}", projectId).Text();
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
+    const auto answer = rc::ReadAnswer(response, rc::Answer::WholeBody, kGetTeamsLog);
     if (!answer) {
         return false;
     }
@@ -135,13 +140,13 @@ bool GetTeamsInProject(ErrorCode& err, const std::wstring& projectId,
 
 bool GetProjectFontDownloadUri(ErrorCode& err, const std::wstring& fontId,
                                const std::wstring& projectId, std::wstring& url) {
-    const auto path = RequestPath(Endpoint::FontDownloadUri)
+    const auto path = rc::RequestPath(Endpoint::FontDownloadUri)
                           .Query(L"fontId", fontId)
                           .Query(L"projectId", projectId)
                           .Text();
     const auto response =
-        ServiceRequest(ServiceKey::Structure, methods::GET, path).TextBody(L"").Send(err);
-    const auto answer = ReadAnswer(response, Answer::QuietWholeBody);
+        rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).TextBody(L"").Send(err);
+    const auto answer = rc::ReadAnswer(response, rc::Answer::QuietWholeBody);
     http::ZELHTTPPayloadFontUriAck ack;
     if (!answer || !ZelPayloadProcessor::CreateFontUriAckByJson(answer.Payload(), ack)) {
         return false;
@@ -152,9 +157,10 @@ bool GetProjectFontDownloadUri(ErrorCode& err, const std::wstring& fontId,
 
 bool GetProjectFonts(ErrorCode& err, const std::wstring& projectId,
                      http::ZELHTTPPayloadFontInfoAck& fonts) {
-    const auto path = RequestPath(Endpoint::ProjectFonts).Fill(L"{projectId}", projectId).Text();
-    const auto response = ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err);
-    const auto answer = ReadAnswer(response, Answer::QuietWholeBody);
+    const auto path =
+        rc::RequestPath(Endpoint::ProjectFonts).Fill(L"{projectId}", projectId).Text();
+    const auto response = rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err);
+    const auto answer = rc::ReadAnswer(response, rc::Answer::QuietWholeBody);
     http::ZELHTTPPayloadFontInfoAck ack;
     if (!answer || !ZelPayloadProcessor::CreateFontInfoAckByJson(answer.Payload(), ack)) {
         return false;

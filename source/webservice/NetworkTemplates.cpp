@@ -15,7 +15,7 @@
 namespace zel {
 namespace ZelWebService {
 
-using namespace core;
+namespace rc = core;
 
 namespace {
 
@@ -40,31 +40,34 @@ bool IsHeaderValue(const std::wstring& value) {
 
 // The answer checks of the sample-file operations: FAILED, nothing logged.
 bool FailAnswerShape(ErrorCode& err, const std::wstring& message) {
-    AssignGenericError(err, ErrorValue::FAILED, L"GenericError", message);
+    rc::AssignGenericError(err, ErrorValue::FAILED, L"GenericError", message);
     return false;
 }
 
 // The sample-file answers: read whatever their content type says, nothing logged.
-constexpr AnswerRule kStructureAnswer{false, false};
+constexpr rc::AnswerRule kStructureAnswer = rc::AnswerRule{}.WithoutStatusLine().AnyContentType();
 
 // The name check's answer: "data" of a 200 answer read whatever its content type, the status
 // line for any refusal.
-constexpr AnswerRule kExistsAnswer{
-    true,         false, AnswerMark::None, kSuccessMark, AnswerMember::Data, RefusalLog::StatusLine,
-    IsJsonBoolean};
+constexpr rc::AnswerRule kExistsAnswer =
+    rc::WithShape(rc::AnswerRule{}
+                      .AnyContentType()
+                      .HandingBack(rc::AnswerMember::Data)
+                      .LoggingOnRefusal(rc::RefusalLog::StatusLine),
+                  rc::IsJsonBoolean);
 
 }  // namespace
 
 bool GetAllTemplatesOfProject(ErrorCode& err, const std::wstring& projectId,
                               std::vector<TemplateInfo>& templates) {
     if (projectId.empty()) {
-        return RefuseArgument(err, {ErrorValue::INVALID_PARAMETER, {}, L"projectId is empty"});
+        return rc::RefuseArgument(err, {ErrorValue::INVALID_PARAMETER, {}, L"projectId is empty"});
     }
     const auto path =
-        RequestPath(Endpoint::ProjectSamplePlates).Fill(L"{projectId}", projectId).Text();
-    const auto response = ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err);
-    const auto answer =
-        ReadAnswer(response, WithShape(Answer::DataAnyType, IsJsonArray), kGetAllTemplatesLog);
+        rc::RequestPath(Endpoint::ProjectSamplePlates).Fill(L"{projectId}", projectId).Text();
+    const auto response = rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err);
+    const auto answer = rc::ReadAnswer(
+        response, rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonArray), kGetAllTemplatesLog);
     if (!answer) {
         return false;
     }
@@ -80,51 +83,52 @@ bool GetAllTemplatesOfProject(ErrorCode& err, const std::wstring& projectId,
 bool AddTemplateToProject(ErrorCode& err, const std::wstring& projectId, const std::wstring& uri,
                           const std::wstring& name, const std::wstring& specialty, int64_t size) {
     if (projectId.empty()) {
-        return RefuseArgument(err, {ErrorValue::INVALID_PARAMETER, {}, L"projectId is empty"});
+        return rc::RefuseArgument(err, {ErrorValue::INVALID_PARAMETER, {}, L"projectId is empty"});
     }
     const auto path =
-        RequestPath(Endpoint::ProjectSamplePlate).Fill(L"{projectId}", projectId).Text();
-    const auto body = JsonObject({{L"appVersion", JsonString(ZelWebServiceUtils::GetAppVersion())},
-                                  {L"name", JsonString(name)},
-                                  {L"size", web::json::value::number(size)},
-                                  {L"specialty", JsonString(specialty)},
-                                  {L"uri", JsonString(uri)}});
+        rc::RequestPath(Endpoint::ProjectSamplePlate).Fill(L"{projectId}", projectId).Text();
+    const auto body =
+        rc::JsonObject({{L"appVersion", rc::JsonString(ZelWebServiceUtils::GetAppVersion())},
+                        {L"name", rc::JsonString(name)},
+                        {L"size", web::json::value::number(size)},
+                        {L"specialty", rc::JsonString(specialty)},
+                        {L"uri", rc::JsonString(uri)}});
     const auto response =
-        ServiceRequest(ServiceKey::Structure, methods::POST, path).Body(body).Send(err);
-    return ReadAnswer(response, Answer::StatusOnly, kAddTemplateLog).Accepted();
+        rc::ServiceRequest(ServiceKey::Structure, methods::POST, path).Body(body).Send(err);
+    return rc::ReadAnswer(response, rc::Answer::StatusOnly, kAddTemplateLog).Accepted();
 }
 
 bool IsTemplateExistedInProject(ErrorCode& err, const std::wstring& templateName,
                                 const std::wstring& projectId) {
     if (templateName.empty() || projectId.empty()) {
-        return RefuseArgument(
+        return rc::RefuseArgument(
             err, {ErrorValue::INVALID_PARAMETER, {}, L"templateName or projectId is empty"});
     }
-    const auto path = RequestPath(Endpoint::ProjectSamplePlateNameExist)
+    const auto path = rc::RequestPath(Endpoint::ProjectSamplePlateNameExist)
                           .Fill(L"{projectId}", projectId)
                           .Query(L"name", templateName)
                           .Text();
-    const auto response = ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err);
-    const auto answer = ReadAnswer(response, kExistsAnswer, kTemplateExistsLog);
+    const auto response = rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err);
+    const auto answer = rc::ReadAnswer(response, kExistsAnswer, kTemplateExistsLog);
     return answer && answer.Payload().as_bool();
 }
 
 bool GetTemplateFilesOfDataset(ErrorCode& err, const std::wstring& datasetId,
                                const std::wstring& projectId, http::ZELHTTPTemplateFileInfo& info) {
     if (datasetId.empty() || projectId.empty()) {
-        return RefuseArgument(
+        return rc::RefuseArgument(
             err, {ErrorValue::INVALID_PARAMETER, {}, L"datasetId or projectId is empty"});
     }
     if (!IsHeaderValue(projectId)) {
-        return RefuseArgument(
+        return rc::RefuseArgument(
             err, {ErrorValue::INVALID_PARAMETER, {}, L"projectId is not a valid header value"});
     }
     const auto path =
-        RequestPath(Endpoint::DatasetSampleFiles).Fill(L"{datasetId}", datasetId).Text();
-    const auto answer = ReadAnswer(ServiceRequest(ServiceKey::Structure, methods::GET, path)
-                                       .Header(L"project", projectId)
-                                       .Send(err),
-                                   kStructureAnswer);
+        rc::RequestPath(Endpoint::DatasetSampleFiles).Fill(L"{datasetId}", datasetId).Text();
+    const auto answer = rc::ReadAnswer(rc::ServiceRequest(ServiceKey::Structure, methods::GET, path)
+                                           .Header(L"project", projectId)
+                                           .Send(err),
+                                       kStructureAnswer);
     if (!answer) {
         return false;
     }
@@ -146,14 +150,14 @@ bool GetTemplateFilesOfDataset(ErrorCode& err, const std::wstring& datasetId,
 bool GetFileListOfTemplate(ErrorCode& err, const std::wstring& templateId,
                            http::ZELHTTPFileResourceInfo& info) {
     if (templateId.empty()) {
-        return RefuseArgument(err, {ErrorValue::FAILED, {}, L"templateId is empty"});
+        return rc::RefuseArgument(err, {ErrorValue::FAILED, {}, L"templateId is empty"});
     }
-    const auto path = RequestPath(Endpoint::CommonTemplateResources)
+    const auto path = rc::RequestPath(Endpoint::CommonTemplateResources)
                           .Query(L"templateId", templateId)
                           .Query(L"type", L"TEMPLATE_FILE")
                           .Text();
-    const auto answer = ReadAnswer(
-        ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err), kStructureAnswer);
+    const auto answer = rc::ReadAnswer(
+        rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err), kStructureAnswer);
     if (!answer) {
         return false;
     }
@@ -168,15 +172,15 @@ bool GetFileListOfTemplate(ErrorCode& err, const std::wstring& templateId,
 bool GetFileUrlOfTemplate(ErrorCode& err, const std::wstring& resourceId,
                           const std::wstring& templateId, std::wstring& url) {
     if (resourceId.empty() || templateId.empty()) {
-        return RefuseArgument(
+        return rc::RefuseArgument(
             err, {ErrorValue::INVALID_PARAMETER, {}, L"resourceId or templateId is empty"});
     }
-    const auto path = RequestPath(Endpoint::CommonTemplateResourceUrl)
+    const auto path = rc::RequestPath(Endpoint::CommonTemplateResourceUrl)
                           .Query(L"resourceId", resourceId)
                           .Query(L"templateId", templateId)
                           .Text();
-    const auto answer = ReadAnswer(
-        ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err), kStructureAnswer);
+    const auto answer = rc::ReadAnswer(
+        rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err), kStructureAnswer);
     if (!answer) {
         return false;
     }
@@ -191,40 +195,43 @@ bool GetFileUrlOfTemplate(ErrorCode& err, const std::wstring& resourceId,
 std::wstring CreateTemplate(ErrorCode& err, const std::wstring& srcProjectId,
                             const std::wstring& templateName) {
     if (srcProjectId.empty() || templateName.empty()) {
-        RefuseArgument(err, {ErrorValue::FAILED, {}, L"CreateTemplate:参数输入有误"});
+        rc::RefuseArgument(err, {ErrorValue::FAILED, {}, L"CreateTemplate:参数输入有误"});
         return std::wstring();
     }
     const auto response =
-        ServiceRequest(ServiceKey::Project, methods::POST, RequestPath(Endpoint::ProjectTemplates))
-            .Body(JsonObject({{L"srcProjectId", JsonString(srcProjectId)},
-                              {L"templateName", JsonString(templateName)}}))
+        rc::ServiceRequest(ServiceKey::Project, methods::POST,
+                           rc::RequestPath(Endpoint::ProjectTemplates))
+            .Body(rc::JsonObject({{L"srcProjectId", rc::JsonString(srcProjectId)},
+                                  {L"templateName", rc::JsonString(templateName)}}))
             .Send(err);
-    const auto answer = ReadAnswer(response, Answer::NumericMarkedBody, kCreateTemplateLog);
+    const auto answer = rc::ReadAnswer(response, rc::Answer::NumericMarkedBody, kCreateTemplateLog);
     if (!answer) {
         return std::wstring();
     }
     if (auto id = NewIdInData(answer.Payload())) {
         return std::move(*id);
     }
-    LogFailureCode(kCreateTemplateLog, answer.Status());
+    rc::LogFailureCode(kCreateTemplateLog, answer.Status());
     return std::wstring();
 }
 
 bool DeleteTemplate(ErrorCode& err, const std::wstring& templateId) {
-    const auto path = RequestPath(Endpoint::ProjectTemplates).Segment(L"templateId", templateId);
+    const auto path =
+        rc::RequestPath(Endpoint::ProjectTemplates).Segment(L"templateId", templateId);
     const auto answer =
-        ReadAnswer(ServiceRequest(ServiceKey::Project, methods::DEL, path).Send(err),
-                   Answer::NumericMarkedBody, kDeleteTemplateLog);
+        rc::ReadAnswer(rc::ServiceRequest(ServiceKey::Project, methods::DEL, path).Send(err),
+                       rc::Answer::NumericMarkedBody, kDeleteTemplateLog);
     // A missing or non-boolean "data" throws the REST SDK's json_exception to the caller.
     return answer && answer.Payload().at(ZSTR("data")).as_bool();
 }
 
 bool GetProjectTemplatesOfUser(ErrorCode& err,
                                std::vector<http::ZELHTTPPayloadTemplate>& templates) {
-    const auto answer = ReadAnswer(
-        ServiceRequest(ServiceKey::Project, methods::GET, RequestPath(Endpoint::ProjectTemplates))
-            .Send(err),
-        Answer::NumericMarkedBody, kProjectTemplatesLog);
+    const auto answer =
+        rc::ReadAnswer(rc::ServiceRequest(ServiceKey::Project, methods::GET,
+                                          rc::RequestPath(Endpoint::ProjectTemplates))
+                           .Send(err),
+                       rc::Answer::NumericMarkedBody, kProjectTemplatesLog);
     if (!answer) {
         return false;
     }

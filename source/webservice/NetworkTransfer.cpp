@@ -15,7 +15,7 @@
 namespace zel {
 namespace ZelWebService {
 
-using namespace core;
+namespace rc = core;
 
 namespace {
 
@@ -80,8 +80,8 @@ AnswerReader AuthorityReader(const AsyncOperation& operation, AnswerText answerT
 bool RefuseAsyncArgument(const AsyncOperation& operation, ErrorCode& err,
                          const std::shared_ptr<ZelCallbackContext>& context,
                          const std::wstring& message) {
-    RefuseArgument(err, {ErrorValue::FAILED, L"GenericError", message,
-                         L"[" + operation.logName + L"] " + message});
+    rc::RefuseArgument(err, {ErrorValue::FAILED, L"GenericError", message,
+                             L"[" + operation.logName + L"] " + message});
     ReportFailedStep(operation, context, web::http::status_codes::BadRequest, message, err);
     return false;
 }
@@ -92,14 +92,14 @@ bool RefuseAsyncArgument(const AsyncOperation& operation, ErrorCode& err,
 bool SendAuthorityRequest(
     const AsyncOperation& operation, ErrorCode& err,
     const std::shared_ptr<ZelCallbackContext>& context, const std::wstring& serviceKey,
-    const RequestPath& path,
+    const rc::RequestPath& path,
     const std::function<std::shared_ptr<web::http::http_request>(const std::wstring&)>& makeRequest,
     AnswerText answerText) {
     if (const auto& emptyId = path.EmptyId()) {
         return RefuseAsyncArgument(operation, err, context, *emptyId + L" is empty");
     }
     return RunAsyncCall(operation, err, context, [&] {
-        auto client = CreateClient(GetServiceBaseUrl(serviceKey));
+        auto client = CreateClient(rc::GetServiceBaseUrl(serviceKey));
         auto request = makeRequest(path.Text());
         request->set_response_stream(BoundedAnswerStream());
         ScheduleAsyncCall(operation, std::move(client), std::move(request), context,
@@ -109,8 +109,8 @@ bool SendAuthorityRequest(
 }
 
 web::json::value SeedArray(const std::vector<std::string>& seeds) {
-    return JsonArray(seeds,
-                     [](const std::string& seed) { return JsonString(utils::toWstring(seed)); });
+    return rc::JsonArray(
+        seeds, [](const std::string& seed) { return rc::JsonString(utils::toWstring(seed)); });
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ bool AcquireBatchDownloadAuthorityAsync(ErrorCode& err, const std::string& datas
     }
     return SendAuthorityRequest(
         kBatchDownloadAuthority, err, context, ServiceKey::Project,
-        RequestPath(Endpoint::BatchDownloadAuthority).Fill(L"{datasetId}", datasetId),
+        rc::RequestPath(Endpoint::BatchDownloadAuthority).Fill(L"{datasetId}", datasetId),
         [&](const std::wstring& path) {
             return CreateRequest(web::http::methods::POST, path, SeedArray(seeds));
         },
@@ -137,7 +137,7 @@ bool AcquireDownloadAuthorityAsync(ErrorCode& err, const std::wstring& body,
                                    std::shared_ptr<ZelCallbackContext> context) {
     return SendAuthorityRequest(
         kDownloadAuthority, err, context, ServiceKey::Project,
-        RequestPath(Endpoint::DownloadAuthority),
+        rc::RequestPath(Endpoint::DownloadAuthority),
         [&](const std::wstring& path) {
             return CreateRequest(web::http::methods::POST, path, body);
         },
@@ -148,7 +148,7 @@ bool AcquireDownloadAuthorityAsync(ErrorCode& err, const std::wstring& fileId, i
                                    std::shared_ptr<ZelCallbackContext> context) {
     return SendAuthorityRequest(
         kDownloadAuthority, err, context, ServiceKey::Project,
-        RequestPath(Endpoint::DocumentDownloadUrl)
+        rc::RequestPath(Endpoint::DocumentDownloadUrl)
             .Fill(L"{fileId}", fileId)
             .Query(L"version", version),
         [&](const std::wstring& path) {
@@ -164,7 +164,7 @@ bool AcquireDownloadAuthorityAsyncForModuleFile(ErrorCode& err, const std::wstri
                                                 std::shared_ptr<ZelCallbackContext> context) {
     return SendAuthorityRequest(
         kModuleFileDownloadAuthority, err, context, ServiceKey::Module,
-        RequestPath(Endpoint::ModuleFileDownloadUrl)
+        rc::RequestPath(Endpoint::ModuleFileDownloadUrl)
             .Fill(L"{spaceType}", spaceType)
             .Fill(L"{spaceTypeParameter}", spaceTypeParameter)
             .Fill(L"{resourceType}", resourceType),
@@ -179,7 +179,7 @@ bool AcquireUploadAuthorityAsync(ErrorCode& err, const std::wstring& fileName,
                                  std::shared_ptr<ZelCallbackContext> context) {
     return SendAuthorityRequest(
         kUploadAuthority, err, context, ServiceKey::Project,
-        RequestPath(Endpoint::DocumentUploadUrl)
+        rc::RequestPath(Endpoint::DocumentUploadUrl)
             .Query(L"fileName", fileName)
             .Query(L"filepath", filepath)
             .Query(L"targetFolderId", targetFolderId),
@@ -194,7 +194,7 @@ bool AcquireUploadAuthorityAsync(ErrorCode& err, const std::wstring& fileName,
                                  std::shared_ptr<ZelCallbackContext> context) {
     return SendAuthorityRequest(
         kUploadAuthority, err, context, ServiceKey::Project,
-        RequestPath(Endpoint::NewFileUploadUrl)
+        rc::RequestPath(Endpoint::NewFileUploadUrl)
             .Query(L"fileName", fileName)
             .Query(L"filepath", filepath),
         [&](const std::wstring& path) {
@@ -209,14 +209,15 @@ bool SignModuleUploadUrl(ErrorCode& err, const std::wstring& spaceType,
                          std::shared_ptr<ZelCallbackContext> context) {
     return SendAuthorityRequest(
         kModuleUploadSigning, err, context, ServiceKey::Module,
-        RequestPath(Endpoint::ModuleFileUploadUrl)
+        rc::RequestPath(Endpoint::ModuleFileUploadUrl)
             .Fill(L"{spaceType}", spaceType)
             .Fill(L"{spaceTypeParameter}", spaceTypeParameter)
             .Fill(L"{resourceType}", resourceType),
         [&](const std::wstring& path) {
-            const auto body = JsonArray({JsonObject({{L"access_ctl", JsonString(L"private_ctl")},
-                                                     {L"fileName", JsonString(fileName)},
-                                                     {L"md5", JsonString(md5)}})});
+            const auto body =
+                rc::JsonArray({rc::JsonObject({{L"access_ctl", rc::JsonString(L"private_ctl")},
+                                               {L"fileName", rc::JsonString(fileName)},
+                                               {L"md5", rc::JsonString(md5)}})});
             return CreateRequest(web::http::methods::POST, path, body);
         },
         DataMember(&web::json::value::is_array));

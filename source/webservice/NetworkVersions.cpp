@@ -14,7 +14,7 @@
 namespace zel {
 namespace ZelWebService {
 
-using namespace core;
+namespace rc = core;
 
 namespace {
 
@@ -33,13 +33,13 @@ ApiSite MetaSite(int line, const char* function) {
 
 // The dataset id an operation cannot go without; true when it was refused.
 bool RefuseEmptyDatasetId(ErrorCode& err, const std::string& datasetId) {
-    return datasetId.empty() &&
-           !RefuseArgument(err, {ErrorValue::FAILED, L"GenericError", L"data.dataSetId is empty."});
+    return datasetId.empty() && !rc::RefuseArgument(err, {ErrorValue::FAILED, L"GenericError",
+                                                          L"data.dataSetId is empty."});
 }
 
 // A version answer read into `result` on status 200; false otherwise, without a log.
 bool ReadVersion(const web::http::http_response& response, http::ZELHTTPPayloadVersionMVD& result) {
-    const auto answer = ReadAnswer(response, Answer::QuietWholeBody);
+    const auto answer = rc::ReadAnswer(response, rc::Answer::QuietWholeBody);
     if (!answer) {
         return false;
     }
@@ -60,15 +60,16 @@ std::wstring DatasetMetaKeyToString(DatasetMetaKey key) {
 bool CreateVersionWithMetaInfo(ErrorCode& err, const std::string& datasetId, int versionNum,
                                bool publish, const std::wstring& description,
                                const std::wstring& metaInfo) {
-    const auto path = RequestPath(Endpoint::CreateVersionWithMeta)
+    const auto path = rc::RequestPath(Endpoint::CreateVersionWithMeta)
                           .Fill(L"{datasetId}", datasetId)
                           .Fill(L"{versionNum}", utils::toWstring(versionNum));
-    const auto body = JsonObject({{L"metaInfo", JsonString(metaInfo)},
-                                  {L"status", JsonString(publish ? L"Published" : L"WIP")},
-                                  {L"description", JsonString(publish ? description : L"")}});
+    const auto body =
+        rc::JsonObject({{L"metaInfo", rc::JsonString(metaInfo)},
+                        {L"status", rc::JsonString(publish ? L"Published" : L"WIP")},
+                        {L"description", rc::JsonString(publish ? description : L"")}});
     const auto response =
-        ServiceRequest(ServiceKey::Project, methods::POST, path).Body(body).Send(err);
-    return ReadAnswer(response, Answer::QuietMarkedBody).Accepted();
+        rc::ServiceRequest(ServiceKey::Project, methods::POST, path).Body(body).Send(err);
+    return rc::ReadAnswer(response, rc::Answer::QuietMarkedBody).Accepted();
 }
 
 bool CreateVersion(ErrorCode& err, const http::ZELHTTPPayloadVersionMVD& request,
@@ -76,11 +77,11 @@ bool CreateVersion(ErrorCode& err, const http::ZELHTTPPayloadVersionMVD& request
     if (RefuseEmptyDatasetId(err, request.dataSetId)) {
         return false;
     }
-    const auto path = RequestPath(Endpoint::DatasetVersion)
+    const auto path = rc::RequestPath(Endpoint::DatasetVersion)
                           .Fill(L"{dsId}", request.dataSetId)
                           .Query(L"sourceFile", request.dataSetSourceFile)
                           .Text();
-    return ReadVersion(ServiceRequest(ServiceKey::Project, methods::PUT, path)
+    return ReadVersion(rc::ServiceRequest(ServiceKey::Project, methods::PUT, path)
                            .Body(web::json::value::object())
                            .Send(err),
                        result);
@@ -92,26 +93,28 @@ bool CreateVersionByWisp(ErrorCode& err, const std::string& datasetId,
     if (RefuseEmptyDatasetId(err, datasetId)) {
         return false;
     }
-    const auto path = RequestPath(Endpoint::DatasetDocumentVersion)
+    const auto path = rc::RequestPath(Endpoint::DatasetDocumentVersion)
                           .Fill(L"{dsId}", datasetId)
                           .Query(L"sourceFile", sourceFile)
                           .Text();
-    const auto body = JsonObject({{L"length", web::json::value::number(length)},
-                                  {L"version", web::json::value::number(version)}});
-    return ReadVersion(ServiceRequest(ServiceKey::Project, methods::PUT, path).Body(body).Send(err),
-                       result);
+    const auto body = rc::JsonObject({{L"length", web::json::value::number(length)},
+                                      {L"version", web::json::value::number(version)}});
+    return ReadVersion(
+        rc::ServiceRequest(ServiceKey::Project, methods::PUT, path).Body(body).Send(err), result);
 }
 
 std::wstring GetDatasetMeta(ErrorCode& err, DatasetMetaKey key, const std::wstring& versionId) {
     return ApiImplementationGuard(
         MetaSite(__LINE__, "zel::ZelWebService::GetDatasetMeta"), err, std::wstring(), [&] {
-            const auto path = RequestPath(Endpoint::VersionMeta)
+            const auto path = rc::RequestPath(Endpoint::VersionMeta)
                                   .Fill(L"{versionId}", versionId)
                                   .Query(L"key", DatasetMetaKeyToString(key))
                                   .Text();
-            const auto response =
-                ServiceRequest(ServiceKey::Project, methods::GET, path).CachedTimeout().Send(err);
-            if (!ReadAnswer(response, Answer::StatusOnly, L"[ZELSDK]IVersion::GetDatasetMeta")) {
+            const auto response = rc::ServiceRequest(ServiceKey::Project, methods::GET, path)
+                                      .CachedTimeout()
+                                      .Send(err);
+            if (!rc::ReadAnswer(response, rc::Answer::StatusOnly,
+                                L"[ZELSDK]IVersion::GetDatasetMeta")) {
                 return std::wstring();
             }
             return utils::Utf8ToUnicode(response.extract_utf8string(true).get());
@@ -122,13 +125,14 @@ bool UpsertDatasetMeta(ErrorCode& err, DatasetMetaKey key, const std::wstring& v
                        const std::wstring& versionId) {
     return ApiImplementationGuard(
         MetaSite(__LINE__, "zel::ZelWebService::UpsertDatasetMeta"), err, false, [&] {
-            const auto path = RequestPath(Endpoint::VersionMeta).Fill(L"{versionId}", versionId);
+            const auto path =
+                rc::RequestPath(Endpoint::VersionMeta).Fill(L"{versionId}", versionId);
             const auto response =
-                ServiceRequest(ServiceKey::Project, methods::POST, path)
-                    .Body(JsonObject({{DatasetMetaKeyToString(key), JsonString(value)}}))
+                rc::ServiceRequest(ServiceKey::Project, methods::POST, path)
+                    .Body(rc::JsonObject({{DatasetMetaKeyToString(key), rc::JsonString(value)}}))
                     .CachedTimeout()
                     .Send(err);
-            return ReadAnswer(response, Answer::StatusOnly, L"IVersion::UpsertDatasetMeta")
+            return rc::ReadAnswer(response, rc::Answer::StatusOnly, L"IVersion::UpsertDatasetMeta")
                 .Accepted();
         });
 }
@@ -137,17 +141,17 @@ bool GetDatasetVersionAccordingMVD(ErrorCode& err, const std::string& mvd,
                                    const std::vector<int>& versionIds,
                                    std::vector<http::ZELHTTPDatasetBaseInfo>& result) {
     if (mvd.empty()) {
-        return RefuseArgument(err,
-                              {ErrorValue::FAILED, L"GenericError", L"mvd is invalid",
-                               EmptyArgumentLine(L"ZelWebService::GetDatasetVersionAccordingMVD()",
-                                                 L"MVDCondition")});
+        return rc::RefuseArgument(
+            err, {ErrorValue::FAILED, L"GenericError", L"mvd is invalid",
+                  rc::EmptyArgumentLine(L"ZelWebService::GetDatasetVersionAccordingMVD()",
+                                        L"MVDCondition")});
     }
-    const auto path = RequestPath(Endpoint::VersionsByIds).Query(L"mvd", mvd).Text();
-    const auto response = ServiceRequest(ServiceKey::Project, methods::POST, path)
-                              .Body(JsonArray(versionIds, JsonInteger))
+    const auto path = rc::RequestPath(Endpoint::VersionsByIds).Query(L"mvd", mvd).Text();
+    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::POST, path)
+                              .Body(rc::JsonArray(versionIds, rc::JsonInteger))
                               .Send(err);
-    const auto answer = ReadAnswer(response, Answer::EnvelopeWithStatusLine,
-                                   L"ZelWebService::GetDatasetVersionAccordingMVD");
+    const auto answer = rc::ReadAnswer(response, rc::Answer::EnvelopeWithStatusLine,
+                                       L"ZelWebService::GetDatasetVersionAccordingMVD");
     if (!answer) {
         return false;
     }
@@ -162,21 +166,21 @@ bool GetDatasetVersionAccordingMVD(ErrorCode& err, const std::string& mvd,
 bool GetDatasetVersionByMvd(ErrorCode& err, http::ZELHTTPPayloadVersionMVD& result,
                             const std::string& datasetId, int version, const std::string& mvd) {
     if (datasetId.empty()) {
-        return RefuseArgument(
+        return rc::RefuseArgument(
             err, {ErrorValue::HTTP_ERROR, L"Invalid argument", L"datasetId is empty",
                   L"[ZELSDK][ZelWebService::GetDatasetVersionByMvd] invalid input", 400});
     }
     const bool latest = version < 0;
-    const auto path = RequestPath(Endpoint::DatasetVersionByMvd)
+    const auto path = rc::RequestPath(Endpoint::DatasetVersionByMvd)
                           .Fill(L"{dsId}", datasetId)
                           .Fill(L"{dsVersion}", latest ? L"latest" : utils::toWstring(version))
                           .Query(L"onlySuccess", latest ? L"true" : L"false")
                           .Query(L"mvd", mvd.empty() ? std::string("base") : mvd)
                           .Text();
     const auto response =
-        ServiceRequest(ServiceKey::Project, methods::GET, path).CachedTimeout().Send(err);
-    const auto answer =
-        ReadAnswer(response, Answer::WholeBody, L"[ZELSDK]ZelWebService::GetDatasetVersionByMvd");
+        rc::ServiceRequest(ServiceKey::Project, methods::GET, path).CachedTimeout().Send(err);
+    const auto answer = rc::ReadAnswer(response, rc::Answer::WholeBody,
+                                       L"[ZELSDK]ZelWebService::GetDatasetVersionByMvd");
     if (!answer) {
         return false;
     }

@@ -1,6 +1,8 @@
 #include "webservice/RequestCore.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
@@ -79,6 +81,26 @@ std::wstring PlaceholderName(const std::wstring& placeholder) {
         return placeholder.substr(1, placeholder.size() - 2);
     }
     return placeholder;
+}
+
+// The name of the first "{name}" in `path` (letters, digits and "_" between the braces).
+std::optional<std::wstring> FirstPlaceholderIn(const std::wstring& path) {
+    for (auto open = path.find(L'{'); open != std::wstring::npos;
+         open = path.find(L'{', open + 1)) {
+        const auto close = path.find(L'}', open + 1);
+        if (close == std::wstring::npos) {
+            return std::nullopt;
+        }
+        const std::wstring name = path.substr(open + 1, close - open - 1);
+        const bool isName = !name.empty() && std::all_of(name.begin(), name.end(), [](wchar_t c) {
+            return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') ||
+                   (c >= L'0' && c <= L'9') || c == L'_';
+        });
+        if (isName) {
+            return name;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -175,6 +197,10 @@ RequestPath& RequestPath::AddQuery(const std::wstring& name, std::string utf8Val
     return *this;
 }
 
+std::optional<std::wstring> RequestPath::UnfilledPlaceholder() const {
+    return FirstPlaceholderIn(m_path);
+}
+
 std::wstring RequestPath::Text() const {
     if (m_query.empty()) {
         return m_path;
@@ -193,7 +219,9 @@ std::wstring RequestPath::Text() const {
 ServiceRequest::ServiceRequest(const std::wstring& serviceKey, web::http::method method,
                                std::wstring pathAndQuery)
     : ServiceRequest(UrlTag{}, GetServiceBaseUrl(serviceKey), std::move(method),
-                     std::move(pathAndQuery)) {}
+                     std::move(pathAndQuery)) {
+    m_unfilled = FirstPlaceholderIn(m_path);
+}
 
 ServiceRequest::ServiceRequest(UrlTag, std::wstring baseUrl, web::http::method method,
                                std::wstring pathAndQuery)
@@ -241,8 +269,11 @@ ServiceRequest& ServiceRequest::CachedTimeout() {
 }
 
 web::http::http_response ServiceRequest::Send(ErrorCode& err) const {
-    if (m_emptyId) {
-        const std::wstring message = *m_emptyId + L" is empty";
+    const auto refusal = m_emptyId    ? std::optional<std::wstring>(*m_emptyId + L" is empty")
+                         : m_unfilled ? std::optional<std::wstring>(*m_unfilled + L" is not filled")
+                                      : std::nullopt;
+    if (refusal) {
+        const std::wstring& message = *refusal;
         ILogManager::Get()->Error(L"[ZELSDK]ZelWebService - " + fromStringT(m_method) +
                                   L" refused: " + message);
         AssignGenericError(err, ErrorValue::FAILED, L"GenericError", message);

@@ -78,6 +78,10 @@ public:
     // The name of the first placeholder filled with an empty value ("datasetId" for
     // "{datasetId}"), or of the first empty segment appended; none when every one holds a value.
     const std::optional<std::wstring>& EmptyId() const { return m_emptyId; }
+    // The name of the first placeholder the template still holds ("datasetId" for
+    // "{datasetId}"); none once every one was filled. Filled values are encoded, so braces left
+    // in the path can only be the template's own.
+    std::optional<std::wstring> UnfilledPlaceholder() const;
 
 private:
     template <typename Integer>
@@ -103,7 +107,8 @@ std::wstring EncodeQueryValue(const std::wstring& value);
 // Request: one request to a service, sent on the caller's thread.
 class ServiceRequest {
 public:
-    // A request under the base URL of `serviceKey`.
+    // A request under the base URL of `serviceKey`. A path that still holds a placeholder of its
+    // template is never sent, whatever the method: it names no endpoint of the service.
     ServiceRequest(const std::wstring& serviceKey, web::http::method method,
                    std::wstring pathAndQuery);
     // The same for a built path. A request that changes data (any method but GET) whose path has
@@ -125,10 +130,11 @@ public:
 
     // Creates the client and the request and executes it. A transport failure or an error
     // status leaves the network library's HttpError in `err`; the status can always be read.
-    // A refused empty id leaves FAILED with the GenericError "<id> is empty" and gives status 0,
-    // nothing sent. A success answer's body is read before the response is handed back, bounded
-    // by ZelNetworkControl::SetAnswerSizeLimit: a larger one throws AnswerTooLarge
-    // (ResponseBody.h), a body that breaks off the transport's exception.
+    // A refused empty id leaves FAILED with the GenericError "<id> is empty", a placeholder left
+    // unfilled the GenericError "<name> is not filled"; either gives status 0, nothing sent. A
+    // success answer's body is read before the response is handed back, bounded by
+    // ZelNetworkControl::SetAnswerSizeLimit: a larger one throws AnswerTooLarge (ResponseBody.h),
+    // a body that breaks off the transport's exception.
     web::http::http_response Send(ErrorCode& err) const;
 
 private:
@@ -144,6 +150,7 @@ private:
     std::vector<std::pair<std::wstring, std::wstring>> m_headers;
     std::optional<std::chrono::seconds> m_timeout;
     std::optional<std::wstring> m_emptyId;
+    std::optional<std::wstring> m_unfilled;
 };
 
 // Status test: true when the status is 200; otherwise logs at error level `logName` + " - code:" +

@@ -75,6 +75,36 @@ struct AnswerRule {
     RefusalLog onRefusal = RefusalLog::None;
     // The payload must pass it, when set.
     PayloadShape shape = nullptr;
+
+    // Named setters, each giving a copy with one part of the rule changed; a rule is written as
+    // AnswerRule{} (the whole 200 body, the status line otherwise) followed by the parts that
+    // differ.
+    constexpr AnswerRule WithoutStatusLine() const {
+        AnswerRule rule = *this;
+        rule.logStatus = false;
+        return rule;
+    }
+    constexpr AnswerRule AnyContentType() const {
+        AnswerRule rule = *this;
+        rule.testContentType = false;
+        return rule;
+    }
+    constexpr AnswerRule Marked(AnswerMark answerMark, int value = kSuccessMark) const {
+        AnswerRule rule = *this;
+        rule.mark = answerMark;
+        rule.markValue = value;
+        return rule;
+    }
+    constexpr AnswerRule HandingBack(AnswerMember answerMember) const {
+        AnswerRule rule = *this;
+        rule.member = answerMember;
+        return rule;
+    }
+    constexpr AnswerRule LoggingOnRefusal(RefusalLog log) const {
+        AnswerRule rule = *this;
+        rule.onRefusal = log;
+        return rule;
+    }
 };
 
 // `rule` whose payload must also pass `shape`.
@@ -86,35 +116,35 @@ constexpr AnswerRule WithShape(AnswerRule rule, PayloadShape shape) {
 // The shapes the operations share.
 namespace Answer {
 // The status test alone, its line logged; the body stays unread.
-inline constexpr AnswerRule StatusOnly{true, true, AnswerMark::None, kSuccessMark,
-                                       AnswerMember::None};
+inline constexpr AnswerRule StatusOnly = AnswerRule{}.HandingBack(AnswerMember::None);
 // The whole 200 body, the status line otherwise.
 inline constexpr AnswerRule WholeBody{};
 // The same, read whatever the content type says.
-inline constexpr AnswerRule WholeBodyAnyType{true, false};
+inline constexpr AnswerRule WholeBodyAnyType = AnswerRule{}.AnyContentType();
 // The whole 200 body, nothing logged.
-inline constexpr AnswerRule QuietWholeBody{false};
+inline constexpr AnswerRule QuietWholeBody = AnswerRule{}.WithoutStatusLine();
 // The whole 200 body carrying the mark 10000, the status line otherwise.
-inline constexpr AnswerRule MarkedBody{true, true, AnswerMark::Code};
+inline constexpr AnswerRule MarkedBody = AnswerRule{}.Marked(AnswerMark::Code);
 // The whole 200 body whose "code" reads as the number 10000, the status line for any refusal.
-inline constexpr AnswerRule NumericMarkedBody{
-    true, true, AnswerMark::NumericCode, kSuccessMark, AnswerMember::Whole, RefusalLog::StatusLine};
+inline constexpr AnswerRule NumericMarkedBody =
+    AnswerRule{}.Marked(AnswerMark::NumericCode).LoggingOnRefusal(RefusalLog::StatusLine);
 // "data" of a 200 answer read whatever its content type; a 200 answer without it logs the body,
 // then the status line.
-inline constexpr AnswerRule DataAnyType{true,
-                                        false,
-                                        AnswerMark::None,
-                                        kSuccessMark,
-                                        AnswerMember::Data,
-                                        RefusalLog::NotNormalThenStatusLine};
+inline constexpr AnswerRule DataAnyType =
+    AnswerRule{}
+        .AnyContentType()
+        .HandingBack(AnswerMember::Data)
+        .LoggingOnRefusal(RefusalLog::NotNormalThenStatusLine);
 // The whole 200 body carrying the mark 10000, nothing logged.
-inline constexpr AnswerRule QuietMarkedBody{false, true, AnswerMark::Code};
+inline constexpr AnswerRule QuietMarkedBody = MarkedBody.WithoutStatusLine();
 // The envelope test alone, nothing logged.
-inline constexpr AnswerRule Envelope{false, true, AnswerMark::Envelope, kSuccessMark,
-                                     AnswerMember::Data};
+inline constexpr AnswerRule Envelope =
+    AnswerRule{}.WithoutStatusLine().Marked(AnswerMark::Envelope).HandingBack(AnswerMember::Data);
 // The envelope test, the status line for any refusal.
-inline constexpr AnswerRule EnvelopeWithStatusLine{
-    true, true, AnswerMark::Envelope, kSuccessMark, AnswerMember::Data, RefusalLog::StatusLine};
+inline constexpr AnswerRule EnvelopeWithStatusLine = AnswerRule{}
+                                                         .Marked(AnswerMark::Envelope)
+                                                         .HandingBack(AnswerMember::Data)
+                                                         .LoggingOnRefusal(RefusalLog::StatusLine);
 }  // namespace Answer
 
 // An answer read by its rule. Not copyable: the payload may point into the body.

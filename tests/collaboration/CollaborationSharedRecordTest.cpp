@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "../datamodel/SpecialMemberChecks.h"
-#include "../webservice/OperationTestSupport.h"
 #include "CollaborationSharedRecord.h"
+#include "OperationTestSupport.h"
 #include "ZelLogging/Control.h"
 
 namespace zel {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
 #include "ErrorValue.h"
 #include "ICollaborationTeamManager.h"
+#include "OperationTestSupport.h"
 #include "SignedInFixture.h"
 #include "ZelAuth/Control.h"
 #include "ZelLogging/Testing.h"

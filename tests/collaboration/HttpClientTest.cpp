@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
 #include "HttpClientServices.h"
+#include "OperationTestSupport.h"
 #include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 

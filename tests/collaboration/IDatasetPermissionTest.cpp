@@ -18,11 +18,12 @@
 #include <utility>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
+#include "Bedrock/Control.h"
 #include "Bedrock/ErrorCode.h"
 #include "Bedrock/PermissionFileHelper.h"
 #include "Bedrock/Testing.h"
 #include "Bedrock/Utils.h"
+#include "OperationTestSupport.h"
 #include "TempFolder.h"
 #include "ZelAuth/Control.h"
 #include "ZelLogging/Testing.h"

@@ -9,10 +9,10 @@
 #include <tuple>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
 #include "ErrorValue.h"
 #include "IMessage.h"
 #include "IMessageManager.h"
+#include "OperationTestSupport.h"
 #include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 #include "collaboration/MessageManager.h"

@@ -11,9 +11,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
 #include "ErrorValue.h"
 #include "IProjectComponentLibrary.h"
+#include "OperationTestSupport.h"
 #include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 #include "collaboration/SpecialtyMajorCodes.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
 #include "Bedrock/ErrorCode.h"
 #include "ErrorValue.h"
 #include "HttpClientServices.h"
+#include "OperationTestSupport.h"
 #include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 

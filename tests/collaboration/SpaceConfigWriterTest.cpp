@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
 #include "HttpClientServices.h"
+#include "OperationTestSupport.h"
 #include "SpaceConfig.h"
 #include "SpaceConfigItem.h"
 #include "ZelLogging/Testing.h"

@@ -12,16 +12,17 @@
 #include "SpaceConfig.h"
 #include "SpaceConfigItem.h"
 #include "ZelLogging/Testing.h"
+#include "datamodel/EnumTexts.h"
 #include "datamodel/ZelPayloadProcessor.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
 namespace {
 
+using zel::SpaceTypeFromString;
 using ZelPayloadProcessor::CreateSpaceConfigByJson;
 using ZelPayloadProcessor::CreateSpaceConfigItemByJson;
 using ZelPayloadProcessor::CreateSpaceConfigItemsByJson;
-using ZelPayloadProcessor::SpaceTypeFromString;
 
 web::json::value Json(const std::string& text) {
     return web::json::value::parse(toStringT(text));

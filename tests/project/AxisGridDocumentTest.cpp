@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
 #include "AxisTestSupport.h"
 #include "Bedrock/Guid.h"
 #include "Bedrock/Utils.h"
+#include "OperationTestSupport.h"
 #include "ZelLogging/Testing.h"
 #include "project/AxisGrid.h"
 

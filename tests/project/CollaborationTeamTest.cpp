@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
 #include "Bedrock/ErrorCode.h"
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "ICollaborationSharedRecord.h"
 #include "ICollaborationTeam.h"
+#include "OperationTestSupport.h"
 #include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
+#include "datamodel/EnumTexts.h"
 #include "project/CollaborationTeam.h"
 
 namespace zel {

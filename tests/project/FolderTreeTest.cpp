@@ -16,12 +16,12 @@
 #include <utility>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
 #include "Bedrock/ErrorCode.h"
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "ICollaborationFolder.h"
 #include "ICollaborationProject.h"
+#include "OperationTestSupport.h"
 #include "ZelLogging/Testing.h"
 #include "project/Folder.h"
 #include "project/FolderCreatorAlg.h"

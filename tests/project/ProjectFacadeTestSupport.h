@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
 #include "ICollaborationProject.h"
+#include "OperationTestSupport.h"
 #include "ProjectTestSupport.h"
 #include "ScriptedAnswer.h"
 #include "SignedInFixture.h"

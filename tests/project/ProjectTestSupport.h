@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
+#include "OperationTestSupport.h"
 #include "ScriptedAnswer.h"
 
 namespace zel::test {

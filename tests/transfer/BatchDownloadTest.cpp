@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
 #include "BatchTestSupport.h"
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
 #include "HttpClientTransfer.h"
+#include "OperationTestSupport.h"
 #include "ZelLogging/Testing.h"
 #include "transfer/DownloadBatchFilesHandler.h"
 

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
 #include "ErrorValue.h"
 #include "ICollaborationFileManager.h"
+#include "OperationTestSupport.h"
 #include "TransferTestSupport.h"
 #include "ZelLogging/Testing.h"
 #include "transfer/CollaborationFileManager.h"

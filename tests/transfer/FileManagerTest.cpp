@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
 #include "BatchTestSupport.h"
 #include "ErrorValue.h"
 #include "IFileManager.h"
+#include "OperationTestSupport.h"
 #include "ZelLogging/Testing.h"
 
 namespace zel {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
 #include "Bedrock/Control.h"
 #include "Bedrock/IZelEventManager.h"
 #include "Bedrock/Md5.h"
 #include "FileJobTestSupport.h"
 #include "IModuleManager.h"
+#include "OperationTestSupport.h"
 #include "TransferTestSupport.h"
 #include "ZelJobManager/Control.h"
 #include "ZelJobManager/IJobManager.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
 #include "Bedrock/Control.h"
 #include "FileJobTestSupport.h"
 #include "ITemplateManager.h"
+#include "OperationTestSupport.h"
 #include "TransferTestSupport.h"
 #include "ZelJobManager/Control.h"
 #include "ZelLogging/Testing.h"

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
 #include "Bedrock/Control.h"
 #include "Bedrock/ErrorCode.h"
 #include "Bedrock/Utils.h"
 #include "HttpClientTransfer.h"
+#include "OperationTestSupport.h"
 #include "PromiseData.h"
 #include "TempFolder.h"
 #include "ZelCommon/Control.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "../webservice/OperationTestSupport.h"
 #include "Bedrock/ErrorCode.h"
 #include "ConfigType.h"
 #include "IIssue.h"
+#include "OperationTestSupport.h"
 #include "RefusingPort.h"
 #include "ZelCommon/Control.h"
 #include "ZelNetwork/Control.h"

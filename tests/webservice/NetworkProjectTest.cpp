@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "ZelLogging/Control.h"
 #include "webservice/NetworkEndpoints.h"
 #include "webservice/NetworkProject.h"
+#include "webservice/RequestCore.h"
 #include "zelcompat/StringT.h"
 
 namespace zel {
@@ -150,6 +152,51 @@ TEST(ClientTimeoutTest, ConfiguredTimeoutIsReadOnce) {
 // ----- the request as sent -----------------------------------------------------------------------
 
 class RequestCoreTest : public test::SingleAttemptFixture {};
+
+TEST(RequestPathPlaceholderTest, NamesThePlaceholderLeftUnfilledOnly) {
+    const auto twoIds = [] { return RequestPath(L"/datasets/{datasetId}/versions/{versionId}"); };
+    EXPECT_EQ(twoIds().UnfilledPlaceholder(), std::optional<std::wstring>(L"datasetId"));
+    EXPECT_EQ(twoIds().Fill(L"{datasetId}", std::wstring(L"d")).UnfilledPlaceholder(),
+              std::optional<std::wstring>(L"versionId"));
+    // A value holding braces is encoded, so it never reads as a placeholder.
+    EXPECT_EQ(twoIds()
+                  .Fill(L"{datasetId}", std::wstring(L"{x}"))
+                  .Fill(L"{versionId}", std::string("1"))
+                  .UnfilledPlaceholder(),
+              std::nullopt);
+    EXPECT_EQ(RequestPath(L"/q").Query(L"filter", L"{a}").UnfilledPlaceholder(), std::nullopt);
+}
+
+TEST_F(RequestCoreTest, APathWithAnUnfilledPlaceholderIsNeverSent) {
+    struct Case {
+        const char* label;
+        web::http::method method;
+        std::function<ServiceRequest()> request;
+    };
+    const Case cases[] = {
+        {"GetOfABuiltPath", methods::GET,
+         [] {
+             return ServiceRequest(ServiceKey::Project, methods::GET,
+                                   RequestPath(L"/teams/{teamId}/members"));
+         }},
+        {"PostOfAPathText", methods::POST,
+         [] {
+             return ServiceRequest(ServiceKey::Project, methods::POST,
+                                   RequestPath(L"/teams/{teamId}/members").Text());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        logging::ClearCapture();
+        ErrorCode err;
+        EXPECT_EQ(c.request().Send(err).status_code(), 0);
+        test::ExpectGenericFailure(err, ErrorValue::FAILED, L"teamId is not filled");
+        EXPECT_EQ(test::ErrorLines(),
+                  std::vector<std::wstring>{L"[ZELSDK]ZelWebService - " + fromStringT(c.method) +
+                                            L" refused: teamId is not filled"});
+    }
+    EXPECT_EQ(Service().RequestCount(), 0u);
+}
 
 TEST_F(RequestCoreTest, EachServiceKeyUsesItsBaseUrl) {
     const std::vector<std::pair<std::wstring, std::string>> keys = {

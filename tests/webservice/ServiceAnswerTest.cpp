@@ -69,13 +69,11 @@ TEST_P(ServiceAnswerTest, ReadsTheAnswerByItsRule) {
     EXPECT_EQ(test::ErrorLines(), c.lines);
 }
 
-constexpr AnswerRule kNumericData{true,
-                                  true,
-                                  AnswerMark::NumericCode,
-                                  ZelWebService::kSuccessMark,
-                                  AnswerMember::Data,
-                                  RefusalLog::NotNormal};
-constexpr AnswerRule kIssueMark{true, true, AnswerMark::Code, 0};
+constexpr AnswerRule kNumericData = AnswerRule{}
+                                        .Marked(AnswerMark::NumericCode)
+                                        .HandingBack(AnswerMember::Data)
+                                        .LoggingOnRefusal(RefusalLog::NotNormal);
+constexpr AnswerRule kIssueMark = AnswerRule{}.Marked(AnswerMark::Code, 0);
 
 const std::wstring kStatusLine200 = kName + L" - code:200";
 

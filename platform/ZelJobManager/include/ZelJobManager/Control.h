@@ -51,7 +51,7 @@ struct StartResult {
     // Stored jobs whose run had ended before the store could let them go: never run again,
     // removed now (a removal that fails is tried again at the next start).
     size_t ended = 0;
-    // Job copies in the local-db cache folder (<cache>/<group>/<job uuid>/<file>) that no
+    // Job copies in the local-db cache folder (`<cache>/<group>/<job uuid>/<file>`) that no
     // stored record names, as a store that was lost or replaced leaves them; reported in one
     // log line and left in place.
     size_t orphanedCopies = 0;
