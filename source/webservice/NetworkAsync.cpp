@@ -99,15 +99,19 @@ void FinishCall(const AsyncOperation& operation, const pplx::task<void>& finishe
     }
 }
 
-// Runs `next` with the task: at once when it is already done, otherwise as its continuation.
-// Every continuation is a hand-off to another pool thread; a small transfer spends more time in
-// those than in its bytes, so none is taken for a step that is already over.
+// Runs each task at once on the thread that schedules it.
+struct FinishingThreadScheduler : pplx::scheduler_interface {
+    void schedule(pplx::TaskProc_t proc, void* parameter) override { proc(parameter); }
+};
+
+// Runs `next` with the task: at once when it is already done, otherwise on the thread that
+// finishes it, without a hand-off.
 template <typename T, typename Next>
 void WhenDone(const pplx::task<T>& task, Next next) {
     if (task.is_done()) {
         next(task);
     } else {
-        task.then(std::move(next));
+        task.then(std::move(next), OnFinishingThread());
     }
 }
 
@@ -165,6 +169,12 @@ void AttachContinuations(pplx::task<web::http::http_response> answer,
 }
 
 }  // namespace
+
+pplx::task_options OnFinishingThread() {
+    // Never destroyed: a chain may still finish while the process exits.
+    static auto* const scheduler = new FinishingThreadScheduler();
+    return pplx::task_options(pplx::scheduler_ptr(scheduler));
+}
 
 bool RunAsyncCall(const AsyncOperation& operation, ErrorCode& err,
                   const std::shared_ptr<ZelCallbackContext>& context,

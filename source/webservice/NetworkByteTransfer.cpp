@@ -150,12 +150,15 @@ pplx::task<StepResult> ReadDownloadAnswer(const web::http::http_response& respon
         return ReadyOutcome(FailedStatusOutcome(kGetFile, status, err.GetErrorMessage()));
     }
     const bool gzipped = IsGzipCoded(response);
-    return ReadWholeBody(response).then([gzipped](const WholeBody& body) {
-        if (gzipped) {
-            *body = InflateGzip(*body);
-        }
-        return StepResult(std::make_shared<const StepOutcome>(DownloadedBody(std::move(*body))));
-    });
+    return ReadWholeBody(response).then(
+        [gzipped](const WholeBody& body) {
+            if (gzipped) {
+                *body = InflateGzip(*body);
+            }
+            return StepResult(
+                std::make_shared<const StepOutcome>(DownloadedBody(std::move(*body))));
+        },
+        OnFinishingThread());
 }
 
 // The temporary file a streamed download is written to: the answer goes straight into it as it

@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <system_error>
@@ -20,6 +22,8 @@ constexpr char32_t kReplacementChar = 0xFFFD;
 constexpr char32_t kMaxCodePoint = 0x10FFFF;
 // The longest start of an ill-formed sequence that a well-formed one could still begin with.
 constexpr size_t kLongestIllFormedPiece = 3;
+// Texts up to this many bytes are decoded on the stack.
+constexpr size_t kShortText = 256;
 
 // How many bytes at `pos`, where utfcpp found an ill-formed sequence, one U+FFFD stands for:
 // the longest start of them that some well-formed sequence begins with, at least one byte. A
@@ -37,6 +41,41 @@ size_t illFormedPieceLength(const unsigned char* pos, const unsigned char* end) 
         }
     }
     return 1;
+}
+
+// The end of the ASCII run that `pos` starts, read a word at a time.
+const unsigned char* asciiRunEnd(const unsigned char* pos, const unsigned char* last) {
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    for (; last - pos >= 8; pos += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, pos, sizeof(word));
+        if ((word & kHighBits) != 0) {
+            break;
+        }
+    }
+    return std::find_if(pos, last, [](unsigned char byte) { return byte >= 0x80; });
+}
+
+// Decodes [first, last), whose bytes before `ascii` are ASCII, into `out`; the end of what it
+// wrote.
+wchar_t* decodeUtf8(const unsigned char* first, const unsigned char* ascii,
+                    const unsigned char* last, wchar_t* out) {
+    out = std::copy(first, ascii, out);
+    const unsigned char* pos = ascii;
+    while (pos != last) {
+        if (*pos < 0x80) {
+            *out++ = static_cast<wchar_t>(*pos++);
+            continue;
+        }
+        uint32_t codePoint = 0;
+        if (utf8::internal::validate_next(pos, last, codePoint) == utf8::internal::UTF8_OK) {
+            *out++ = static_cast<wchar_t>(codePoint);
+        } else {
+            *out++ = static_cast<wchar_t>(kReplacementChar);
+            pos += illFormedPieceLength(pos, last);
+        }
+    }
+    return out;
 }
 
 bool isHighSurrogate(char32_t value) {
@@ -139,29 +178,30 @@ std::string UnicodeToUtf8(const std::wstring& text) {
 }
 
 bool IsValidUtf8(const std::string& text) {
-    return utf8::is_valid(text.begin(), text.end());
+    const auto* first = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* last = first + text.size();
+    return utf8::is_valid(asciiRunEnd(first, last), last);
 }
 
-// Each byte gives at most one code point, so the size of the input bounds the output.
-// Well-formed runs are decoded by utfcpp as they are; each ill-formed piece becomes U+FFFD.
+// Each byte gives at most one code point, so the size of the input bounds the output. One pass:
+// ASCII, most of what the service sends, is widened eight bytes at a time; every other sequence
+// is decoded and checked by utfcpp as it comes, and each ill-formed piece becomes U+FFFD. A
+// short text is decoded on the stack first, so that its wide form takes no more room than it
+// needs (a reader of a long list keeps hundreds of thousands of them).
 std::wstring Utf8ToUnicode(const std::string& utf8) {
-    const auto* pos = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* last = pos + utf8.size();
-    std::wstring out(utf8.size(), L'\0');
-    // Leading ASCII, most of what the service sends, is widened as it is.
-    const auto* ascii = std::find_if(pos, last, [](unsigned char byte) { return byte >= 0x80; });
-    wchar_t* next = std::copy(pos, ascii, out.data());
-    pos = ascii;
-    while (pos != last) {
-        const auto* invalid = utf8::find_invalid(pos, last);
-        next = utf8::unchecked::utf8to32(pos, invalid, next);
-        if (invalid == last) {
-            break;
-        }
-        *next++ = static_cast<wchar_t>(kReplacementChar);
-        pos = invalid + illFormedPieceLength(invalid, last);
+    const auto* first = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* last = first + utf8.size();
+    const auto* ascii = asciiRunEnd(first, last);
+    if (ascii == last) {
+        return std::wstring(first, last);
     }
-    out.resize(static_cast<size_t>(next - out.data()));
+    if (utf8.size() <= kShortText) {
+        std::array<wchar_t, kShortText> decoded;
+        wchar_t* end = decodeUtf8(first, ascii, last, decoded.data());
+        return std::wstring(decoded.data(), end);
+    }
+    std::wstring out(utf8.size(), L'\0');
+    out.resize(static_cast<size_t>(decodeUtf8(first, ascii, last, out.data()) - out.data()));
     return out;
 }
 
