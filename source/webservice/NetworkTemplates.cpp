@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "ErrorValue.h"
@@ -46,6 +47,16 @@ bool FailAnswerShape(ErrorCode& err, const std::wstring& message) {
 
 // The sample-file answers: read whatever their content type says, nothing logged.
 constexpr rc::AnswerRule kStructureAnswer = rc::AnswerRule{}.WithoutStatusLine().AnyContentType();
+
+// The member "data" (null when missing) of an answer the structure rule accepts; none when it
+// refused the answer.
+std::optional<web::json::value> StructureData(ErrorCode& err, const rc::ServiceRequest& request) {
+    const auto answer = rc::ReadAnswer(request.Send(err), kStructureAnswer);
+    if (!answer) {
+        return std::nullopt;
+    }
+    return ZelPayloadProcessor::GetFieldOrNull(answer.Payload(), ZSTR("data"));
+}
 
 // The name check's answer: "data" of a 200 answer read whatever its content type, the status
 // line for any refusal.
@@ -125,14 +136,13 @@ bool GetTemplateFilesOfDataset(ErrorCode& err, const std::wstring& datasetId,
     }
     const auto path =
         rc::RequestPath(Endpoint::DatasetSampleFiles).Fill(L"{datasetId}", datasetId).Text();
-    const auto answer = rc::ReadAnswer(rc::ServiceRequest(ServiceKey::Structure, methods::GET, path)
-                                           .Header(L"project", projectId)
-                                           .Send(err),
-                                       kStructureAnswer);
-    if (!answer) {
+    const auto read =
+        StructureData(err, rc::ServiceRequest(ServiceKey::Structure, methods::GET, path)
+                               .Header(L"project", projectId));
+    if (!read) {
         return false;
     }
-    const auto data = ZelPayloadProcessor::GetFieldOrNull(answer.Payload(), ZSTR("data"));
+    const auto& data = *read;
     if (!data.is_array()) {
         return FailAnswerShape(err, kDataNotNormal);
     }
@@ -156,12 +166,12 @@ bool GetFileListOfTemplate(ErrorCode& err, const std::wstring& templateId,
                           .Query(L"templateId", templateId)
                           .Query(L"type", L"TEMPLATE_FILE")
                           .Text();
-    const auto answer = rc::ReadAnswer(
-        rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err), kStructureAnswer);
-    if (!answer) {
+    const auto read =
+        StructureData(err, rc::ServiceRequest(ServiceKey::Structure, methods::GET, path));
+    if (!read) {
         return false;
     }
-    const auto data = ZelPayloadProcessor::GetFieldOrNull(answer.Payload(), ZSTR("data"));
+    const auto& data = *read;
     if (!data.is_array() || data.size() != 1) {
         return FailAnswerShape(err, kDataNotNormal);
     }
@@ -179,12 +189,12 @@ bool GetFileUrlOfTemplate(ErrorCode& err, const std::wstring& resourceId,
                           .Query(L"resourceId", resourceId)
                           .Query(L"templateId", templateId)
                           .Text();
-    const auto answer = rc::ReadAnswer(
-        rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err), kStructureAnswer);
-    if (!answer) {
+    const auto read =
+        StructureData(err, rc::ServiceRequest(ServiceKey::Structure, methods::GET, path));
+    if (!read) {
         return false;
     }
-    const auto data = ZelPayloadProcessor::GetFieldOrNull(answer.Payload(), ZSTR("data"));
+    const auto& data = *read;
     if (!data.is_string()) {
         return FailAnswerShape(err, kDataNotNormal);
     }
