@@ -21,7 +21,10 @@ namespace {
 
 using test::ErrorLines;
 using test::ExpectGenericFailure;
+using test::ExpectRefusedLocally;
 using test::HeldCategory;
+using test::Refusal;
+using test::RefusedCase;
 using test::ScriptedAnswer;
 
 const char kStored[] = R"({"version":4,"birthTime":"2026-01-02T03:04:05Z",
@@ -170,36 +173,27 @@ TEST_F(BuildingItemOps, AddKeepsTheIdWhenTheAnswerHasNone) {
 }
 
 TEST_F(BuildingItemOps, WritesOfBrokenDocumentsAreRefusedUnsent) {
-    const struct {
-        const char* name;
-        std::function<bool(ErrorCode&)> call;
-        std::wstring message;
-    } cases[] = {
+    const std::vector<RefusedCase> cases = {
         {"AddBuildingItem not JSON",
          [](ErrorCode& err) {
              std::wstring id = L"before";
              return ZelWebService::AddBuildingItem(err, id, L"p1", 1, L"{\"name\":");
          },
-         L"AddBuildingItem: the configuration document is not JSON"},
+         Refusal{ErrorValue::FAILED, L"AddBuildingItem: the configuration document is not JSON"}},
         {"AddBuildingItem empty",
          [](ErrorCode& err) {
              std::wstring id;
              return ZelWebService::AddBuildingItem(err, id, L"p1", 1, L"");
          },
-         L"AddBuildingItem: the configuration document is not JSON"},
+         Refusal{ErrorValue::FAILED, L"AddBuildingItem: the configuration document is not JSON"}},
         {"UpdateBuildingItem not JSON",
          [](ErrorCode& err) {
              return ZelWebService::UpdateBuildingItem(err, L"p1", 1, L"i1", L"<xml/>");
          },
-         L"UpdateBuildingItem: the configuration document is not JSON"},
+         Refusal{ErrorValue::FAILED,
+                 L"UpdateBuildingItem: the configuration document is not JSON"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ErrorCode err;
-        EXPECT_FALSE(c.call(err));
-        ExpectGenericFailure(err, ErrorValue::FAILED, c.message);
-    }
-    EXPECT_EQ(Service().RequestCount(), 0u);
+    ExpectRefusedLocally(Service(), cases);
     EXPECT_TRUE(ErrorLines().empty());
 }
 

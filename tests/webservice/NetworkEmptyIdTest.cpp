@@ -94,10 +94,7 @@ TEST_F(EmptyIdTest, AnAsynchronousRefusalTellsTheHandler) {
 
     EXPECT_FALSE(ws::AcquireDownloadAuthorityAsync(err, L"", 3, test::ContextFor(handler)));
 
-    ASSERT_EQ(handler->CallCount(), 1u);
-    EXPECT_EQ(handler->Calls().at(0).status, 400);
-    EXPECT_EQ(handler->Calls().at(0).text, L"fileId is empty");
-    EXPECT_FALSE(handler->Calls().at(0).propagate);
+    test::ExpectOneFailedReport(*handler, {400, std::nullopt, L"fileId is empty"});
     EXPECT_EQ(Service().RequestCount(), 0u);
 }
 

@@ -24,8 +24,11 @@ using http::ZELHTTPPayloadDataSet;
 using http::ZELHTTPPayloadFolder;
 using test::BodyJson;
 using test::ErrorLines;
+using test::ExpectRefusedLocally;
 using test::HeldCategory;
 using test::JsonOf;
+using test::Refusal;
+using test::RefusedCase;
 using test::ScriptedAnswer;
 
 const char kTwoFolders[] = R"([
@@ -45,31 +48,25 @@ TEST_F(FolderOperations, EmptyIdentifiersAreRefusedWithoutARequest) {
     std::vector<ZELHTTPPayloadFolder> folders = TwoOldFolders();
     ZELHTTPPayloadFolder folder;
     ZELHTTPPayloadDataSet created;
-    const struct {
-        const char* name;
-        std::function<bool(ErrorCode&)> call;
-        int64_t value;
-        std::wstring errorName;
-        std::wstring message;
-    } cases[] = {
+    const std::vector<RefusedCase> cases = {
         {"GetAllFoldersByProject",
          [&](ErrorCode& err) { return ZelWebService::GetAllFoldersByProject(err, L"", folders); },
-         ErrorValue::FAILED, L"GenericError", L"invalid projectId"},
+         Refusal{ErrorValue::FAILED, L"invalid projectId", L"GenericError"}},
         {"GetRootFolderOfProject",
          [&](ErrorCode& err) { return ZelWebService::GetRootFolderOfProject(err, L"", folder); },
-         ErrorValue::INVALID_PARAMETER, L"GenericError", L"invalid projectId"},
+         Refusal{ErrorValue::INVALID_PARAMETER, L"invalid projectId", L"GenericError"}},
         {"GetSubFoldersOfParentFolder",
          [&](ErrorCode& err) {
              return ZelWebService::GetSubFoldersOfParentFolder(err, L"", true, folders);
          },
-         ErrorValue::INVALID_PARAMETER, L"GenericError", L"invalid parent folder id"},
+         Refusal{ErrorValue::INVALID_PARAMETER, L"invalid parent folder id", L"GenericError"}},
         {"CreateDataset without name",
          [&](ErrorCode& err) {
              ZELHTTPPayloadDataSet request;
              request.folderId = L"f1";
              return ZelWebService::CreateDataset(err, request, created);
          },
-         ErrorValue::FAILED, L"GenericError", L"Invalid name or teamId"},
+         Refusal{ErrorValue::FAILED, L"Invalid name or teamId", L"GenericError"}},
         {"CreateDataset without folder or team",
          [&](ErrorCode& err) {
              ZELHTTPPayloadDataSet request;
@@ -77,18 +74,9 @@ TEST_F(FolderOperations, EmptyIdentifiersAreRefusedWithoutARequest) {
              request.ownerId = L"u1";
              return ZelWebService::CreateDataset(err, request, created);
          },
-         ErrorValue::FAILED, L"GenericError", L"Invalid name or teamId"},
+         Refusal{ErrorValue::FAILED, L"Invalid name or teamId", L"GenericError"}},
     };
-    for (const auto& c : cases) {
-        ErrorCode err;
-        EXPECT_FALSE(c.call(err)) << c.name;
-        EXPECT_EQ(err.GetValue(), c.value) << c.name;
-        const auto category = HeldCategory<GenericError>(err);
-        ASSERT_TRUE(category) << c.name;
-        EXPECT_EQ(category->GetName(), c.errorName) << c.name;
-        EXPECT_EQ(category->GetErrorMessage(), c.message) << c.name;
-    }
-    EXPECT_EQ(Service().RequestCount(), 0u);
+    ExpectRefusedLocally(Service(), cases);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(test::IdsOf(folders), (std::vector<std::wstring>{L"old1", L"old2"}));
 }
