@@ -68,12 +68,15 @@ inline bool AnyLogLineHolds(const std::wstring& fragment) {
 }
 
 // What a refusal leaves in the ErrorCode: its value and a GenericError carrying `message` (and
-// named `name`, where given).
+// named `name`, where given). The value 0 stands for a refusal that only logs: the ErrorCode is
+// left without an error category.
 struct Refusal {
     int64_t value;
     std::wstring message;
     std::optional<std::wstring> name = std::nullopt;
 };
+
+inline const Refusal kOnlyLogged{0, {}};
 
 // One call that must be refused before anything is sent. `call` gives what the operation
 // reports (true for done); `refusal` and `errorLines` are checked where the table names them.
@@ -96,7 +99,9 @@ inline void ExpectRefusedLocally(const ScriptedService& service,
         }
         ErrorCode err;
         EXPECT_FALSE(c.call(err));
-        if (c.refusal) {
+        if (c.refusal && c.refusal->value == 0) {
+            EXPECT_FALSE(err.GetCategory());
+        } else if (c.refusal) {
             ExpectGenericFailure(err, c.refusal->value, c.refusal->message);
         }
         if (c.refusal && c.refusal->name) {

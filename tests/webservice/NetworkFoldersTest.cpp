@@ -27,6 +27,7 @@ using test::ErrorLines;
 using test::ExpectRefusedLocally;
 using test::HeldCategory;
 using test::JsonOf;
+using test::kOnlyLogged;
 using test::Refusal;
 using test::RefusedCase;
 using test::ScriptedAnswer;
@@ -82,25 +83,21 @@ TEST_F(FolderOperations, EmptyIdentifiersAreRefusedWithoutARequest) {
 }
 
 TEST_F(FolderOperations, AuthorizationArgumentsAreLoggedWithoutError) {
-    const struct {
-        std::wstring projectId;
-        std::wstring userId;
-        std::wstring log;
-    } cases[] = {
-        {L"", L"u1", L"[ZELSDK]IsProjectConfigCanBeChangedByUser未正常执行：projectId为空"},
-        {L"p1", L"", L"[ZELSDK]IsProjectConfigCanBeChangedByUser未正常执行：userId为空"},
+    auto permission = web::json::value::string(ZSTR("before"));
+    const auto authorization = [&permission](std::wstring projectId, std::wstring userId) {
+        return [&permission, projectId, userId](ErrorCode& err) {
+            return ZelWebService::GetAuthorizationOfUserInProject(err, permission, projectId,
+                                                                  userId);
+        };
     };
-    for (const auto& c : cases) {
-        logging::ClearCapture();
-        ErrorCode err;
-        auto permission = web::json::value::string(ZSTR("before"));
-        EXPECT_FALSE(
-            ZelWebService::GetAuthorizationOfUserInProject(err, permission, c.projectId, c.userId));
-        EXPECT_FALSE(err.GetCategory());
-        EXPECT_EQ(permission.as_string(), ZSTR("before"));
-        EXPECT_EQ(ErrorLines(), std::vector<std::wstring>{c.log});
-    }
-    EXPECT_EQ(Service().RequestCount(), 0u);
+    ExpectRefusedLocally(
+        Service(), {{"no project", authorization(L"", L"u1"), kOnlyLogged,
+                     std::vector<std::wstring>{
+                         L"[ZELSDK]IsProjectConfigCanBeChangedByUser未正常执行：projectId为空"}},
+                    {"no user", authorization(L"p1", L""), kOnlyLogged,
+                     std::vector<std::wstring>{
+                         L"[ZELSDK]IsProjectConfigCanBeChangedByUser未正常执行：userId为空"}}});
+    EXPECT_EQ(permission.as_string(), ZSTR("before"));
 }
 
 // ----- Folders -----------------------------------------------------------------------------
