@@ -14,6 +14,7 @@
 #include "ErrorValue.h"
 #include "IProjectComponentLibrary.h"
 #include "OperationTestSupport.h"
+#include "RecordBuilders.h"
 #include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 #include "collaboration/SpecialtyMajorCodes.h"
@@ -26,6 +27,7 @@ using test::BodyJson;
 using test::ErrorLines;
 using test::ExpectGenericFailure;
 using test::ExpectRefusedLocally;
+using test::Info;
 using test::JsonOf;
 using test::Refusal;
 using test::RefusedCase;
@@ -39,13 +41,6 @@ std::string Data(const std::string& data) {
 
 SpecialtyType Specialty(int value) {
     return static_cast<SpecialtyType>(value);
-}
-
-ComponentInfo Info(int64_t id, int version) {
-    ComponentInfo info;
-    info.id = id;
-    info.version = version;
-    return info;
 }
 
 class ComponentLibraryTest : public test::SingleAttemptFixture {};

@@ -12,6 +12,7 @@
 #include "Bedrock/ErrorCode.h"
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
+#include "RecordBuilders.h"
 #include "ServiceFixture.h"
 #include "ZelNetwork/Control.h"
 #include "collaboration/Issue.h"
@@ -31,13 +32,9 @@ using test::ScriptedAnswer;
 const char kIssuePath[] = "/project/issue";
 const char kVersionPrefix[] = "/project/v2/datasets/";
 
+// A dataset under a name the issue operations never send.
 IssuedDataSet Dataset(bool isCurrent, const std::string& id, int version) {
-    IssuedDataSet dataset;
-    dataset.isCurrent = isCurrent;
-    dataset.datasetId = id;
-    dataset.datasetName = L"不发送的名称";
-    dataset.version = version;
-    return dataset;
+    return test::Dataset(isCurrent, id, L"不发送的名称", version);
 }
 
 Issue PostableIssue() {

@@ -11,6 +11,7 @@
 #include "Bedrock/ErrorCode.h"
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
+#include "RecordBuilders.h"
 #include "ServiceFixture.h"
 #include "ZelLogging/Testing.h"
 #include "webservice/NetworkProject.h"
@@ -27,17 +28,7 @@ using test::kOnlyLogged;
 using test::Refusal;
 using test::RefusedCase;
 using test::ScriptedAnswer;
-
-ProjectItemConfig StaleRecord() {
-    ProjectItemConfig record;
-    record.configType = ConfigType::SubItem;
-    record.id = L"stale-id";
-    record.version = 99;
-    record.birthTime = L"stale-birth";
-    record.creationTime = L"stale-creation";
-    record.configValue = L"stale-value";
-    return record;
-}
+using test::StaleRecord;
 
 class ItemConfigOps : public test::ServiceFixture {};
 
@@ -142,7 +133,7 @@ TEST_F(ItemConfigOps, OneConfigurationIsReadFromTheDataObject) {
         "version":3,"configValue":"{\"schemaKey\":\"GridConfig\",\"data\":[1]}",
         "birthTime":"b","creationTime":"c"}})"));
     ErrorCode err;
-    auto record = StaleRecord();
+    auto record = StaleRecord(ConfigType::SubItem);
     EXPECT_TRUE(ZelWebService::GetProjectItemConfig(err, record, L"p1", L"i1",
                                                     ConfigType::SubItemGridConfig, 3));
     EXPECT_EQ(Service().LastRequest()->target, target);
@@ -167,7 +158,7 @@ TEST_F(ItemConfigOps, OneConfigurationWithoutDataOnlyTakesTheType) {
     for (const auto& c : cases) {
         Service().Script("GET", target, c.answer);
         ErrorCode err;
-        auto record = StaleRecord();
+        auto record = StaleRecord(ConfigType::SubItem);
         EXPECT_EQ(ZelWebService::GetProjectItemConfig(err, record, L"p1", L"i1",
                                                       ConfigType::Coordinate, 1),
                   c.result);
@@ -200,7 +191,7 @@ TEST_F(ItemConfigOps, LatestConfigurationsCarryTheirRevision) {
     for (const auto& c : cases) {
         Service().Script("GET", target, c.answer);
         ErrorCode err;
-        std::vector<ProjectItemConfig> records(3, StaleRecord());
+        std::vector<ProjectItemConfig> records(3, StaleRecord(ConfigType::SubItem));
         int revision = 42;
         EXPECT_EQ(ZelWebService::GetLatestConfigByProjectIdAndOwnerId(
                       err, records, revision, L"p1", L"i1", ConfigType::Coordinate),
@@ -229,7 +220,7 @@ TEST_F(ItemConfigOps, LatestConfigurationsTakeTheirIdByType) {
     for (const auto& c : cases) {
         Service().Script("GET", c.target, ScriptedAnswer::Json(200, answer));
         ErrorCode err;
-        std::vector<ProjectItemConfig> records(3, StaleRecord());
+        std::vector<ProjectItemConfig> records(3, StaleRecord(ConfigType::SubItem));
         int revision = 0;
         ASSERT_TRUE(ZelWebService::GetLatestConfigByProjectIdAndOwnerId(err, records, revision,
                                                                         L"p1", L"b1", c.type));

@@ -12,6 +12,7 @@
 #include "Bedrock/ErrorCode.h"
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
+#include "RecordBuilders.h"
 #include "ZelLogging/Testing.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
@@ -27,6 +28,7 @@ using test::ErrorLines;
 using test::ExpectGenericFailure;
 using test::ExpectRefusedLocally;
 using test::HeldCategory;
+using test::HeldError;
 using test::Refusal;
 using test::RefusedCase;
 using test::ScriptedAnswer;
@@ -40,12 +42,6 @@ std::vector<ZELHTTPPayloadSpecialty> OldSpecialties() {
 }
 
 // An error value a call must leave as it found it.
-ErrorCode HeldError() {
-    ErrorCode err;
-    err.Assign(ErrorValue::FAILED, std::make_shared<GenericError>(L"earlier"));
-    return err;
-}
-
 class SpecialtyOperations : public test::SingleAttemptFixture {};
 
 // ----- Argument checks ---------------------------------------------------------------------
