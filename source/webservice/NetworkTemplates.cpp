@@ -39,6 +39,11 @@ bool IsHeaderValue(const std::wstring& value) {
                         [](wchar_t c) { return (c < 0x20 && c != L'\t') || c == 0x7F; });
 }
 
+// The argument checks of the template operations: INVALID_PARAMETER, nothing logged.
+bool RefuseInvalid(ErrorCode& err, const wchar_t* message) {
+    return rc::RefuseArgument(err, {ErrorValue::INVALID_PARAMETER, {}, message});
+}
+
 // The answer checks of the sample-file operations: FAILED, nothing logged.
 bool FailAnswerShape(ErrorCode& err, const std::wstring& message) {
     rc::AssignGenericError(err, ErrorValue::FAILED, L"GenericError", message);
@@ -72,7 +77,7 @@ constexpr rc::AnswerRule kExistsAnswer =
 bool GetAllTemplatesOfProject(ErrorCode& err, const std::wstring& projectId,
                               std::vector<TemplateInfo>& templates) {
     if (projectId.empty()) {
-        return rc::RefuseArgument(err, {ErrorValue::INVALID_PARAMETER, {}, L"projectId is empty"});
+        return RefuseInvalid(err, L"projectId is empty");
     }
     const auto path =
         rc::RequestPath(Endpoint::ProjectSamplePlates).Fill(L"{projectId}", projectId).Text();
@@ -94,7 +99,7 @@ bool GetAllTemplatesOfProject(ErrorCode& err, const std::wstring& projectId,
 bool AddTemplateToProject(ErrorCode& err, const std::wstring& projectId, const std::wstring& uri,
                           const std::wstring& name, const std::wstring& specialty, int64_t size) {
     if (projectId.empty()) {
-        return rc::RefuseArgument(err, {ErrorValue::INVALID_PARAMETER, {}, L"projectId is empty"});
+        return RefuseInvalid(err, L"projectId is empty");
     }
     const auto path =
         rc::RequestPath(Endpoint::ProjectSamplePlate).Fill(L"{projectId}", projectId).Text();
@@ -112,8 +117,7 @@ bool AddTemplateToProject(ErrorCode& err, const std::wstring& projectId, const s
 bool IsTemplateExistedInProject(ErrorCode& err, const std::wstring& templateName,
                                 const std::wstring& projectId) {
     if (templateName.empty() || projectId.empty()) {
-        return rc::RefuseArgument(
-            err, {ErrorValue::INVALID_PARAMETER, {}, L"templateName or projectId is empty"});
+        return RefuseInvalid(err, L"templateName or projectId is empty");
     }
     const auto path = rc::RequestPath(Endpoint::ProjectSamplePlateNameExist)
                           .Fill(L"{projectId}", projectId)
@@ -127,12 +131,10 @@ bool IsTemplateExistedInProject(ErrorCode& err, const std::wstring& templateName
 bool GetTemplateFilesOfDataset(ErrorCode& err, const std::wstring& datasetId,
                                const std::wstring& projectId, http::ZELHTTPTemplateFileInfo& info) {
     if (datasetId.empty() || projectId.empty()) {
-        return rc::RefuseArgument(
-            err, {ErrorValue::INVALID_PARAMETER, {}, L"datasetId or projectId is empty"});
+        return RefuseInvalid(err, L"datasetId or projectId is empty");
     }
     if (!IsHeaderValue(projectId)) {
-        return rc::RefuseArgument(
-            err, {ErrorValue::INVALID_PARAMETER, {}, L"projectId is not a valid header value"});
+        return RefuseInvalid(err, L"projectId is not a valid header value");
     }
     const auto path =
         rc::RequestPath(Endpoint::DatasetSampleFiles).Fill(L"{datasetId}", datasetId).Text();
@@ -182,8 +184,7 @@ bool GetFileListOfTemplate(ErrorCode& err, const std::wstring& templateId,
 bool GetFileUrlOfTemplate(ErrorCode& err, const std::wstring& resourceId,
                           const std::wstring& templateId, std::wstring& url) {
     if (resourceId.empty() || templateId.empty()) {
-        return rc::RefuseArgument(
-            err, {ErrorValue::INVALID_PARAMETER, {}, L"resourceId or templateId is empty"});
+        return RefuseInvalid(err, L"resourceId or templateId is empty");
     }
     const auto path = rc::RequestPath(Endpoint::CommonTemplateResourceUrl)
                           .Query(L"resourceId", resourceId)

@@ -112,6 +112,17 @@ bool SendAuthorityRequest(const AsyncOperation& operation, ErrorCode& err,
     });
 }
 
+// A module-file path: `endpoint` with the space and the resource type filled.
+rc::RequestPath ModuleFilePath(const wchar_t* endpoint, const std::wstring& spaceType,
+                               const std::wstring& spaceTypeParameter,
+                               const std::wstring& resourceType) {
+    rc::RequestPath path(endpoint);
+    path.Fill(L"{spaceType}", spaceType)
+        .Fill(L"{spaceTypeParameter}", spaceTypeParameter)
+        .Fill(L"{resourceType}", resourceType);
+    return path;
+}
+
 web::json::value SeedArray(const std::vector<std::string>& seeds) {
     return rc::JsonArray(
         seeds, [](const std::string& seed) { return rc::JsonString(utils::toWstring(seed)); });
@@ -158,10 +169,8 @@ bool AcquireDownloadAuthorityAsyncForModuleFile(ErrorCode& err, const std::wstri
                                                 std::shared_ptr<ZelCallbackContext> context) {
     return SendAuthorityRequest(kModuleFileDownloadAuthority, err, context, ServiceKey::Module,
                                 web::http::methods::POST,
-                                rc::RequestPath(Endpoint::ModuleFileDownloadUrl)
-                                    .Fill(L"{spaceType}", spaceType)
-                                    .Fill(L"{spaceTypeParameter}", spaceTypeParameter)
-                                    .Fill(L"{resourceType}", resourceType),
+                                ModuleFilePath(Endpoint::ModuleFileDownloadUrl, spaceType,
+                                               spaceTypeParameter, resourceType),
                                 body, WholeBodyText);
 }
 
@@ -194,10 +203,7 @@ bool SignModuleUploadUrl(ErrorCode& err, const std::wstring& spaceType,
                          std::shared_ptr<ZelCallbackContext> context) {
     return SendAuthorityRequest(
         kModuleUploadSigning, err, context, ServiceKey::Module, web::http::methods::POST,
-        rc::RequestPath(Endpoint::ModuleFileUploadUrl)
-            .Fill(L"{spaceType}", spaceType)
-            .Fill(L"{spaceTypeParameter}", spaceTypeParameter)
-            .Fill(L"{resourceType}", resourceType),
+        ModuleFilePath(Endpoint::ModuleFileUploadUrl, spaceType, spaceTypeParameter, resourceType),
         rc::JsonArray({rc::JsonObject({{L"access_ctl", rc::JsonString(L"private_ctl")},
                                        {L"fileName", rc::JsonString(fileName)},
                                        {L"md5", rc::JsonString(md5)}})}),
