@@ -86,6 +86,8 @@ struct RefusedCase {
     std::optional<Refusal> refusal = std::nullopt;
     // The library's own error lines of this call alone (the capture is cleared before it).
     std::optional<std::vector<std::wstring>> errorLines = std::nullopt;
+    // A fragment some line of this call alone holds, diagnostics included.
+    std::optional<std::wstring> loggedFragment = std::nullopt;
 };
 
 // Runs each case with a fresh ErrorCode: it reports failure and leaves what it names. After them
@@ -94,7 +96,7 @@ inline void ExpectRefusedLocally(const ScriptedService& service,
                                  const std::vector<RefusedCase>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.errorLines) {
+        if (c.errorLines || c.loggedFragment) {
             logging::ClearCapture();
         }
         ErrorCode err;
@@ -111,6 +113,9 @@ inline void ExpectRefusedLocally(const ScriptedService& service,
         }
         if (c.errorLines) {
             EXPECT_EQ(ErrorLines(), *c.errorLines);
+        }
+        if (c.loggedFragment) {
+            EXPECT_TRUE(AnyLogLineHolds(*c.loggedFragment));
         }
     }
     EXPECT_EQ(service.RequestCount(), 0u);
