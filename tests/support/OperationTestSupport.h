@@ -76,10 +76,11 @@ struct Refusal {
     std::optional<std::wstring> name = std::nullopt;
 };
 
+// The refusal of a call that only logs.
 inline const Refusal kOnlyLogged{0, {}};
 
 // One call that must be refused before anything is sent. `call` gives what the operation
-// reports (true for done); `refusal` and `errorLines` are checked where the table names them.
+// reports (true for done); what follows is checked where the table names it.
 struct RefusedCase {
     std::string name;
     std::function<bool(ErrorCode&)> call;
