@@ -269,11 +269,9 @@ TEST_F(ItemConfigOps, ScopeConfigurationWithEmptyArgumentsOnlyLogs) {
     const std::wstring emptyContent = L"[ZELSDK]UpdateProjectConfig未正常执行：configContent为空";
     const std::wstring emptyProject = L"[ZELSDK]UpdateProjectConfig未正常执行：projectId为空";
     ExpectRefusedLocally(
-        Service(), {
-                       {"no content", update(L"", L"p1"), kOnlyLogged, std::vector{emptyContent}},
-                       {"neither", update(L"", L""), kOnlyLogged, std::vector{emptyContent}},
-                       {"no project", update(L"{}", L""), kOnlyLogged, std::vector{emptyProject}},
-                   });
+        Service(), {{"no content", update(L"", L"p1"), kOnlyLogged, std::vector{emptyContent}},
+                    {"neither", update(L"", L""), kOnlyLogged, std::vector{emptyContent}},
+                    {"no project", update(L"{}", L""), kOnlyLogged, std::vector{emptyProject}}});
     ErrorCode err;
     EXPECT_THROW(ZelWebService::UpdateProjectConfig(err, L"{", L"p1", ConfigType::GridConfig),
                  web::json::json_exception);

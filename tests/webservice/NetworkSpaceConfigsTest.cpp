@@ -158,11 +158,9 @@ TEST_F(SpaceConfigOps, UpdateWithEmptyArgumentsOnlyLogs) {
     const std::wstring emptyDocument = L"[ZELSDK]UpdateSpaceConfig()未正常执行：spSpaceConfig为空";
     const std::wstring emptyProject = L"[ZELSDK]UpdateSpaceConfig()未正常执行：projectId为空";
     ExpectRefusedLocally(
-        Service(), {
-                       {"no document", update(L"", L"p1"), kOnlyLogged, std::vector{emptyDocument}},
-                       {"neither", update(L"", L""), kOnlyLogged, std::vector{emptyDocument}},
-                       {"no project", update(L"{}", L""), kOnlyLogged, std::vector{emptyProject}},
-                   });
+        Service(), {{"no document", update(L"", L"p1"), kOnlyLogged, std::vector{emptyDocument}},
+                    {"neither", update(L"", L""), kOnlyLogged, std::vector{emptyDocument}},
+                    {"no project", update(L"{}", L""), kOnlyLogged, std::vector{emptyProject}}});
 }
 
 TEST_F(SpaceConfigOps, UpdateOfTextThatIsNotJsonThrowsUnsent) {
