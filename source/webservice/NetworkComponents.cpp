@@ -44,6 +44,22 @@ bool AnyEmpty(const Texts&... texts) {
     return (texts.empty() || ...);
 }
 
+// `endpoint` with the project and the component suite filled: the start of every path that
+// addresses one component.
+rc::RequestPath SuitePath(const wchar_t* endpoint, const std::wstring& projectId,
+                          const std::wstring& suiteId) {
+    rc::RequestPath path(endpoint);
+    path.Fill(L"{projectId}", projectId).Fill(L"{suiteId}", suiteId);
+    return path;
+}
+
+// A GET of the structure service, its answer read by `rule` under the operation's log name.
+rc::ServiceAnswer GetStructure(ErrorCode& err, const std::wstring& path, const rc::AnswerRule& rule,
+                               const wchar_t* operation) {
+    return rc::ReadAnswer(rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
+                          rule, LogName(operation));
+}
+
 // ----- Answer shapes ---------------------------------------------------------------------------
 
 bool HoldsUpdateComponents(const web::json::value& data) {
@@ -241,9 +257,8 @@ bool GetComponentsChanged(ErrorCode& err, const std::wstring& projectId, const s
                           .Query(L"time", time)
                           .Text();
     const auto answer =
-        rc::ReadAnswer(rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
-                       rc::WithShape(rc::Answer::DataAnyType, HoldsUpdateComponents),
-                       LogName(L"GetComponentsChanged"));
+        GetStructure(err, path, rc::WithShape(rc::Answer::DataAnyType, HoldsUpdateComponents),
+                     L"GetComponentsChanged");
     if (!answer) {
         return false;
     }
@@ -258,9 +273,8 @@ bool GetCategoryCodes(ErrorCode& err, const std::wstring& projectId, const std::
                           .Fill(L"{projectId}", projectId)
                           .Query(L"major", major)
                           .Text();
-    const auto answer = rc::ReadAnswer(
-        rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
-        rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonArray), LogName(L"GetCategoryCodes"));
+    const auto answer = GetStructure(
+        err, path, rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonArray), L"GetCategoryCodes");
     if (!answer) {
         return false;
     }
@@ -305,15 +319,11 @@ bool GetCategoryTreeCanBeUpdated(ErrorCode& err, const std::wstring& projectId, 
 bool GetDetailInfoOfComponent(ErrorCode& err, const std::wstring& projectId,
                               const std::wstring& suiteId, const std::wstring& version,
                               Component& component) {
-    const auto path = rc::RequestPath(Endpoint::ComponentDetail)
-                          .Fill(L"{projectId}", projectId)
-                          .Fill(L"{suiteId}", suiteId)
-                          .Fill(L"{version}", version)
-                          .Text();
+    const auto path =
+        SuitePath(Endpoint::ComponentDetail, projectId, suiteId).Fill(L"{version}", version).Text();
     const auto answer =
-        rc::ReadAnswer(rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
-                       rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonObject),
-                       LogName(L"GetDetailInfoOfComponent"));
+        GetStructure(err, path, rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonObject),
+                     L"GetDetailInfoOfComponent");
     if (!answer) {
         return false;
     }
@@ -327,14 +337,12 @@ bool GetCutlineOfComponent(ErrorCode& err, const std::wstring& projectId,
     if (AnyEmpty(projectId, suiteId, version)) {
         return FailArgument(err, L"GetCutlineOfComponent");
     }
-    const auto path = rc::RequestPath(Endpoint::ComponentPlaceholders)
-                          .Fill(L"{projectId}", projectId)
-                          .Fill(L"{suiteId}", suiteId)
+    const auto path = SuitePath(Endpoint::ComponentPlaceholders, projectId, suiteId)
                           .Query(L"version", version)
                           .Text();
-    const auto answer = rc::ReadAnswer(
-        rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
-        rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonArray), LogName(L"GetCutlineOfComponent"));
+    const auto answer =
+        GetStructure(err, path, rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonArray),
+                     L"GetCutlineOfComponent");
     if (!answer) {
         return false;
     }
@@ -348,15 +356,12 @@ bool GetDownloadUrlOfComponent(ErrorCode& err, const std::wstring& projectId,
     if (AnyEmpty(projectId, suiteId, version)) {
         return FailArgument(err, L"GetDownloadUrlOfComponent");
     }
-    const auto path = rc::RequestPath(Endpoint::ComponentVersion)
-                          .Fill(L"{projectId}", projectId)
-                          .Fill(L"{suiteId}", suiteId)
+    const auto path = SuitePath(Endpoint::ComponentVersion, projectId, suiteId)
                           .Fill(L"{version}", version)
                           .Text();
     const auto answer =
-        rc::ReadAnswer(rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
-                       rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonString),
-                       LogName(L"GetDownloadUrlOfComponent"));
+        GetStructure(err, path, rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonString),
+                     L"GetDownloadUrlOfComponent");
     if (!answer) {
         return false;
     }
@@ -370,9 +375,7 @@ bool GetAllFamilyTypeInfosOfComponent(ErrorCode& err, const std::wstring& projec
     if (AnyEmpty(projectId, suiteId, version)) {
         return FailArgument(err, L"GetAllFamilyTypeInfosOfComponent");
     }
-    const auto path = rc::RequestPath(Endpoint::ComponentFamilyTypes)
-                          .Fill(L"{projectId}", projectId)
-                          .Fill(L"{suiteId}", suiteId)
+    const auto path = SuitePath(Endpoint::ComponentFamilyTypes, projectId, suiteId)
                           .Query(L"version", version)
                           .Text();
     return ReadDataObjectText(err, rc::ServiceRequest(ServiceKey::Structure, methods::GET, path),
@@ -385,9 +388,7 @@ bool GetFamilyTypeInfoOfComponent(ErrorCode& err, const std::wstring& projectId,
     if (AnyEmpty(projectId, suiteId, name, version)) {
         return FailArgument(err, L"GetFamilyTypeInfoOfComponent");
     }
-    const auto path = rc::RequestPath(Endpoint::ComponentFamilyInfo)
-                          .Fill(L"{projectId}", projectId)
-                          .Fill(L"{suiteId}", suiteId)
+    const auto path = SuitePath(Endpoint::ComponentFamilyInfo, projectId, suiteId)
                           .Fill(L"{version}", version)
                           .Query(L"name", name)
                           .Text();
@@ -401,11 +402,8 @@ bool GetXmlInfoOfComponent(ErrorCode& err, const std::wstring& projectId,
     if (AnyEmpty(projectId, suiteId, version)) {
         return FailArgument(err, L"GetXmlInfoOfComponent");
     }
-    const auto path = rc::RequestPath(Endpoint::ComponentXml)
-                          .Fill(L"{projectId}", projectId)
-                          .Fill(L"{suiteId}", suiteId)
-                          .Query(L"version", version)
-                          .Text();
+    const auto path =
+        SuitePath(Endpoint::ComponentXml, projectId, suiteId).Query(L"version", version).Text();
     const auto response = rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err);
     if (!rc::ReadAnswer(response, rc::Answer::StatusOnly, LogName(L"GetXmlInfoOfComponent"))
              .Read()) {
@@ -425,9 +423,8 @@ bool IsComponentExist(ErrorCode& err, const std::wstring& projectId, const std::
                           .Fill(L"{projectId}", projectId)
                           .Fill(L"{id}", id)
                           .Text();
-    const auto answer = rc::ReadAnswer(
-        rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
-        rc::WithShape(rc::Answer::DataAnyType, HoldsBooleanExist), LogName(L"IsComponentExist"));
+    const auto answer = GetStructure(
+        err, path, rc::WithShape(rc::Answer::DataAnyType, HoldsBooleanExist), L"IsComponentExist");
     if (!answer) {
         return false;
     }
@@ -442,9 +439,7 @@ std::wstring GetFamilyFileUrl(ErrorCode& err, const std::wstring& projectId,
             err, {ErrorValue::FAILED, {}, L"projectId or familyId or familyVersion is empty"});
         return std::wstring();
     }
-    const auto path = rc::RequestPath(Endpoint::ComponentVersion)
-                          .Fill(L"{projectId}", projectId)
-                          .Fill(L"{suiteId}", familyId)
+    const auto path = SuitePath(Endpoint::ComponentVersion, projectId, familyId)
                           .Fill(L"{version}", familyVersion)
                           .Text();
     const auto response = rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err);
@@ -473,10 +468,7 @@ bool UpgradeComponent(ErrorCode& err, const std::wstring& projectId, const std::
     if (AnyEmpty(projectId, suiteId, body)) {
         return FailArgument(err, L"UpgradeComponent");
     }
-    const auto path = rc::RequestPath(Endpoint::ComponentUpgrade)
-                          .Fill(L"{projectId}", projectId)
-                          .Fill(L"{suiteId}", suiteId)
-                          .Text();
+    const auto path = SuitePath(Endpoint::ComponentUpgrade, projectId, suiteId).Text();
     return ReadChangedComponent(
         err, rc::ServiceRequest(ServiceKey::Structure, methods::PUT, path).TextBody(body),
         LogName(L"UpgradeComponent"), ComponentAnswer::Upgrade, component);
@@ -498,13 +490,9 @@ bool DeleteComponent(ErrorCode& err, const std::wstring& projectId, const std::w
     if (AnyEmpty(projectId, suiteId)) {
         return FailArgument(err, L"DeleteComponent");
     }
-    const auto path = rc::RequestPath(Endpoint::ComponentSuite)
-                          .Fill(L"{projectId}", projectId)
-                          .Fill(L"{suiteId}", suiteId)
-                          .Text();
-    const auto answer = rc::ReadAnswer(
-        rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err),
-        rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonBoolean), LogName(L"DeleteComponent"));
+    const auto path = SuitePath(Endpoint::ComponentSuite, projectId, suiteId).Text();
+    const auto answer = GetStructure(
+        err, path, rc::WithShape(rc::Answer::DataAnyType, rc::IsJsonBoolean), L"DeleteComponent");
     if (!answer) {
         return false;
     }

@@ -156,6 +156,17 @@ bool PostIssueAction(ErrorCode& err, const std::wstring& path, const std::wstrin
     return false;
 }
 
+// The issue lists hand back the whole answer; they succeed when its "code" is the success mark.
+bool ReadIssueList(ErrorCode& err, const rc::ServiceRequest& request, const std::wstring& logName,
+                   web::json::value& out) {
+    auto answer = rc::ReadAnswer(request.Send(err), rc::Answer::WholeBody, logName);
+    if (!answer) {
+        return false;
+    }
+    out = answer.TakePayload();
+    return GetIntegerField(out, ZSTR("code")) == kIssueSuccessMark;
+}
+
 }  // namespace
 
 bool PostIssue(ErrorCode& err, IIssue& issue) {
@@ -190,16 +201,10 @@ bool GetIssuesListByDataSetId(ErrorCode& err, const std::string& datasetId, int 
             err, {ErrorValue::FAILED, {}, L"dsId is empty or page < 0 or page > 100"});
     }
     const auto path = rc::RequestPath(Endpoint::IssuesByDatasetIds).Query(L"page", page).Text();
-    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::POST, path)
-                              .Body(rc::JsonArray({rc::JsonString(utils::toWstring(datasetId))}))
-                              .Send(err);
-    auto answer = rc::ReadAnswer(response, rc::Answer::WholeBody,
-                                 L"[ZELSDK]ZelWebService::GetIssuesListByDataSetId");
-    if (!answer) {
-        return false;
-    }
-    out = answer.TakePayload();
-    return GetIntegerField(out, ZSTR("code")) == kIssueSuccessMark;
+    return ReadIssueList(err,
+                         rc::ServiceRequest(ServiceKey::Project, methods::POST, path)
+                             .Body(rc::JsonArray({rc::JsonString(utils::toWstring(datasetId))})),
+                         L"[ZELSDK]ZelWebService::GetIssuesListByDataSetId", out);
 }
 
 bool GetIssuesListByTeamId(ErrorCode& err, const std::string& teamId, int page, bool skipVuderuda,
@@ -212,14 +217,8 @@ bool GetIssuesListByTeamId(ErrorCode& err, const std::string& teamId, int page, 
                           .Query(L"page", page)
                           .Query(L"skipVuderuda", skipVuderuda)
                           .Text();
-    const auto response = rc::ServiceRequest(ServiceKey::Project, methods::GET, path).Send(err);
-    auto answer = rc::ReadAnswer(response, rc::Answer::WholeBody,
-                                 L"[ZELSDK]ZelWebService::GetIssuesListByTeamId");
-    if (!answer) {
-        return false;
-    }
-    out = answer.TakePayload();
-    return GetIntegerField(out, ZSTR("code")) == kIssueSuccessMark;
+    return ReadIssueList(err, rc::ServiceRequest(ServiceKey::Project, methods::GET, path),
+                         L"[ZELSDK]ZelWebService::GetIssuesListByTeamId", out);
 }
 
 bool GetIssueAckByDataSetId(ErrorCode& err, const std::string& datasetId, int page,

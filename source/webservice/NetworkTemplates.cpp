@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "ErrorValue.h"
@@ -38,6 +39,11 @@ bool IsHeaderValue(const std::wstring& value) {
                         [](wchar_t c) { return (c < 0x20 && c != L'\t') || c == 0x7F; });
 }
 
+// The argument checks of the template operations: INVALID_PARAMETER, nothing logged.
+bool RefuseInvalid(ErrorCode& err, const wchar_t* message) {
+    return rc::RefuseArgument(err, {ErrorValue::INVALID_PARAMETER, {}, message});
+}
+
 // The answer checks of the sample-file operations: FAILED, nothing logged.
 bool FailAnswerShape(ErrorCode& err, const std::wstring& message) {
     rc::AssignGenericError(err, ErrorValue::FAILED, L"GenericError", message);
@@ -46,6 +52,16 @@ bool FailAnswerShape(ErrorCode& err, const std::wstring& message) {
 
 // The sample-file answers: read whatever their content type says, nothing logged.
 constexpr rc::AnswerRule kStructureAnswer = rc::AnswerRule{}.WithoutStatusLine().AnyContentType();
+
+// The member "data" (null when missing) of an answer the structure rule accepts; none when it
+// refused the answer.
+std::optional<web::json::value> StructureData(ErrorCode& err, const rc::ServiceRequest& request) {
+    const auto answer = rc::ReadAnswer(request.Send(err), kStructureAnswer);
+    if (!answer) {
+        return std::nullopt;
+    }
+    return ZelPayloadProcessor::GetFieldOrNull(answer.Payload(), ZSTR("data"));
+}
 
 // The name check's answer: "data" of a 200 answer read whatever its content type, the status
 // line for any refusal.
@@ -61,7 +77,7 @@ constexpr rc::AnswerRule kExistsAnswer =
 bool GetAllTemplatesOfProject(ErrorCode& err, const std::wstring& projectId,
                               std::vector<TemplateInfo>& templates) {
     if (projectId.empty()) {
-        return rc::RefuseArgument(err, {ErrorValue::INVALID_PARAMETER, {}, L"projectId is empty"});
+        return RefuseInvalid(err, L"projectId is empty");
     }
     const auto path =
         rc::RequestPath(Endpoint::ProjectSamplePlates).Fill(L"{projectId}", projectId).Text();
@@ -83,7 +99,7 @@ bool GetAllTemplatesOfProject(ErrorCode& err, const std::wstring& projectId,
 bool AddTemplateToProject(ErrorCode& err, const std::wstring& projectId, const std::wstring& uri,
                           const std::wstring& name, const std::wstring& specialty, int64_t size) {
     if (projectId.empty()) {
-        return rc::RefuseArgument(err, {ErrorValue::INVALID_PARAMETER, {}, L"projectId is empty"});
+        return RefuseInvalid(err, L"projectId is empty");
     }
     const auto path =
         rc::RequestPath(Endpoint::ProjectSamplePlate).Fill(L"{projectId}", projectId).Text();
@@ -101,8 +117,7 @@ bool AddTemplateToProject(ErrorCode& err, const std::wstring& projectId, const s
 bool IsTemplateExistedInProject(ErrorCode& err, const std::wstring& templateName,
                                 const std::wstring& projectId) {
     if (templateName.empty() || projectId.empty()) {
-        return rc::RefuseArgument(
-            err, {ErrorValue::INVALID_PARAMETER, {}, L"templateName or projectId is empty"});
+        return RefuseInvalid(err, L"templateName or projectId is empty");
     }
     const auto path = rc::RequestPath(Endpoint::ProjectSamplePlateNameExist)
                           .Fill(L"{projectId}", projectId)
@@ -116,23 +131,20 @@ bool IsTemplateExistedInProject(ErrorCode& err, const std::wstring& templateName
 bool GetTemplateFilesOfDataset(ErrorCode& err, const std::wstring& datasetId,
                                const std::wstring& projectId, http::ZELHTTPTemplateFileInfo& info) {
     if (datasetId.empty() || projectId.empty()) {
-        return rc::RefuseArgument(
-            err, {ErrorValue::INVALID_PARAMETER, {}, L"datasetId or projectId is empty"});
+        return RefuseInvalid(err, L"datasetId or projectId is empty");
     }
     if (!IsHeaderValue(projectId)) {
-        return rc::RefuseArgument(
-            err, {ErrorValue::INVALID_PARAMETER, {}, L"projectId is not a valid header value"});
+        return RefuseInvalid(err, L"projectId is not a valid header value");
     }
     const auto path =
         rc::RequestPath(Endpoint::DatasetSampleFiles).Fill(L"{datasetId}", datasetId).Text();
-    const auto answer = rc::ReadAnswer(rc::ServiceRequest(ServiceKey::Structure, methods::GET, path)
-                                           .Header(L"project", projectId)
-                                           .Send(err),
-                                       kStructureAnswer);
-    if (!answer) {
+    const auto read =
+        StructureData(err, rc::ServiceRequest(ServiceKey::Structure, methods::GET, path)
+                               .Header(L"project", projectId));
+    if (!read) {
         return false;
     }
-    const auto data = ZelPayloadProcessor::GetFieldOrNull(answer.Payload(), ZSTR("data"));
+    const auto& data = *read;
     if (!data.is_array()) {
         return FailAnswerShape(err, kDataNotNormal);
     }
@@ -156,12 +168,12 @@ bool GetFileListOfTemplate(ErrorCode& err, const std::wstring& templateId,
                           .Query(L"templateId", templateId)
                           .Query(L"type", L"TEMPLATE_FILE")
                           .Text();
-    const auto answer = rc::ReadAnswer(
-        rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err), kStructureAnswer);
-    if (!answer) {
+    const auto read =
+        StructureData(err, rc::ServiceRequest(ServiceKey::Structure, methods::GET, path));
+    if (!read) {
         return false;
     }
-    const auto data = ZelPayloadProcessor::GetFieldOrNull(answer.Payload(), ZSTR("data"));
+    const auto& data = *read;
     if (!data.is_array() || data.size() != 1) {
         return FailAnswerShape(err, kDataNotNormal);
     }
@@ -172,19 +184,18 @@ bool GetFileListOfTemplate(ErrorCode& err, const std::wstring& templateId,
 bool GetFileUrlOfTemplate(ErrorCode& err, const std::wstring& resourceId,
                           const std::wstring& templateId, std::wstring& url) {
     if (resourceId.empty() || templateId.empty()) {
-        return rc::RefuseArgument(
-            err, {ErrorValue::INVALID_PARAMETER, {}, L"resourceId or templateId is empty"});
+        return RefuseInvalid(err, L"resourceId or templateId is empty");
     }
     const auto path = rc::RequestPath(Endpoint::CommonTemplateResourceUrl)
                           .Query(L"resourceId", resourceId)
                           .Query(L"templateId", templateId)
                           .Text();
-    const auto answer = rc::ReadAnswer(
-        rc::ServiceRequest(ServiceKey::Structure, methods::GET, path).Send(err), kStructureAnswer);
-    if (!answer) {
+    const auto read =
+        StructureData(err, rc::ServiceRequest(ServiceKey::Structure, methods::GET, path));
+    if (!read) {
         return false;
     }
-    const auto data = ZelPayloadProcessor::GetFieldOrNull(answer.Payload(), ZSTR("data"));
+    const auto& data = *read;
     if (!data.is_string()) {
         return FailAnswerShape(err, kDataNotNormal);
     }

@@ -1,5 +1,6 @@
 #include <functional>
 #include <utility>
+#include <variant>
 
 #include "Bedrock/Utils.h"
 #include "ErrorValue.h"
@@ -86,26 +87,40 @@ bool RefuseAsyncArgument(const AsyncOperation& operation, ErrorCode& err,
     return false;
 }
 
-// Sends one authority request for `path` to a service; `makeRequest` builds it from the path's
-// text once the client exists. An id filled empty into the path is refused before anything is
-// sent: every authority path with an id belongs to a POST or PUT.
-bool SendAuthorityRequest(
-    const AsyncOperation& operation, ErrorCode& err,
-    const std::shared_ptr<ZelCallbackContext>& context, const std::wstring& serviceKey,
-    const rc::RequestPath& path,
-    const std::function<std::shared_ptr<web::http::http_request>(const std::wstring&)>& makeRequest,
-    AnswerText answerText) {
+// What an authority request carries: a JSON body (null for none) or a text body.
+using AuthorityBody = std::variant<web::json::value, std::wstring>;
+
+// Sends one authority request for `path` to a service; the request is built once the client
+// exists. An id filled empty into the path is refused before anything is sent: every authority
+// path with an id belongs to a POST or PUT.
+bool SendAuthorityRequest(const AsyncOperation& operation, ErrorCode& err,
+                          const std::shared_ptr<ZelCallbackContext>& context,
+                          const std::wstring& serviceKey, const web::http::method& method,
+                          const rc::RequestPath& path, const AuthorityBody& body,
+                          AnswerText answerText) {
     if (const auto& emptyId = path.EmptyId()) {
         return RefuseAsyncArgument(operation, err, context, *emptyId + L" is empty");
     }
     return RunAsyncCall(operation, err, context, [&] {
         auto client = CreateClient(rc::GetServiceBaseUrl(serviceKey));
-        auto request = makeRequest(path.Text());
+        auto request = std::visit(
+            [&](const auto& content) { return CreateRequest(method, path.Text(), content); }, body);
         request->set_response_stream(BoundedAnswerStream());
         ScheduleAsyncCall(operation, std::move(client), std::move(request), context,
                           AuthorityReader(operation, std::move(answerText)));
         return true;
     });
+}
+
+// A module-file path: `endpoint` with the space and the resource type filled.
+rc::RequestPath ModuleFilePath(const wchar_t* endpoint, const std::wstring& spaceType,
+                               const std::wstring& spaceTypeParameter,
+                               const std::wstring& resourceType) {
+    rc::RequestPath path(endpoint);
+    path.Fill(L"{spaceType}", spaceType)
+        .Fill(L"{spaceTypeParameter}", spaceTypeParameter)
+        .Fill(L"{resourceType}", resourceType);
+    return path;
 }
 
 web::json::value SeedArray(const std::vector<std::string>& seeds) {
@@ -125,36 +140,26 @@ bool AcquireBatchDownloadAuthorityAsync(ErrorCode& err, const std::string& datas
         return RefuseAsyncArgument(kBatchDownloadAuthority, err, context, L"dataset id is empty");
     }
     return SendAuthorityRequest(
-        kBatchDownloadAuthority, err, context, ServiceKey::Project,
+        kBatchDownloadAuthority, err, context, ServiceKey::Project, web::http::methods::POST,
         rc::RequestPath(Endpoint::BatchDownloadAuthority).Fill(L"{datasetId}", datasetId),
-        [&](const std::wstring& path) {
-            return CreateRequest(web::http::methods::POST, path, SeedArray(seeds));
-        },
-        WholeBodyText);
+        SeedArray(seeds), WholeBodyText);
 }
 
 bool AcquireDownloadAuthorityAsync(ErrorCode& err, const std::wstring& body,
                                    std::shared_ptr<ZelCallbackContext> context) {
-    return SendAuthorityRequest(
-        kDownloadAuthority, err, context, ServiceKey::Project,
-        rc::RequestPath(Endpoint::DownloadAuthority),
-        [&](const std::wstring& path) {
-            return CreateRequest(web::http::methods::POST, path, body);
-        },
-        WholeBodyText);
+    return SendAuthorityRequest(kDownloadAuthority, err, context, ServiceKey::Project,
+                                web::http::methods::POST,
+                                rc::RequestPath(Endpoint::DownloadAuthority), body, WholeBodyText);
 }
 
 bool AcquireDownloadAuthorityAsync(ErrorCode& err, const std::wstring& fileId, int version,
                                    std::shared_ptr<ZelCallbackContext> context) {
-    return SendAuthorityRequest(
-        kDownloadAuthority, err, context, ServiceKey::Project,
-        rc::RequestPath(Endpoint::DocumentDownloadUrl)
-            .Fill(L"{fileId}", fileId)
-            .Query(L"version", version),
-        [&](const std::wstring& path) {
-            return CreateRequest(web::http::methods::POST, path, web::json::value::null());
-        },
-        DataMember(&web::json::value::is_object));
+    return SendAuthorityRequest(kDownloadAuthority, err, context, ServiceKey::Project,
+                                web::http::methods::POST,
+                                rc::RequestPath(Endpoint::DocumentDownloadUrl)
+                                    .Fill(L"{fileId}", fileId)
+                                    .Query(L"version", version),
+                                web::json::value::null(), DataMember(&web::json::value::is_object));
 }
 
 bool AcquireDownloadAuthorityAsyncForModuleFile(ErrorCode& err, const std::wstring& body,
@@ -162,45 +167,34 @@ bool AcquireDownloadAuthorityAsyncForModuleFile(ErrorCode& err, const std::wstri
                                                 const std::wstring& spaceType,
                                                 const std::wstring& spaceTypeParameter,
                                                 std::shared_ptr<ZelCallbackContext> context) {
-    return SendAuthorityRequest(
-        kModuleFileDownloadAuthority, err, context, ServiceKey::Module,
-        rc::RequestPath(Endpoint::ModuleFileDownloadUrl)
-            .Fill(L"{spaceType}", spaceType)
-            .Fill(L"{spaceTypeParameter}", spaceTypeParameter)
-            .Fill(L"{resourceType}", resourceType),
-        [&](const std::wstring& path) {
-            return CreateRequest(web::http::methods::POST, path, body);
-        },
-        WholeBodyText);
+    return SendAuthorityRequest(kModuleFileDownloadAuthority, err, context, ServiceKey::Module,
+                                web::http::methods::POST,
+                                ModuleFilePath(Endpoint::ModuleFileDownloadUrl, spaceType,
+                                               spaceTypeParameter, resourceType),
+                                body, WholeBodyText);
 }
 
 bool AcquireUploadAuthorityAsync(ErrorCode& err, const std::wstring& fileName,
                                  const std::wstring& filepath, const std::wstring& targetFolderId,
                                  std::shared_ptr<ZelCallbackContext> context) {
-    return SendAuthorityRequest(
-        kUploadAuthority, err, context, ServiceKey::Project,
-        rc::RequestPath(Endpoint::DocumentUploadUrl)
-            .Query(L"fileName", fileName)
-            .Query(L"filepath", filepath)
-            .Query(L"targetFolderId", targetFolderId),
-        [&](const std::wstring& path) {
-            return CreateRequest(web::http::methods::GET, path, web::json::value::null());
-        },
-        DataMember(&web::json::value::is_object));
+    return SendAuthorityRequest(kUploadAuthority, err, context, ServiceKey::Project,
+                                web::http::methods::GET,
+                                rc::RequestPath(Endpoint::DocumentUploadUrl)
+                                    .Query(L"fileName", fileName)
+                                    .Query(L"filepath", filepath)
+                                    .Query(L"targetFolderId", targetFolderId),
+                                web::json::value::null(), DataMember(&web::json::value::is_object));
 }
 
 bool AcquireUploadAuthorityAsync(ErrorCode& err, const std::wstring& fileName,
                                  const std::wstring& filepath,
                                  std::shared_ptr<ZelCallbackContext> context) {
-    return SendAuthorityRequest(
-        kUploadAuthority, err, context, ServiceKey::Project,
-        rc::RequestPath(Endpoint::NewFileUploadUrl)
-            .Query(L"fileName", fileName)
-            .Query(L"filepath", filepath),
-        [&](const std::wstring& path) {
-            return CreateRequest(web::http::methods::PUT, path, web::json::value::null());
-        },
-        WholeBodyText);
+    return SendAuthorityRequest(kUploadAuthority, err, context, ServiceKey::Project,
+                                web::http::methods::PUT,
+                                rc::RequestPath(Endpoint::NewFileUploadUrl)
+                                    .Query(L"fileName", fileName)
+                                    .Query(L"filepath", filepath),
+                                web::json::value::null(), WholeBodyText);
 }
 
 bool SignModuleUploadUrl(ErrorCode& err, const std::wstring& spaceType,
@@ -208,18 +202,11 @@ bool SignModuleUploadUrl(ErrorCode& err, const std::wstring& spaceType,
                          const std::wstring& fileName, const std::wstring& md5,
                          std::shared_ptr<ZelCallbackContext> context) {
     return SendAuthorityRequest(
-        kModuleUploadSigning, err, context, ServiceKey::Module,
-        rc::RequestPath(Endpoint::ModuleFileUploadUrl)
-            .Fill(L"{spaceType}", spaceType)
-            .Fill(L"{spaceTypeParameter}", spaceTypeParameter)
-            .Fill(L"{resourceType}", resourceType),
-        [&](const std::wstring& path) {
-            const auto body =
-                rc::JsonArray({rc::JsonObject({{L"access_ctl", rc::JsonString(L"private_ctl")},
-                                               {L"fileName", rc::JsonString(fileName)},
-                                               {L"md5", rc::JsonString(md5)}})});
-            return CreateRequest(web::http::methods::POST, path, body);
-        },
+        kModuleUploadSigning, err, context, ServiceKey::Module, web::http::methods::POST,
+        ModuleFilePath(Endpoint::ModuleFileUploadUrl, spaceType, spaceTypeParameter, resourceType),
+        rc::JsonArray({rc::JsonObject({{L"access_ctl", rc::JsonString(L"private_ctl")},
+                                       {L"fileName", rc::JsonString(fileName)},
+                                       {L"md5", rc::JsonString(md5)}})}),
         DataMember(&web::json::value::is_array));
 }
 

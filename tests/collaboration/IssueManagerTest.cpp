@@ -13,6 +13,7 @@
 #include "IIssue.h"
 #include "IIssueManager.h"
 #include "OperationTestSupport.h"
+#include "RecordBuilders.h"
 #include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 
@@ -20,6 +21,7 @@ namespace zel {
 namespace {
 
 using test::BodyJson;
+using test::Dataset;
 using test::ErrorLines;
 using test::ExpectGenericFailure;
 using test::HeldCategory;
@@ -31,16 +33,6 @@ using IssueList = std::vector<std::shared_ptr<IIssue>>;
 const char kByDataset[] = "/project/issue/detail/bydatasetids";
 const char kByTeam[] = "/project/issue/detail/t1/byteamid";
 const char kIssuePath[] = "/project/issue";
-
-IssuedDataSet Dataset(bool isCurrent, const std::string& id, const std::wstring& name,
-                      int version) {
-    IssuedDataSet dataset;
-    dataset.isCurrent = isCurrent;
-    dataset.datasetId = id;
-    dataset.datasetName = name;
-    dataset.version = version;
-    return dataset;
-}
 
 using DatasetFields = std::tuple<bool, std::string, std::wstring, int>;
 

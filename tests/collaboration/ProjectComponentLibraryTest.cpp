@@ -14,6 +14,7 @@
 #include "ErrorValue.h"
 #include "IProjectComponentLibrary.h"
 #include "OperationTestSupport.h"
+#include "RecordBuilders.h"
 #include "ZelLogging/Testing.h"
 #include "ZelNetwork/Control.h"
 #include "collaboration/SpecialtyMajorCodes.h"
@@ -25,7 +26,11 @@ using Library = IProjectComponentLibrary;
 using test::BodyJson;
 using test::ErrorLines;
 using test::ExpectGenericFailure;
+using test::ExpectRefusedLocally;
+using test::Info;
 using test::JsonOf;
+using test::Refusal;
+using test::RefusedCase;
 using test::ScriptedAnswer;
 
 const std::string kBase = "/structure/structural/project";
@@ -36,13 +41,6 @@ std::string Data(const std::string& data) {
 
 SpecialtyType Specialty(int value) {
     return static_cast<SpecialtyType>(value);
-}
-
-ComponentInfo Info(int64_t id, int version) {
-    ComponentInfo info;
-    info.id = id;
-    info.version = version;
-    return info;
 }
 
 class ComponentLibraryTest : public test::SingleAttemptFixture {};
@@ -301,47 +299,49 @@ TEST_F(ComponentLibraryTest, EmptyArgumentsAreRefusedWithoutARequest) {
     std::vector<Cutline> cutlines;
     Component component;
     std::vector<Component> components;
-    const struct {
-        const wchar_t* message;
-        std::function<bool(ErrorCode&)> call;
-    } cases[] = {
-        {L"DeleteComponent",
-         [&](ErrorCode& e) { return Library::DeleteComponent(L"p1", L"", flag, e); }},
-        {L"DeleteComponent",
-         [&](ErrorCode& e) { return Library::DeleteComponent(L"", L"c1", flag, e); }},
-        {L"IsComponentExist",
-         [&](ErrorCode& e) { return Library::IsComponentExist(L"", L"c1", flag, e); }},
-        {L"GetDownloadUrlOfComponent",
-         [&](ErrorCode& e) { return Library::GetDownloadUrlOfComponent(L"p1", L"", 1, text, e); }},
-        {L"GetXmlInfoOfComponent",
-         [&](ErrorCode& e) { return Library::GetXmlInfoOfComponent(L"", L"c1", 1, text, e); }},
-        {L"GetAllFamilyTypeInfosOfComponent",
+    const std::vector<RefusedCase> cases = {
+        {"DeleteComponent",
+         [&](ErrorCode& e) { return Library::DeleteComponent(L"p1", L"", flag, e); },
+         Refusal{ErrorValue::FAILED, L"DeleteComponent：参数输入有误!"}},
+        {"DeleteComponent",
+         [&](ErrorCode& e) { return Library::DeleteComponent(L"", L"c1", flag, e); },
+         Refusal{ErrorValue::FAILED, L"DeleteComponent：参数输入有误!"}},
+        {"IsComponentExist",
+         [&](ErrorCode& e) { return Library::IsComponentExist(L"", L"c1", flag, e); },
+         Refusal{ErrorValue::FAILED, L"IsComponentExist：参数输入有误!"}},
+        {"GetDownloadUrlOfComponent",
+         [&](ErrorCode& e) { return Library::GetDownloadUrlOfComponent(L"p1", L"", 1, text, e); },
+         Refusal{ErrorValue::FAILED, L"GetDownloadUrlOfComponent：参数输入有误!"}},
+        {"GetXmlInfoOfComponent",
+         [&](ErrorCode& e) { return Library::GetXmlInfoOfComponent(L"", L"c1", 1, text, e); },
+         Refusal{ErrorValue::FAILED, L"GetXmlInfoOfComponent：参数输入有误!"}},
+        {"GetAllFamilyTypeInfosOfComponent",
          [&](ErrorCode& e) {
              return Library::GetAllFamilyTypeInfosOfComponent(L"p1", L"", 1, text, e);
-         }},
-        {L"GetCutlineOfComponent",
-         [&](ErrorCode& e) { return Library::GetCutlineOfComponent(L"p1", L"", 1, cutlines, e); }},
-        {L"GetFamilyTypeInfoOfComponent",
+         },
+         Refusal{ErrorValue::FAILED, L"GetAllFamilyTypeInfosOfComponent：参数输入有误!"}},
+        {"GetCutlineOfComponent",
+         [&](ErrorCode& e) { return Library::GetCutlineOfComponent(L"p1", L"", 1, cutlines, e); },
+         Refusal{ErrorValue::FAILED, L"GetCutlineOfComponent：参数输入有误!"}},
+        {"GetFamilyTypeInfoOfComponent",
          [&](ErrorCode& e) {
              return Library::GetFamilyTypeInfoOfComponent(L"p1", L"c1", 1, L"", text, e);
-         }},
-        {L"UploadComponent",
-         [&](ErrorCode& e) { return Library::UploadComponent(L"p1", L"", component, e); }},
-        {L"UpgradeComponent",
-         [&](ErrorCode& e) { return Library::UpgradeComponent(L"p1", L"c1", L"", component, e); }},
-        {L"GetComponentsChanged",
+         },
+         Refusal{ErrorValue::FAILED, L"GetFamilyTypeInfoOfComponent：参数输入有误!"}},
+        {"UploadComponent",
+         [&](ErrorCode& e) { return Library::UploadComponent(L"p1", L"", component, e); },
+         Refusal{ErrorValue::FAILED, L"UploadComponent：参数输入有误!"}},
+        {"UpgradeComponent",
+         [&](ErrorCode& e) { return Library::UpgradeComponent(L"p1", L"c1", L"", component, e); },
+         Refusal{ErrorValue::FAILED, L"UpgradeComponent：参数输入有误!"}},
+        {"GetComponentsChanged",
          [&](ErrorCode& e) {
              return Library::GetComponentsChanged(L"", SpecialtyType::VYN, 0, components, e);
-         }},
+         },
+         Refusal{ErrorValue::FAILED, L"GetComponentsChanged：参数输入有误!"}},
     };
     ZelNetworkControl::SetRetryLimitation(3);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(utils::toString(c.message));
-        ErrorCode err;
-        EXPECT_FALSE(c.call(err));
-        ExpectGenericFailure(err, ErrorValue::FAILED, std::wstring(c.message) + L"：参数输入有误!");
-    }
-    EXPECT_EQ(Service().RequestCount(), 0u);
+    ExpectRefusedLocally(Service(), cases);
     EXPECT_TRUE(text.empty());
     EXPECT_TRUE(cutlines.empty() && components.empty());
 }

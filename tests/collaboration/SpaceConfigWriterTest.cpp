@@ -238,21 +238,19 @@ TEST_F(SpaceConfigWriter, TheDocumentIsPostedForTheProjectOnce) {
 }
 
 TEST_F(SpaceConfigWriter, BadArgumentsGiveFalseWithoutARequest) {
-    const struct {
-        std::wstring document;
-        std::wstring projectId;
-        std::wstring logged;
-    } cases[] = {
-        {L"{not json", L"p1", L"[END_API_IMPLEMENTATION][A generic exception caught] message["},
-        {L"", L"p1", L"[ZELSDK]UpdateSpaceConfig()未正常执行：spSpaceConfig为空"},
-        {L"{}", L"", L"[ZELSDK]UpdateSpaceConfig()未正常执行：projectId为空"},
+    // The writer takes no ErrorCode: what it refused shows in the log alone.
+    const auto update = [](std::wstring document, std::wstring projectId) {
+        return [document, projectId](ErrorCode&) {
+            return HttpClient::updateSpaceConfig(document, projectId);
+        };
     };
-    for (const auto& c : cases) {
-        logging::ClearCapture();
-        EXPECT_FALSE(HttpClient::updateSpaceConfig(c.document, c.projectId));
-        EXPECT_TRUE(test::AnyLogLineHolds(c.logged)) << utils::toString(c.logged);
-    }
-    EXPECT_EQ(Service().RequestCount(), 0u);
+    test::ExpectRefusedLocally(
+        Service(), {{"not JSON", update(L"{not json", L"p1"), std::nullopt, std::nullopt,
+                     L"[END_API_IMPLEMENTATION][A generic exception caught] message["},
+                    {"no document", update(L"", L"p1"), std::nullopt, std::nullopt,
+                     L"[ZELSDK]UpdateSpaceConfig()未正常执行：spSpaceConfig为空"},
+                    {"no project", update(L"{}", L""), std::nullopt, std::nullopt,
+                     L"[ZELSDK]UpdateSpaceConfig()未正常执行：projectId为空"}});
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ namespace zel {
 namespace {
 
 using test::Envelope;
+using test::ExpectRefusedLocally;
+using test::Refusal;
 using test::RefusingPort;
 using test::ScriptedAnswer;
 using Creation = std::function<std::shared_ptr<ICollaborationProject>(ErrorCode&)>;
@@ -136,20 +138,18 @@ TEST_F(ProjectCreationTest, IdThatIsNoGuidSendsNothing) {
 
 TEST_F(ProjectCreationTest, RefusedArgumentsAreReportedUnsent) {
     ScriptCreation();
-    const struct {
-        std::wstring name;
-        ProjectStatus status;
-        std::wstring message;
-    } cases[] = {{L"", ProjectStatus::Ongoing, L"data.name is empty"},
-                 {L"n", static_cast<ProjectStatus>(3), L"invalid projectStatus"}};
-    for (const auto& c : cases) {
-        logging::ClearCapture();
-        ErrorCode err;
-        EXPECT_FALSE(Manager().CreateProject(c.name, c.status, err));
-        test::ExpectGenericFailure(err, ErrorValue::FAILED, c.message);
-        EXPECT_TRUE(test::AnyLogLineHolds(L"fail to create project."));
-    }
-    EXPECT_EQ(Service().RequestCount(), 0u);
+    const auto create = [](std::wstring name, ProjectStatus status) {
+        return [name, status](ErrorCode& err) {
+            return Manager().CreateProject(name, status, err) != nullptr;
+        };
+    };
+    const std::wstring failure = L"fail to create project.";
+    ExpectRefusedLocally(
+        Service(),
+        {{"no name", create(L"", ProjectStatus::Ongoing),
+          Refusal{ErrorValue::FAILED, L"data.name is empty"}, std::nullopt, failure},
+         {"unknown status", create(L"n", static_cast<ProjectStatus>(3)),
+          Refusal{ErrorValue::FAILED, L"invalid projectStatus"}, std::nullopt, failure}});
 }
 
 TEST_F(ProjectCreationTest, FailedDefaultSpaceConfigStillGivesTheProject) {

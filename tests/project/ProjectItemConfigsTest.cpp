@@ -19,8 +19,11 @@ namespace {
 using logging::LogLevel;
 using test::ErrorLines;
 using test::ExpectGenericFailure;
+using test::ExpectRefusedLocally;
 using test::LinesAt;
 using test::ProjectCall;
+using test::Refusal;
+using test::RefusedCase;
 using test::ScriptedAnswer;
 
 const char kStored[] = R"({"scopeEntityId":"s1","id":"i1","version":4,"revision":2,
@@ -175,45 +178,49 @@ TEST_F(ProjectItemConfigsTest, WritesSendTheDocumentOfTheirKind) {
 }
 
 TEST_F(ProjectItemConfigsTest, WritesWithoutADocumentAreRefusedBeforeSending) {
-    const struct {
-        const char* name;
-        ConfigType type;
-        bool create;
-        const wchar_t* content;
-        const wchar_t* message;
-    } cases[] = {
-        {"create space", ConfigType::SpaceConfig, true, L"{}",
-         L"CreateProjectItemConfig: configuration type 0 has no envelope"},
-        {"create grid", ConfigType::GridConfig, true, L"{}",
-         L"CreateProjectItemConfig: configuration type 1 has no envelope"},
-        {"create other", static_cast<ConfigType>(9), true, L"{}",
-         L"CreateProjectItemConfig: configuration type 9 has no envelope"},
-        {"create text", ConfigType::Coordinate, true, L"not json",
-         L"CreateProjectItemConfig: the configuration document is not JSON"},
-        {"update space", ConfigType::SpaceConfig, false, L"{}",
-         L"UpdateProjectItemConfig::参数输入有误"},
-        {"update item", ConfigType::SubItem, false, L"{}",
-         L"UpdateProjectItemConfig::参数输入有误"},
-        {"update negative", static_cast<ConfigType>(-1), false, L"{}",
-         L"UpdateProjectItemConfig: configuration type -1 has no envelope"},
-        {"update empty", ConfigType::ElevationSet, false, L"",
-         L"UpdateProjectItemConfig: the configuration document is not JSON"},
+    const auto create = [this](ConfigType type, std::wstring content) {
+        return [this, type, content](ErrorCode& err) {
+            return TheProject().CreateProjectItemConfig(L"i1", type, content, err);
+        };
     };
-    for (const auto& c : cases) {
-        logging::ClearCapture();
-        ErrorCode err;
-        const bool written =
-            c.create ? TheProject().CreateProjectItemConfig(L"i1", c.type, c.content, err)
-                     : TheProject().UpdateProjectItemConfig(L"i1", c.type, 2, c.content, err);
-        EXPECT_FALSE(written) << c.name;
-        ExpectGenericFailure(err, ErrorValue::FAILED, c.message);
-        EXPECT_EQ(ErrorLines(),
-                  std::vector<std::wstring>{
-                      c.create ? L"[ZELSDK]Project::CreateProjectItemConfig error!"
-                               : L"[ZELSDK]Project::UpdateProjectItemConfig error!"})
-            << c.name;
-    }
-    EXPECT_EQ(Service().RequestCount(), 0u);
+    const auto update = [this](ConfigType type, std::wstring content) {
+        return [this, type, content](ErrorCode& err) {
+            return TheProject().UpdateProjectItemConfig(L"i1", type, 2, content, err);
+        };
+    };
+    const std::vector<std::wstring> createLine{L"[ZELSDK]Project::CreateProjectItemConfig error!"};
+    const std::vector<std::wstring> updateLine{L"[ZELSDK]Project::UpdateProjectItemConfig error!"};
+    const std::vector<RefusedCase> cases = {
+        {"create space", create(ConfigType::SpaceConfig, L"{}"),
+         Refusal{ErrorValue::FAILED,
+                 L"CreateProjectItemConfig: configuration type 0 has no envelope"},
+         createLine},
+        {"create grid", create(ConfigType::GridConfig, L"{}"),
+         Refusal{ErrorValue::FAILED,
+                 L"CreateProjectItemConfig: configuration type 1 has no envelope"},
+         createLine},
+        {"create other", create(static_cast<ConfigType>(9), L"{}"),
+         Refusal{ErrorValue::FAILED,
+                 L"CreateProjectItemConfig: configuration type 9 has no envelope"},
+         createLine},
+        {"create text", create(ConfigType::Coordinate, L"not json"),
+         Refusal{ErrorValue::FAILED,
+                 L"CreateProjectItemConfig: the configuration document is not JSON"},
+         createLine},
+        {"update space", update(ConfigType::SpaceConfig, L"{}"),
+         Refusal{ErrorValue::FAILED, L"UpdateProjectItemConfig::参数输入有误"}, updateLine},
+        {"update item", update(ConfigType::SubItem, L"{}"),
+         Refusal{ErrorValue::FAILED, L"UpdateProjectItemConfig::参数输入有误"}, updateLine},
+        {"update negative", update(static_cast<ConfigType>(-1), L"{}"),
+         Refusal{ErrorValue::FAILED,
+                 L"UpdateProjectItemConfig: configuration type -1 has no envelope"},
+         updateLine},
+        {"update empty", update(ConfigType::ElevationSet, L""),
+         Refusal{ErrorValue::FAILED,
+                 L"UpdateProjectItemConfig: the configuration document is not JSON"},
+         updateLine},
+    };
+    ExpectRefusedLocally(Service(), cases);
 }
 
 TEST_F(ProjectItemConfigsTest, MessageFormsCarryTheRefusal) {

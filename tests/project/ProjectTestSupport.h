@@ -11,13 +11,10 @@
 #include <vector>
 
 #include "OperationTestSupport.h"
+#include "RecordBuilders.h"
 #include "ScriptedAnswer.h"
 
 namespace zel::test {
-
-inline std::string Envelope(const std::string& data, int code = 10000) {
-    return R"({"code":)" + std::to_string(code) + R"(,"msg":"ok","data":)" + data + "}";
-}
 
 // One project as the service sends it.
 inline std::string ProjectJson(const std::string& id, long long size = 0,

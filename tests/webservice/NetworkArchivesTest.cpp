@@ -11,6 +11,7 @@
 #include "Bedrock/ErrorCode.h"
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
+#include "RecordBuilders.h"
 #include "ZelAuth/Control.h"
 #include "webservice/NetworkProject.h"
 #include "zelcompat/StringT.h"
@@ -23,6 +24,7 @@ using http::ZELHTTPPayloadArchivePackageVersionAck;
 using http::ZELHTTPPayloadArchiveUnitStandardCodeAck;
 using http::ZELHTTPPayloadArchiveUnitVersionAck;
 using test::ErrorLines;
+using test::HeldError;
 using test::ScriptedAnswer;
 using Codes = std::map<int, std::vector<std::wstring>>;
 
@@ -41,12 +43,6 @@ ZELHTTPPayloadArchivePackageAck OldPackages() {
 }
 
 // An error value a call must leave as it found it.
-ErrorCode HeldError() {
-    ErrorCode err;
-    err.Assign(ErrorValue::FAILED, std::make_shared<GenericError>(L"earlier"));
-    return err;
-}
-
 class ArchiveOperations : public test::SingleAttemptFixture {
 protected:
     void SetUp() override {

@@ -11,6 +11,7 @@
 #include "Bedrock/ErrorCode.h"
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
+#include "RecordBuilders.h"
 #include "ServiceFixture.h"
 #include "ZelLogging/Testing.h"
 #include "webservice/NetworkProject.h"
@@ -21,23 +22,16 @@ namespace {
 
 using test::ErrorLines;
 using test::ExpectGenericFailure;
+using test::ExpectRefusedLocally;
 using test::HeldCategory;
+using test::Refusal;
+using test::RefusedCase;
 using test::ScriptedAnswer;
+using test::StaleRecord;
 
 const char kStored[] = R"({"version":4,"birthTime":"2026-01-02T03:04:05Z",
     "creationTime":"2026-01-03T00:00:00Z",
     "configValue":"{\"appKey\":\"BIM-MODEL\",\"schemaVersion\":1,\"schemaKey\":\"SubItem\",\"data\":{\"name\":\"1号楼\",\"floors\":3}}"})";
-
-ProjectItemConfig StaleRecord() {
-    ProjectItemConfig record;
-    record.configType = ConfigType::Coordinate;
-    record.id = L"stale-id";
-    record.version = 99;
-    record.birthTime = L"stale-birth";
-    record.creationTime = L"stale-creation";
-    record.configValue = L"stale-value";
-    return record;
-}
 
 // ----- The envelope ------------------------------------------------------------------------
 
@@ -115,7 +109,7 @@ TEST(ConfigEnvelope, DataMemberComesBackOut) {
 }
 
 TEST(StoredConfigReader, TakesOnlyMembersOfTheirType) {
-    auto record = StaleRecord();
+    auto record = StaleRecord(ConfigType::Coordinate);
     ZelWebService::ReadStoredConfig(
         test::JsonOf(R"({"version":"4","configValue":7,"birthTime":1,"creationTime":null})"),
         record);
@@ -170,36 +164,27 @@ TEST_F(BuildingItemOps, AddKeepsTheIdWhenTheAnswerHasNone) {
 }
 
 TEST_F(BuildingItemOps, WritesOfBrokenDocumentsAreRefusedUnsent) {
-    const struct {
-        const char* name;
-        std::function<bool(ErrorCode&)> call;
-        std::wstring message;
-    } cases[] = {
+    const std::vector<RefusedCase> cases = {
         {"AddBuildingItem not JSON",
          [](ErrorCode& err) {
              std::wstring id = L"before";
              return ZelWebService::AddBuildingItem(err, id, L"p1", 1, L"{\"name\":");
          },
-         L"AddBuildingItem: the configuration document is not JSON"},
+         Refusal{ErrorValue::FAILED, L"AddBuildingItem: the configuration document is not JSON"}},
         {"AddBuildingItem empty",
          [](ErrorCode& err) {
              std::wstring id;
              return ZelWebService::AddBuildingItem(err, id, L"p1", 1, L"");
          },
-         L"AddBuildingItem: the configuration document is not JSON"},
+         Refusal{ErrorValue::FAILED, L"AddBuildingItem: the configuration document is not JSON"}},
         {"UpdateBuildingItem not JSON",
          [](ErrorCode& err) {
              return ZelWebService::UpdateBuildingItem(err, L"p1", 1, L"i1", L"<xml/>");
          },
-         L"UpdateBuildingItem: the configuration document is not JSON"},
+         Refusal{ErrorValue::FAILED,
+                 L"UpdateBuildingItem: the configuration document is not JSON"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ErrorCode err;
-        EXPECT_FALSE(c.call(err));
-        ExpectGenericFailure(err, ErrorValue::FAILED, c.message);
-    }
-    EXPECT_EQ(Service().RequestCount(), 0u);
+    ExpectRefusedLocally(Service(), cases);
     EXPECT_TRUE(ErrorLines().empty());
 }
 
@@ -234,7 +219,7 @@ TEST_F(BuildingItemOps, OneItemIsReadFromTheDataObject) {
     Service().Script("GET", "/project/v2/p1/sub_item/i1/latest",
                      ScriptedAnswer::Json(200, std::string(R"({"data":)") + kStored + "}"));
     ErrorCode err;
-    auto record = StaleRecord();
+    auto record = StaleRecord(ConfigType::Coordinate);
     EXPECT_TRUE(ZelWebService::GetBuildingItem(err, record, L"p1", L"i1", 4));
     EXPECT_EQ(record.configType, ConfigType::SubItem);
     EXPECT_EQ(record.id, L"i1");
@@ -243,7 +228,7 @@ TEST_F(BuildingItemOps, OneItemIsReadFromTheDataObject) {
     EXPECT_EQ(record.birthTime, L"2026-01-02T03:04:05Z");
     EXPECT_EQ(record.creationTime, L"2026-01-03T00:00:00Z");
 
-    auto latest = StaleRecord();
+    auto latest = StaleRecord(ConfigType::Coordinate);
     EXPECT_TRUE(ZelWebService::GetLatestBuildingItem(err, latest, L"p1", L"i1"));
     EXPECT_EQ(latest.version, 4);
     EXPECT_EQ(latest.id, L"i1");
@@ -255,7 +240,7 @@ TEST_F(BuildingItemOps, OneItemWithoutDataKeepsTheAnswerFields) {
         Service().Script("GET", "/project/v2/p1/sub_item/i1/latest",
                          ScriptedAnswer::Json(200, answer));
         ErrorCode err;
-        auto record = StaleRecord();
+        auto record = StaleRecord(ConfigType::Coordinate);
         EXPECT_TRUE(ZelWebService::GetLatestBuildingItem(err, record, L"p1", L"i1")) << answer;
         EXPECT_EQ(record.configType, ConfigType::SubItem) << answer;
         EXPECT_EQ(record.id, L"i1") << answer;
@@ -273,7 +258,7 @@ TEST_F(BuildingItemOps, ListReplacesEveryRecordWithTheAnswer) {
                                        "configValue":"{\"data\":{\"k\":1}}"},)" +
                                       R"({"id":7,"version":"x"}]})"));
     ErrorCode err;
-    std::vector<ProjectItemConfig> records(3, StaleRecord());
+    std::vector<ProjectItemConfig> records(3, StaleRecord(ConfigType::Coordinate));
     EXPECT_TRUE(ZelWebService::GetBuildingItems(err, records, L"p1", 7));
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].configType, ConfigType::SubItem);
@@ -300,7 +285,7 @@ TEST_F(BuildingItemOps, ListWithoutDataArrayLeavesTheRecords) {
         Service().Script("GET", "/project/v2/p1/sub_item/revision/1",
                          ScriptedAnswer::Json(200, c.answer));
         ErrorCode err;
-        std::vector<ProjectItemConfig> records(2, StaleRecord());
+        std::vector<ProjectItemConfig> records(2, StaleRecord(ConfigType::Coordinate));
         EXPECT_TRUE(ZelWebService::GetBuildingItems(err, records, L"p1", 1)) << c.answer;
         ASSERT_EQ(records.size(), c.size) << c.answer;
         for (const auto& record : records) {
@@ -419,7 +404,7 @@ TEST_F(BuildingItemOps, AnAnswerThatIsNotJsonThrows) {
     Service().Script("GET", "/project/v2/p1/sub_item/revision/1",
                      ScriptedAnswer::Text(200, R"({"data":[]})"));
     ErrorCode err;
-    std::vector<ProjectItemConfig> records(1, StaleRecord());
+    std::vector<ProjectItemConfig> records(1, StaleRecord(ConfigType::Coordinate));
     EXPECT_ANY_THROW(ZelWebService::GetBuildingItems(err, records, L"p1", 1));
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].id, L"stale-id");

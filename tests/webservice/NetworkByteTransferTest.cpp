@@ -48,6 +48,7 @@ namespace fs = std::filesystem;
 using logging::LogLevel;
 using test::ContextFor;
 using test::ContextRelease;
+using test::ExpectOneFailedReport;
 using test::HandlerCall;
 using test::RecordingFileHandler;
 using test::RecordingHandler;
@@ -499,11 +500,10 @@ TEST_F(ByteTransferTest, ABrokenOrShortDownloadIntoMemoryIsAFailure) {
         ASSERT_TRUE(handler->WaitForCalls(1)) << c.name;
         ASSERT_TRUE(chain.WaitForRelease()) << c.name;
 
-        ASSERT_EQ(handler->CallCount(), 1u) << c.name;
-        const auto call = handler->Calls().at(0);
-        EXPECT_NE(call.status, 200) << c.name;
-        EXPECT_FALSE(call.propagate) << c.name;
-        EXPECT_TRUE(call.bytes.empty()) << c.name;
+        SCOPED_TRACE(c.name);
+        const auto call = ExpectOneFailedReport(*handler);
+        ASSERT_TRUE(call);
+        EXPECT_TRUE(call->bytes.empty());
     }
 }
 
@@ -673,11 +673,7 @@ TEST_F(ByteTransferTest, ADroppedConnectionIsReportedOnce) {
     ASSERT_TRUE(handler->WaitForCalls(1));
     ASSERT_TRUE(chain.WaitForRelease());
 
-    ASSERT_EQ(handler->CallCount(), 1u);
-    const auto call = handler->Calls().at(0);
-    EXPECT_EQ(call.status, 503);
-    EXPECT_EQ(call.operation, "GetFile");
-    EXPECT_FALSE(call.propagate);
+    ExpectOneFailedReport(*handler, {503, "GetFile"});
     EXPECT_FALSE(HasLineStartingWith(kGetFileEnd));  // no answer was handled
     EXPECT_FALSE(err.HasError());
 }
@@ -698,9 +694,7 @@ TEST_F(ByteTransferTest, ATimeoutIsReportedOnce) {
     ASSERT_TRUE(handler->WaitForCalls(1));
     ASSERT_TRUE(chain.WaitForRelease());
 
-    ASSERT_EQ(handler->CallCount(), 1u);
-    EXPECT_EQ(handler->Calls().at(0).status, 503);
-    EXPECT_FALSE(handler->Calls().at(0).propagate);
+    ExpectOneFailedReport(*handler, {503});
     EXPECT_FALSE(HasLineStartingWith(kPutFileEnd));
 }
 
@@ -785,10 +779,7 @@ TEST_F(ByteTransferTest, ABodyBrokenOffLeavesNoTemporaryFile) {
     ASSERT_TRUE(handler->WaitForCalls(1));
     ASSERT_TRUE(chain.WaitForRelease());
 
-    ASSERT_EQ(handler->CallCount(), 1u);
-    const auto call = handler->Calls().at(0);
-    EXPECT_NE(call.status, 200);
-    EXPECT_FALSE(call.propagate);
+    ExpectOneFailedReport(*handler);
     EXPECT_FALSE(fs::exists(destination));
     EXPECT_EQ(FilesIn(Temp()), 0u);
     EXPECT_FALSE(HasLineStartingWith(kStreamEnd));
@@ -809,9 +800,7 @@ TEST_F(ByteTransferTest, AnUnwritableTemporaryFolderIsAFailedStep) {
     ASSERT_TRUE(handler->WaitForCalls(1));
     ASSERT_TRUE(chain.WaitForRelease());
 
-    ASSERT_EQ(handler->CallCount(), 1u);
-    EXPECT_NE(handler->Calls().at(0).status, 200);
-    EXPECT_FALSE(handler->Calls().at(0).propagate);
+    ExpectOneFailedReport(*handler);
     EXPECT_FALSE(fs::exists(destination));
 }
 
@@ -898,9 +887,8 @@ TEST_F(ByteTransferTest, UrlsWithControlCharactersAreRefusedBeforeSending) {
             auto handler = std::make_shared<RecordingFileHandler>();
             ErrorCode err;
             EXPECT_FALSE(call(err, ContextFor(handler))) << int(bad);
-            ASSERT_EQ(handler->CallCount(), 1u) << int(bad);
-            EXPECT_NE(handler->Calls().at(0).status, 200);
-            EXPECT_FALSE(handler->Calls().at(0).propagate);
+            SCOPED_TRACE(int(bad));
+            ExpectOneFailedReport(*handler);
             EXPECT_EQ(err.GetValue(), ErrorValue::HTTP_ERROR);
         }
         ErrorCode err;

@@ -15,6 +15,7 @@
 
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
+#include "RecordBuilders.h"
 #include "ZelLogging/Control.h"
 #include "ZelNetwork/Control.h"
 #include "webservice/NetworkCommon.h"
@@ -24,6 +25,7 @@
 namespace zel {
 namespace {
 
+using test::Info;
 using test::JsonOf;
 using test::ScriptedAnswer;
 
@@ -55,13 +57,6 @@ auto Fields(const Component& c) {
     return std::make_tuple(c.id, c.publicComponentId, c.version, c.name, c.source, c.categoryId,
                            c.categoryCode, c.status, c.familyTypeNames, c.thumbnail,
                            c.thumbnailSizes, c.updateStatus);
-}
-
-ComponentInfo Info(int64_t id, int version) {
-    ComponentInfo info;
-    info.id = id;
-    info.version = version;
-    return info;
 }
 
 std::wstring NotNormalLine(const std::wstring& operation, const std::string& body) {

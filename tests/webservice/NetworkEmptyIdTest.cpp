@@ -18,12 +18,9 @@ namespace {
 
 namespace ws = ZelWebService;
 using test::ExpectGenericFailure;
-
-struct EmptyIdCase {
-    std::string operation;
-    std::wstring emptyId;
-    std::function<bool(ErrorCode& err)> call;
-};
+using test::ExpectRefusedLocally;
+using test::Refusal;
+using test::RefusedCase;
 
 class EmptyIdTest : public test::SingleAttemptFixture {};
 
@@ -33,59 +30,68 @@ TEST_F(EmptyIdTest, ChangingRequestsWithAnEmptyPathIdAreRefusedBeforeSending) {
     std::wstring newId;
     const std::wstring doc = L"{}";
     const auto noHandler = std::shared_ptr<ZelCallbackContext>();
-    const EmptyIdCase cases[] = {
-        {"AddBuildingItem", L"projectId",
-         [&](ErrorCode& err) { return ws::AddBuildingItem(err, newId, L"", 1, doc); }},
-        {"UpdateBuildingItem", L"subItemId",
-         [&](ErrorCode& err) { return ws::UpdateBuildingItem(err, L"p", 1, L"", doc); }},
-        {"DeleteBuildingItem", L"projectId",
-         [&](ErrorCode& err) { return ws::DeleteBuildingItem(err, L"", 1, L"s"); }},
-        {"AddComponentsWithIds", L"projectId",
+    const std::vector<RefusedCase> cases = {
+        {"AddBuildingItem",
+         [&](ErrorCode& err) { return ws::AddBuildingItem(err, newId, L"", 1, doc); },
+         Refusal{ErrorValue::FAILED, L"projectId is empty"}},
+        {"UpdateBuildingItem",
+         [&](ErrorCode& err) { return ws::UpdateBuildingItem(err, L"p", 1, L"", doc); },
+         Refusal{ErrorValue::FAILED, L"subItemId is empty"}},
+        {"DeleteBuildingItem",
+         [&](ErrorCode& err) { return ws::DeleteBuildingItem(err, L"", 1, L"s"); },
+         Refusal{ErrorValue::FAILED, L"projectId is empty"}},
+        {"AddComponentsWithIds",
          [&](ErrorCode& err) {
              return ws::AddComponentsWithIds(err, {{L"a", L"1"}}, L"");
-         }},
-        {"CreateProjectItemConfig", L"subItemId",
+         },
+         Refusal{ErrorValue::FAILED, L"projectId is empty"}},
+        {"CreateProjectItemConfig",
          [&](ErrorCode& err) {
              return ws::CreateProjectItemConfig(err, L"", ConfigType::SubItem, doc, L"p");
-         }},
-        {"MarkMessageByGivenStatus", L"type",
-         [&](ErrorCode& err) { return ws::MarkMessageByGivenStatus(err, 7, L"", L"read"); }},
-        {"ApplyForReadDataset", L"dsId",
-         [&](ErrorCode& err) { return ws::ApplyForReadDataset(err, "", token, permission); }},
-        {"ReleaseDatasetPermissionMonitor", L"token",
-         [&](ErrorCode& err) { return ws::ReleaseDatasetPermissionMonitor(err, "", permission); }},
-        {"ReleaseDatasetPermissionMonitorForce", L"token",
-         [&](ErrorCode& err) { return ws::ReleaseDatasetPermissionMonitorForce(err, L""); }},
-        {"MarkPublish", L"dsId", [&](ErrorCode& err) { return ws::MarkPublish(err, "", 1, L"d"); }},
-        {"CreateVersionWithMetaInfo", L"datasetId",
+         },
+         Refusal{ErrorValue::FAILED, L"subItemId is empty"}},
+        {"MarkMessageByGivenStatus",
+         [&](ErrorCode& err) { return ws::MarkMessageByGivenStatus(err, 7, L"", L"read"); },
+         Refusal{ErrorValue::FAILED, L"type is empty"}},
+        {"ApplyForReadDataset",
+         [&](ErrorCode& err) { return ws::ApplyForReadDataset(err, "", token, permission); },
+         Refusal{ErrorValue::FAILED, L"dsId is empty"}},
+        {"ReleaseDatasetPermissionMonitor",
+         [&](ErrorCode& err) { return ws::ReleaseDatasetPermissionMonitor(err, "", permission); },
+         Refusal{ErrorValue::FAILED, L"token is empty"}},
+        {"ReleaseDatasetPermissionMonitorForce",
+         [&](ErrorCode& err) { return ws::ReleaseDatasetPermissionMonitorForce(err, L""); },
+         Refusal{ErrorValue::FAILED, L"token is empty"}},
+        {"MarkPublish", [&](ErrorCode& err) { return ws::MarkPublish(err, "", 1, L"d"); },
+         Refusal{ErrorValue::FAILED, L"dsId is empty"}},
+        {"CreateVersionWithMetaInfo",
          [&](ErrorCode& err) {
              return ws::CreateVersionWithMetaInfo(err, "", 1, true, L"d", L"m");
-         }},
-        {"UpsertDatasetMeta", L"versionId",
+         },
+         Refusal{ErrorValue::FAILED, L"datasetId is empty"}},
+        {"UpsertDatasetMeta",
          [&](ErrorCode& err) {
              return ws::UpsertDatasetMeta(err, static_cast<DatasetMetaKey>(0), L"v", L"");
-         }},
-        {"DeleteTemplate", L"templateId",
-         [&](ErrorCode& err) { return ws::DeleteTemplate(err, L""); }},
-        {"AcquireDownloadAuthorityAsync", L"fileId",
-         [&](ErrorCode& err) { return ws::AcquireDownloadAuthorityAsync(err, L"", 1, noHandler); }},
-        {"AcquireDownloadAuthorityAsyncForModuleFile", L"spaceTypeParameter",
+         },
+         Refusal{ErrorValue::FAILED, L"versionId is empty"}},
+        {"DeleteTemplate", [&](ErrorCode& err) { return ws::DeleteTemplate(err, L""); },
+         Refusal{ErrorValue::FAILED, L"templateId is empty"}},
+        {"AcquireDownloadAuthorityAsync",
+         [&](ErrorCode& err) { return ws::AcquireDownloadAuthorityAsync(err, L"", 1, noHandler); },
+         Refusal{ErrorValue::FAILED, L"fileId is empty"}},
+        {"AcquireDownloadAuthorityAsyncForModuleFile",
          [&](ErrorCode& err) {
              return ws::AcquireDownloadAuthorityAsyncForModuleFile(err, L"[]", L"r", L"s", L"",
                                                                    noHandler);
-         }},
-        {"SignModuleUploadUrl", L"resourceType",
+         },
+         Refusal{ErrorValue::FAILED, L"spaceTypeParameter is empty"}},
+        {"SignModuleUploadUrl",
          [&](ErrorCode& err) {
              return ws::SignModuleUploadUrl(err, L"s", L"p", L"", L"f", L"m", noHandler);
-         }},
+         },
+         Refusal{ErrorValue::FAILED, L"resourceType is empty"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.operation);
-        ErrorCode err;
-        EXPECT_FALSE(c.call(err));
-        ExpectGenericFailure(err, ErrorValue::FAILED, c.emptyId + L" is empty");
-    }
-    EXPECT_EQ(Service().RequestCount(), 0u);
+    ExpectRefusedLocally(Service(), cases);
 }
 
 TEST_F(EmptyIdTest, AnAsynchronousRefusalTellsTheHandler) {
@@ -94,10 +100,7 @@ TEST_F(EmptyIdTest, AnAsynchronousRefusalTellsTheHandler) {
 
     EXPECT_FALSE(ws::AcquireDownloadAuthorityAsync(err, L"", 3, test::ContextFor(handler)));
 
-    ASSERT_EQ(handler->CallCount(), 1u);
-    EXPECT_EQ(handler->Calls().at(0).status, 400);
-    EXPECT_EQ(handler->Calls().at(0).text, L"fileId is empty");
-    EXPECT_FALSE(handler->Calls().at(0).propagate);
+    test::ExpectOneFailedReport(*handler, {400, std::nullopt, L"fileId is empty"});
     EXPECT_EQ(Service().RequestCount(), 0u);
 }
 

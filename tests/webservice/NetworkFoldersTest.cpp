@@ -24,8 +24,12 @@ using http::ZELHTTPPayloadDataSet;
 using http::ZELHTTPPayloadFolder;
 using test::BodyJson;
 using test::ErrorLines;
+using test::ExpectRefusedLocally;
 using test::HeldCategory;
 using test::JsonOf;
+using test::kOnlyLogged;
+using test::Refusal;
+using test::RefusedCase;
 using test::ScriptedAnswer;
 
 const char kTwoFolders[] = R"([
@@ -45,31 +49,25 @@ TEST_F(FolderOperations, EmptyIdentifiersAreRefusedWithoutARequest) {
     std::vector<ZELHTTPPayloadFolder> folders = TwoOldFolders();
     ZELHTTPPayloadFolder folder;
     ZELHTTPPayloadDataSet created;
-    const struct {
-        const char* name;
-        std::function<bool(ErrorCode&)> call;
-        int64_t value;
-        std::wstring errorName;
-        std::wstring message;
-    } cases[] = {
+    const std::vector<RefusedCase> cases = {
         {"GetAllFoldersByProject",
          [&](ErrorCode& err) { return ZelWebService::GetAllFoldersByProject(err, L"", folders); },
-         ErrorValue::FAILED, L"GenericError", L"invalid projectId"},
+         Refusal{ErrorValue::FAILED, L"invalid projectId", L"GenericError"}},
         {"GetRootFolderOfProject",
          [&](ErrorCode& err) { return ZelWebService::GetRootFolderOfProject(err, L"", folder); },
-         ErrorValue::INVALID_PARAMETER, L"GenericError", L"invalid projectId"},
+         Refusal{ErrorValue::INVALID_PARAMETER, L"invalid projectId", L"GenericError"}},
         {"GetSubFoldersOfParentFolder",
          [&](ErrorCode& err) {
              return ZelWebService::GetSubFoldersOfParentFolder(err, L"", true, folders);
          },
-         ErrorValue::INVALID_PARAMETER, L"GenericError", L"invalid parent folder id"},
+         Refusal{ErrorValue::INVALID_PARAMETER, L"invalid parent folder id", L"GenericError"}},
         {"CreateDataset without name",
          [&](ErrorCode& err) {
              ZELHTTPPayloadDataSet request;
              request.folderId = L"f1";
              return ZelWebService::CreateDataset(err, request, created);
          },
-         ErrorValue::FAILED, L"GenericError", L"Invalid name or teamId"},
+         Refusal{ErrorValue::FAILED, L"Invalid name or teamId", L"GenericError"}},
         {"CreateDataset without folder or team",
          [&](ErrorCode& err) {
              ZELHTTPPayloadDataSet request;
@@ -77,42 +75,29 @@ TEST_F(FolderOperations, EmptyIdentifiersAreRefusedWithoutARequest) {
              request.ownerId = L"u1";
              return ZelWebService::CreateDataset(err, request, created);
          },
-         ErrorValue::FAILED, L"GenericError", L"Invalid name or teamId"},
+         Refusal{ErrorValue::FAILED, L"Invalid name or teamId", L"GenericError"}},
     };
-    for (const auto& c : cases) {
-        ErrorCode err;
-        EXPECT_FALSE(c.call(err)) << c.name;
-        EXPECT_EQ(err.GetValue(), c.value) << c.name;
-        const auto category = HeldCategory<GenericError>(err);
-        ASSERT_TRUE(category) << c.name;
-        EXPECT_EQ(category->GetName(), c.errorName) << c.name;
-        EXPECT_EQ(category->GetErrorMessage(), c.message) << c.name;
-    }
-    EXPECT_EQ(Service().RequestCount(), 0u);
+    ExpectRefusedLocally(Service(), cases);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(test::IdsOf(folders), (std::vector<std::wstring>{L"old1", L"old2"}));
 }
 
 TEST_F(FolderOperations, AuthorizationArgumentsAreLoggedWithoutError) {
-    const struct {
-        std::wstring projectId;
-        std::wstring userId;
-        std::wstring log;
-    } cases[] = {
-        {L"", L"u1", L"[ZELSDK]IsProjectConfigCanBeChangedByUser未正常执行：projectId为空"},
-        {L"p1", L"", L"[ZELSDK]IsProjectConfigCanBeChangedByUser未正常执行：userId为空"},
+    auto permission = web::json::value::string(ZSTR("before"));
+    const auto authorization = [&permission](std::wstring projectId, std::wstring userId) {
+        return [&permission, projectId, userId](ErrorCode& err) {
+            return ZelWebService::GetAuthorizationOfUserInProject(err, permission, projectId,
+                                                                  userId);
+        };
     };
-    for (const auto& c : cases) {
-        logging::ClearCapture();
-        ErrorCode err;
-        auto permission = web::json::value::string(ZSTR("before"));
-        EXPECT_FALSE(
-            ZelWebService::GetAuthorizationOfUserInProject(err, permission, c.projectId, c.userId));
-        EXPECT_FALSE(err.GetCategory());
-        EXPECT_EQ(permission.as_string(), ZSTR("before"));
-        EXPECT_EQ(ErrorLines(), std::vector<std::wstring>{c.log});
-    }
-    EXPECT_EQ(Service().RequestCount(), 0u);
+    ExpectRefusedLocally(
+        Service(), {{"no project", authorization(L"", L"u1"), kOnlyLogged,
+                     std::vector<std::wstring>{
+                         L"[ZELSDK]IsProjectConfigCanBeChangedByUser未正常执行：projectId为空"}},
+                    {"no user", authorization(L"p1", L""), kOnlyLogged,
+                     std::vector<std::wstring>{
+                         L"[ZELSDK]IsProjectConfigCanBeChangedByUser未正常执行：userId为空"}}});
+    EXPECT_EQ(permission.as_string(), ZSTR("before"));
 }
 
 // ----- Folders -----------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "Bedrock/ErrorCode.h"
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
+#include "RecordBuilders.h"
 #include "ServiceFixture.h"
 #include "ZelNetwork/Control.h"
 #include "collaboration/Issue.h"
@@ -24,20 +25,18 @@ namespace {
 using test::BodyJson;
 using test::ErrorLines;
 using test::ExpectGenericFailure;
+using test::ExpectRefusedLocally;
 using test::HeldCategory;
 using test::JsonOf;
+using test::RefusedCase;
 using test::ScriptedAnswer;
 
 const char kIssuePath[] = "/project/issue";
 const char kVersionPrefix[] = "/project/v2/datasets/";
 
+// A dataset under a name the issue operations never send.
 IssuedDataSet Dataset(bool isCurrent, const std::string& id, int version) {
-    IssuedDataSet dataset;
-    dataset.isCurrent = isCurrent;
-    dataset.datasetId = id;
-    dataset.datasetName = L"不发送的名称";
-    dataset.version = version;
-    return dataset;
+    return test::Dataset(isCurrent, id, L"不发送的名称", version);
 }
 
 Issue PostableIssue() {
@@ -132,29 +131,25 @@ TEST_F(IssueOperations, PostWithoutDatasetsSendsAnEmptyListAndLooksNothingUp) {
 }
 
 TEST_F(IssueOperations, PostRefusesAMissingRequiredTextWithoutARequest) {
-    const struct {
-        const char* name;
-        std::function<void(Issue&)> clear;
-    } cases[] = {
-        {"team id", [](Issue& i) { i.SetTeamId(L""); }},
-        {"user id", [](Issue& i) { i.SetUserId(L""); }},
-        {"title", [](Issue& i) { i.SetTitle(L""); }},
-        {"description", [](Issue& i) { i.SetDescription(L""); }},
-        {"everything",
-         [](Issue& i) {
-             i = Issue(L"", L"", L"", L"", {}, EZELIssueType::Comments, IssueStatus::Open);
-         }},
+    // A postable issue with one dataset, one required text cleared by `clear`.
+    const auto post = [](std::function<void(Issue&)> clear) {
+        return [clear](ErrorCode& err) {
+            Issue issue = PostableIssue();
+            issue.SetIssuedDataSets({Dataset(true, "d1", 3)});
+            clear(issue);
+            return ZelWebService::PostIssue(err, issue);
+        };
     };
-    for (const auto& c : cases) {
-        Issue issue = PostableIssue();
-        issue.SetIssuedDataSets({Dataset(true, "d1", 3)});
-        SCOPED_TRACE(c.name);
-        c.clear(issue);
-        ErrorCode err;
-        EXPECT_FALSE(ZelWebService::PostIssue(err, issue));
-        ExpectGenericFailure(err, ErrorValue::FAILED, L"PostIssue：参数输入有误!");
-    }
-    EXPECT_EQ(Service().RequestCount(), 0u);
+    const std::vector<RefusedCase> cases = {
+        {"team id", post([](Issue& i) { i.SetTeamId(L""); })},
+        {"user id", post([](Issue& i) { i.SetUserId(L""); })},
+        {"title", post([](Issue& i) { i.SetTitle(L""); })},
+        {"description", post([](Issue& i) { i.SetDescription(L""); })},
+        {"everything", post([](Issue& i) {
+             i = Issue(L"", L"", L"", L"", {}, EZELIssueType::Comments, IssueStatus::Open);
+         })},
+    };
+    ExpectRefusedLocally(Service(), cases, {ErrorValue::FAILED, L"PostIssue：参数输入有误!"});
     EXPECT_TRUE(ErrorLines().empty());
 }
 
@@ -350,21 +345,14 @@ TEST_F(IssueOperations, TeamListSendsPageAndFlag) {
 }
 
 TEST_F(IssueOperations, TeamListChecksIdAndPage) {
-    const struct {
-        std::string teamId;
-        int page;
-    } cases[] = {{"", 1}, {"t1", -1}};
-    for (const auto& c : cases) {
-        ErrorCode err;
-        web::json::value out;
-        EXPECT_FALSE(ZelWebService::GetIssuesListByTeamId(err, c.teamId, c.page, true, out));
-        EXPECT_EQ(err.GetValue(), ErrorValue::FAILED);
-        const auto category = HeldCategory<GenericError>(err);
-        ASSERT_TRUE(category);
-        EXPECT_EQ(category->GetName(), L"GetIssuesListByTeamId");
-        EXPECT_EQ(category->GetErrorMessage(), L"参数错误");
-    }
-    EXPECT_EQ(Service().RequestCount(), 0u);
+    const auto list = [](std::string teamId, int page) {
+        return [teamId, page](ErrorCode& err) {
+            web::json::value out;
+            return ZelWebService::GetIssuesListByTeamId(err, teamId, page, true, out);
+        };
+    };
+    ExpectRefusedLocally(Service(), {{"no team", list("", 1)}, {"negative page", list("t1", -1)}},
+                         {ErrorValue::FAILED, L"参数错误", L"GetIssuesListByTeamId"});
     EXPECT_TRUE(ErrorLines().empty());
 }
 

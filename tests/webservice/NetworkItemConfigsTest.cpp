@@ -11,6 +11,7 @@
 #include "Bedrock/ErrorCode.h"
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
+#include "RecordBuilders.h"
 #include "ServiceFixture.h"
 #include "ZelLogging/Testing.h"
 #include "webservice/NetworkProject.h"
@@ -21,19 +22,13 @@ namespace {
 
 using test::ErrorLines;
 using test::ExpectGenericFailure;
+using test::ExpectRefusedLocally;
 using test::HeldCategory;
+using test::kOnlyLogged;
+using test::Refusal;
+using test::RefusedCase;
 using test::ScriptedAnswer;
-
-ProjectItemConfig StaleRecord() {
-    ProjectItemConfig record;
-    record.configType = ConfigType::SubItem;
-    record.id = L"stale-id";
-    record.version = 99;
-    record.birthTime = L"stale-birth";
-    record.creationTime = L"stale-creation";
-    record.configValue = L"stale-value";
-    return record;
-}
+using test::StaleRecord;
 
 class ItemConfigOps : public test::ServiceFixture {};
 
@@ -79,40 +74,42 @@ TEST_F(ItemConfigOps, WritesWithoutAnEnvelopeAreRefusedUnsent) {
                                                           1, document, L"p1");
         };
     };
-    const struct {
-        const char* name;
-        std::function<bool(ErrorCode&)> call;
-        std::wstring message;
-    } cases[] = {
+    const std::vector<RefusedCase> cases = {
         {"create SpaceConfig", create(0, L"{}"),
-         L"CreateProjectItemConfig: configuration type 0 has no envelope"},
+         Refusal{ErrorValue::FAILED,
+                 L"CreateProjectItemConfig: configuration type 0 has no envelope"}},
         {"create GridConfig", create(1, L"{}"),
-         L"CreateProjectItemConfig: configuration type 1 has no envelope"},
+         Refusal{ErrorValue::FAILED,
+                 L"CreateProjectItemConfig: configuration type 1 has no envelope"}},
         {"create 6", create(6, L"{}"),
-         L"CreateProjectItemConfig: configuration type 6 has no envelope"},
+         Refusal{ErrorValue::FAILED,
+                 L"CreateProjectItemConfig: configuration type 6 has no envelope"}},
         {"create -1", create(-1, L"{}"),
-         L"CreateProjectItemConfig: configuration type -1 has no envelope"},
+         Refusal{ErrorValue::FAILED,
+                 L"CreateProjectItemConfig: configuration type -1 has no envelope"}},
         {"create not JSON", create(5, L"{x}"),
-         L"CreateProjectItemConfig: the configuration document is not JSON"},
+         Refusal{ErrorValue::FAILED,
+                 L"CreateProjectItemConfig: the configuration document is not JSON"}},
         {"create empty", create(3, L""),
-         L"CreateProjectItemConfig: the configuration document is not JSON"},
-        {"update SpaceConfig", update(0, L"{}"), L"UpdateProjectItemConfig::参数输入有误"},
-        {"update GridConfig", update(1, L"{}"), L"UpdateProjectItemConfig::参数输入有误"},
-        {"update SubItem", update(2, L"{}"), L"UpdateProjectItemConfig::参数输入有误"},
+         Refusal{ErrorValue::FAILED,
+                 L"CreateProjectItemConfig: the configuration document is not JSON"}},
+        {"update SpaceConfig", update(0, L"{}"),
+         Refusal{ErrorValue::FAILED, L"UpdateProjectItemConfig::参数输入有误"}},
+        {"update GridConfig", update(1, L"{}"),
+         Refusal{ErrorValue::FAILED, L"UpdateProjectItemConfig::参数输入有误"}},
+        {"update SubItem", update(2, L"{}"),
+         Refusal{ErrorValue::FAILED, L"UpdateProjectItemConfig::参数输入有误"}},
         {"update 6", update(6, L"{}"),
-         L"UpdateProjectItemConfig: configuration type 6 has no envelope"},
+         Refusal{ErrorValue::FAILED,
+                 L"UpdateProjectItemConfig: configuration type 6 has no envelope"}},
         {"update -1", update(-1, L"{}"),
-         L"UpdateProjectItemConfig: configuration type -1 has no envelope"},
+         Refusal{ErrorValue::FAILED,
+                 L"UpdateProjectItemConfig: configuration type -1 has no envelope"}},
         {"update not JSON", update(5, L"{\"a\":"),
-         L"UpdateProjectItemConfig: the configuration document is not JSON"},
+         Refusal{ErrorValue::FAILED,
+                 L"UpdateProjectItemConfig: the configuration document is not JSON"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ErrorCode err;
-        EXPECT_FALSE(c.call(err));
-        ExpectGenericFailure(err, ErrorValue::FAILED, c.message);
-    }
-    EXPECT_EQ(Service().RequestCount(), 0u);
+    ExpectRefusedLocally(Service(), cases);
     EXPECT_TRUE(ErrorLines().empty());
 }
 
@@ -136,7 +133,7 @@ TEST_F(ItemConfigOps, OneConfigurationIsReadFromTheDataObject) {
         "version":3,"configValue":"{\"schemaKey\":\"GridConfig\",\"data\":[1]}",
         "birthTime":"b","creationTime":"c"}})"));
     ErrorCode err;
-    auto record = StaleRecord();
+    auto record = StaleRecord(ConfigType::SubItem);
     EXPECT_TRUE(ZelWebService::GetProjectItemConfig(err, record, L"p1", L"i1",
                                                     ConfigType::SubItemGridConfig, 3));
     EXPECT_EQ(Service().LastRequest()->target, target);
@@ -161,7 +158,7 @@ TEST_F(ItemConfigOps, OneConfigurationWithoutDataOnlyTakesTheType) {
     for (const auto& c : cases) {
         Service().Script("GET", target, c.answer);
         ErrorCode err;
-        auto record = StaleRecord();
+        auto record = StaleRecord(ConfigType::SubItem);
         EXPECT_EQ(ZelWebService::GetProjectItemConfig(err, record, L"p1", L"i1",
                                                       ConfigType::Coordinate, 1),
                   c.result);
@@ -194,7 +191,7 @@ TEST_F(ItemConfigOps, LatestConfigurationsCarryTheirRevision) {
     for (const auto& c : cases) {
         Service().Script("GET", target, c.answer);
         ErrorCode err;
-        std::vector<ProjectItemConfig> records(3, StaleRecord());
+        std::vector<ProjectItemConfig> records(3, StaleRecord(ConfigType::SubItem));
         int revision = 42;
         EXPECT_EQ(ZelWebService::GetLatestConfigByProjectIdAndOwnerId(
                       err, records, revision, L"p1", L"i1", ConfigType::Coordinate),
@@ -223,7 +220,7 @@ TEST_F(ItemConfigOps, LatestConfigurationsTakeTheirIdByType) {
     for (const auto& c : cases) {
         Service().Script("GET", c.target, ScriptedAnswer::Json(200, answer));
         ErrorCode err;
-        std::vector<ProjectItemConfig> records(3, StaleRecord());
+        std::vector<ProjectItemConfig> records(3, StaleRecord(ConfigType::SubItem));
         int revision = 0;
         ASSERT_TRUE(ZelWebService::GetLatestConfigByProjectIdAndOwnerId(err, records, revision,
                                                                         L"p1", L"b1", c.type));
@@ -264,22 +261,17 @@ TEST_F(ItemConfigOps, ScopeConfigurationIsPostedAsParsed) {
 }
 
 TEST_F(ItemConfigOps, ScopeConfigurationWithEmptyArgumentsOnlyLogs) {
-    const struct {
-        std::wstring text;
-        std::wstring id;
-        std::wstring log;
-    } cases[] = {
-        {L"", L"p1", L"[ZELSDK]UpdateProjectConfig未正常执行：configContent为空"},
-        {L"", L"", L"[ZELSDK]UpdateProjectConfig未正常执行：configContent为空"},
-        {L"{}", L"", L"[ZELSDK]UpdateProjectConfig未正常执行：projectId为空"},
+    const auto update = [](std::wstring text, std::wstring id) {
+        return [text, id](ErrorCode& err) {
+            return ZelWebService::UpdateProjectConfig(err, text, id, ConfigType::GridConfig);
+        };
     };
-    for (const auto& c : cases) {
-        logging::ClearCapture();
-        ErrorCode err;
-        EXPECT_FALSE(ZelWebService::UpdateProjectConfig(err, c.text, c.id, ConfigType::GridConfig));
-        EXPECT_FALSE(err.GetCategory());
-        EXPECT_EQ(ErrorLines(), std::vector<std::wstring>{c.log});
-    }
+    const std::wstring emptyContent = L"[ZELSDK]UpdateProjectConfig未正常执行：configContent为空";
+    const std::wstring emptyProject = L"[ZELSDK]UpdateProjectConfig未正常执行：projectId为空";
+    ExpectRefusedLocally(
+        Service(), {{"no content", update(L"", L"p1"), kOnlyLogged, std::vector{emptyContent}},
+                    {"neither", update(L"", L""), kOnlyLogged, std::vector{emptyContent}},
+                    {"no project", update(L"{}", L""), kOnlyLogged, std::vector{emptyProject}}});
     ErrorCode err;
     EXPECT_THROW(ZelWebService::UpdateProjectConfig(err, L"{", L"p1", ConfigType::GridConfig),
                  web::json::json_exception);

@@ -21,8 +21,10 @@ namespace {
 
 using test::ErrorLines;
 using test::ExpectGenericFailure;
+using test::ExpectRefusedLocally;
 using test::HeldCategory;
 using test::JsonOf;
+using test::RefusedCase;
 using test::ScriptedAnswer;
 
 const char kKpfFilesPath[] = "/module/project/p1/types/module/kpf_files";
@@ -114,10 +116,7 @@ TEST_F(ModuleOps, EmptyRequiredTextsAreInvalidUnsent) {
                                                       texts[3]);
         };
     };
-    const struct {
-        const char* name;
-        std::function<bool(ErrorCode&)> call;
-    } cases[] = {
+    const std::vector<RefusedCase> cases = {
         {"categories tree type", categories(0)},
         {"categories resource type", categories(1)},
         {"categories space type", categories(2)},
@@ -152,13 +151,7 @@ TEST_F(ModuleOps, EmptyRequiredTextsAreInvalidUnsent) {
                                                       L"n", L"m", L"u");
          }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ErrorCode err;
-        EXPECT_FALSE(c.call(err));
-        ExpectGenericFailure(err, ErrorValue::INVALID_PARAMETER, L"param is empty");
-    }
-    EXPECT_EQ(Service().RequestCount(), 0u);
+    ExpectRefusedLocally(Service(), cases, {ErrorValue::INVALID_PARAMETER, L"param is empty"});
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(uid, "before");
 }

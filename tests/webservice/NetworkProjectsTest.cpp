@@ -13,6 +13,7 @@
 #include "Bedrock/ZelErrorInfoManager.h"
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
+#include "RecordBuilders.h"
 #include "ServiceFixture.h"
 #include "ZelCommon/Testing.h"
 #include "ZelLogging/Testing.h"
@@ -27,6 +28,7 @@ namespace {
 
 using http::ZELHTTPPayloadProject;
 using http::ZELHTTPPayloadResourceLimit;
+using test::Envelope;
 using test::ScriptedAnswer;
 
 const char* const kProjectJson = R"({
@@ -38,10 +40,6 @@ const char* const kProjectJson = R"({
         {"propertyId": "floors", "valueType": "Integer", "intValue": 32},
         {"propertyId": "height", "valueType": "Double", "doubleValue": 99.5}
     ]})";
-
-std::string Envelope(const std::string& data, int code = 10000) {
-    return R"({"code":)" + std::to_string(code) + R"(,"msg":"ok","data":)" + data + "}";
-}
 
 std::string ProjectArray(const std::vector<std::string>& ids) {
     std::string array = "[";

@@ -24,6 +24,7 @@ using http::ZELHTTPRelatedDatasetInfo;
 using test::BodyJson;
 using test::ErrorLines;
 using test::ExpectGenericFailure;
+using test::ExpectRefusedLocally;
 using test::HeldCategory;
 using test::JsonOf;
 using test::ScriptedAnswer;
@@ -58,14 +59,17 @@ TEST_F(PublishOperations, MarkPublishReturnsTheBooleanData) {
 }
 
 TEST_F(PublishOperations, TranslationTriggerChecksItsArguments) {
-    const std::pair<std::string, int> refused[] = {{"", 2}, {"d1", -1}, {"", -5}};
-    for (const auto& [dsId, version] : refused) {
-        ErrorCode err;
-        EXPECT_FALSE(
-            ZelWebService::TriggerVistexTranslateWorkerByUploadJob(err, dsId, version, L"svf"));
-        ExpectGenericFailure(err, ErrorValue::FAILED, L"dsId is empty or dsVersion < 0");
-    }
-    EXPECT_EQ(Service().RequestCount(), 0u);
+    const auto trigger = [](std::string dsId, int version) {
+        return [dsId, version](ErrorCode& err) {
+            return ZelWebService::TriggerVistexTranslateWorkerByUploadJob(err, dsId, version,
+                                                                          L"svf");
+        };
+    };
+    ExpectRefusedLocally(Service(),
+                         {{"no dataset", trigger("", 2)},
+                          {"negative version", trigger("d1", -1)},
+                          {"neither", trigger("", -5)}},
+                         {ErrorValue::FAILED, L"dsId is empty or dsVersion < 0"});
     EXPECT_TRUE(ErrorLines().empty());
 }
 
@@ -153,17 +157,14 @@ TEST_F(PublishOperations, RelatedDatasetsRetriedAppendOnce) {
 }
 
 TEST_F(PublishOperations, DeleteFileNeedsBothIds) {
-    const std::pair<std::wstring, std::wstring> refused[] = {{L"", L"f1"}, {L"p1", L""}};
-    for (const auto& [projectId, fileId] : refused) {
-        ErrorCode err;
-        EXPECT_FALSE(ZelWebService::DeleteFileByFileId(err, projectId, fileId));
-        EXPECT_EQ(err.GetValue(), ErrorValue::INVALID_PARAMETER);
-        const auto category = HeldCategory<GenericError>(err);
-        ASSERT_TRUE(category);
-        EXPECT_EQ(category->GetName(), L"ParameterError");
-        EXPECT_EQ(category->GetErrorMessage(), L"projectId or fileId is empty.");
-    }
-    EXPECT_EQ(Service().RequestCount(), 0u);
+    const auto deletion = [](std::wstring projectId, std::wstring fileId) {
+        return [projectId, fileId](ErrorCode& err) {
+            return ZelWebService::DeleteFileByFileId(err, projectId, fileId);
+        };
+    };
+    ExpectRefusedLocally(
+        Service(), {{"no project", deletion(L"", L"f1")}, {"no file", deletion(L"p1", L"")}},
+        {ErrorValue::INVALID_PARAMETER, L"projectId or fileId is empty.", L"ParameterError"});
 }
 
 TEST_F(PublishOperations, DeleteFileIsTrueOnlyFor200) {

@@ -24,6 +24,8 @@ namespace {
 
 using test::ErrorLines;
 using test::ExpectGenericFailure;
+using test::ExpectRefusedLocally;
+using test::kOnlyLogged;
 using test::ScriptedAnswer;
 
 const char kSpaceConfigPath[] = "/project/config/scope/Project/p1/type/SpaceConfig";
@@ -148,23 +150,17 @@ TEST_F(SpaceConfigOps, UpdatePostsTheParsedDocument) {
 }
 
 TEST_F(SpaceConfigOps, UpdateWithEmptyArgumentsOnlyLogs) {
-    const struct {
-        std::wstring document;
-        std::wstring projectId;
-        std::wstring log;
-    } cases[] = {
-        {L"", L"p1", L"[ZELSDK]UpdateSpaceConfig()未正常执行：spSpaceConfig为空"},
-        {L"", L"", L"[ZELSDK]UpdateSpaceConfig()未正常执行：spSpaceConfig为空"},
-        {L"{}", L"", L"[ZELSDK]UpdateSpaceConfig()未正常执行：projectId为空"},
+    const auto update = [](std::wstring document, std::wstring projectId) {
+        return [document, projectId](ErrorCode& err) {
+            return ZelWebService::UpdateSpaceConfig(err, document, projectId);
+        };
     };
-    for (const auto& c : cases) {
-        logging::ClearCapture();
-        ErrorCode err;
-        EXPECT_FALSE(ZelWebService::UpdateSpaceConfig(err, c.document, c.projectId));
-        EXPECT_FALSE(err.GetCategory());
-        EXPECT_EQ(ErrorLines(), std::vector<std::wstring>{c.log});
-    }
-    EXPECT_EQ(Service().RequestCount(), 0u);
+    const std::wstring emptyDocument = L"[ZELSDK]UpdateSpaceConfig()未正常执行：spSpaceConfig为空";
+    const std::wstring emptyProject = L"[ZELSDK]UpdateSpaceConfig()未正常执行：projectId为空";
+    ExpectRefusedLocally(
+        Service(), {{"no document", update(L"", L"p1"), kOnlyLogged, std::vector{emptyDocument}},
+                    {"neither", update(L"", L""), kOnlyLogged, std::vector{emptyDocument}},
+                    {"no project", update(L"{}", L""), kOnlyLogged, std::vector{emptyProject}}});
 }
 
 TEST_F(SpaceConfigOps, UpdateOfTextThatIsNotJsonThrowsUnsent) {

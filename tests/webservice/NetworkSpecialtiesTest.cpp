@@ -12,6 +12,7 @@
 #include "Bedrock/ErrorCode.h"
 #include "ErrorValue.h"
 #include "OperationTestSupport.h"
+#include "RecordBuilders.h"
 #include "ZelLogging/Testing.h"
 #include "webservice/NetworkCommon.h"
 #include "webservice/NetworkProject.h"
@@ -25,7 +26,11 @@ using http::ZELHTTPPayloadSpecialty;
 using test::BodyJson;
 using test::ErrorLines;
 using test::ExpectGenericFailure;
+using test::ExpectRefusedLocally;
 using test::HeldCategory;
+using test::HeldError;
+using test::Refusal;
+using test::RefusedCase;
 using test::ScriptedAnswer;
 
 const char kTwoSpecialties[] = R"({"code": 10000, "msg": "ok", "data": [
@@ -37,58 +42,42 @@ std::vector<ZELHTTPPayloadSpecialty> OldSpecialties() {
 }
 
 // An error value a call must leave as it found it.
-ErrorCode HeldError() {
-    ErrorCode err;
-    err.Assign(ErrorValue::FAILED, std::make_shared<GenericError>(L"earlier"));
-    return err;
-}
-
 class SpecialtyOperations : public test::SingleAttemptFixture {};
 
 // ----- Argument checks ---------------------------------------------------------------------
 
 TEST_F(SpecialtyOperations, EmptyArgumentsAreRefusedWithoutARequest) {
-    const struct {
-        const char* name;
-        std::function<bool(ErrorCode&)> call;  // true when the call reported failure
-        std::wstring message;
-    } cases[] = {
+    const std::vector<RefusedCase> cases = {
         {"AddUserToTeam team",
-         [](ErrorCode& e) { return !ZelWebService::AddUserToTeam(e, L"", L"u1"); },
-         L"AddUserToTeam:参数输入有误"},
+         [](ErrorCode& e) { return ZelWebService::AddUserToTeam(e, L"", L"u1"); },
+         Refusal{ErrorValue::FAILED, L"AddUserToTeam:参数输入有误"}},
         {"AddUserToTeam user",
-         [](ErrorCode& e) { return !ZelWebService::AddUserToTeam(e, L"t1", L""); },
-         L"AddUserToTeam:参数输入有误"},
+         [](ErrorCode& e) { return ZelWebService::AddUserToTeam(e, L"t1", L""); },
+         Refusal{ErrorValue::FAILED, L"AddUserToTeam:参数输入有误"}},
         {"DeleteUserFromTeam user",
-         [](ErrorCode& e) { return !ZelWebService::DeleteUserFromTeam(e, L"t1", L""); },
-         L"DeleteUserFromTeam::参数输入有误"},
+         [](ErrorCode& e) { return ZelWebService::DeleteUserFromTeam(e, L"t1", L""); },
+         Refusal{ErrorValue::FAILED, L"DeleteUserFromTeam::参数输入有误"}},
         {"DeleteUserFromTeam team",
-         [](ErrorCode& e) { return !ZelWebService::DeleteUserFromTeam(e, L"", L"u1"); },
-         L"DeleteUserFromTeam::参数输入有误"},
+         [](ErrorCode& e) { return ZelWebService::DeleteUserFromTeam(e, L"", L"u1"); },
+         Refusal{ErrorValue::FAILED, L"DeleteUserFromTeam::参数输入有误"}},
         {"CreateSpecialty project",
          [](ErrorCode& e) {
-             return ZelWebService::CreateSpecialty(e, L"", L"VEK", L"结构").empty();
+             return !ZelWebService::CreateSpecialty(e, L"", L"VEK", L"结构").empty();
          },
-         L"参数输入有误!"},
+         Refusal{ErrorValue::FAILED, L"参数输入有误!"}},
         {"CreateSpecialty type",
          [](ErrorCode& e) {
-             return ZelWebService::CreateSpecialty(e, L"p1", L"", L"结构").empty();
+             return !ZelWebService::CreateSpecialty(e, L"p1", L"", L"结构").empty();
          },
-         L"参数输入有误!"},
+         Refusal{ErrorValue::FAILED, L"参数输入有误!"}},
         {"CreateTeam name",
-         [](ErrorCode& e) { return ZelWebService::CreateTeam(e, L"", L"p1").empty(); },
-         L"name or projectId is empty."},
+         [](ErrorCode& e) { return !ZelWebService::CreateTeam(e, L"", L"p1").empty(); },
+         Refusal{ErrorValue::FAILED, L"name or projectId is empty."}},
         {"CreateTeam project",
-         [](ErrorCode& e) { return ZelWebService::CreateTeam(e, L"结构组", L"").empty(); },
-         L"name or projectId is empty."},
+         [](ErrorCode& e) { return !ZelWebService::CreateTeam(e, L"结构组", L"").empty(); },
+         Refusal{ErrorValue::FAILED, L"name or projectId is empty."}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ErrorCode err;
-        EXPECT_TRUE(c.call(err));
-        ExpectGenericFailure(err, ErrorValue::FAILED, c.message);
-    }
-    EXPECT_EQ(Service().RequestCount(), 0u);
+    ExpectRefusedLocally(Service(), cases);
     EXPECT_TRUE(ErrorLines().empty());
 }
 

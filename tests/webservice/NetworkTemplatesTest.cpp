@@ -26,7 +26,10 @@ using http::ZELHTTPTemplateFileInfo;
 using test::BodyJson;
 using test::ErrorLines;
 using test::ExpectGenericFailure;
+using test::ExpectRefusedLocally;
 using test::HeldCategory;
+using test::Refusal;
+using test::RefusedCase;
 using test::ScriptedAnswer;
 
 const char kPlatesPath[] = "/structure/customize/project/p1/sample/plates";
@@ -45,59 +48,48 @@ TEST_F(TemplateOperations, EmptyArgumentsAreRefusedWithoutARequest) {
     ZELHTTPTemplateFileInfo fileInfo;
     ZELHTTPFileResourceInfo resource;
     std::wstring url;
-    const struct {
-        const char* name;
-        std::function<bool(ErrorCode&)> failed;
-        int64_t value;
-        std::wstring message;
-    } cases[] = {
+    const std::vector<RefusedCase> cases = {
         {"GetAllTemplatesOfProject",
-         [&](ErrorCode& e) { return !ZelWebService::GetAllTemplatesOfProject(e, L"", templates); },
-         ErrorValue::INVALID_PARAMETER, L"projectId is empty"},
+         [&](ErrorCode& e) { return ZelWebService::GetAllTemplatesOfProject(e, L"", templates); },
+         Refusal{ErrorValue::INVALID_PARAMETER, L"projectId is empty"}},
         {"AddTemplateToProject",
          [&](ErrorCode& e) {
-             return !ZelWebService::AddTemplateToProject(e, L"", L"doc://x", L"n", L"VYN", 1);
+             return ZelWebService::AddTemplateToProject(e, L"", L"doc://x", L"n", L"VYN", 1);
          },
-         ErrorValue::INVALID_PARAMETER, L"projectId is empty"},
+         Refusal{ErrorValue::INVALID_PARAMETER, L"projectId is empty"}},
         {"IsTemplateExistedInProject name",
-         [&](ErrorCode& e) { return !ZelWebService::IsTemplateExistedInProject(e, L"", L"p1"); },
-         ErrorValue::INVALID_PARAMETER, L"templateName or projectId is empty"},
+         [&](ErrorCode& e) { return ZelWebService::IsTemplateExistedInProject(e, L"", L"p1"); },
+         Refusal{ErrorValue::INVALID_PARAMETER, L"templateName or projectId is empty"}},
         {"IsTemplateExistedInProject project",
-         [&](ErrorCode& e) { return !ZelWebService::IsTemplateExistedInProject(e, L"n", L""); },
-         ErrorValue::INVALID_PARAMETER, L"templateName or projectId is empty"},
+         [&](ErrorCode& e) { return ZelWebService::IsTemplateExistedInProject(e, L"n", L""); },
+         Refusal{ErrorValue::INVALID_PARAMETER, L"templateName or projectId is empty"}},
         {"GetTemplateFilesOfDataset dataset",
          [&](ErrorCode& e) {
-             return !ZelWebService::GetTemplateFilesOfDataset(e, L"", L"p1", fileInfo);
+             return ZelWebService::GetTemplateFilesOfDataset(e, L"", L"p1", fileInfo);
          },
-         ErrorValue::INVALID_PARAMETER, L"datasetId or projectId is empty"},
+         Refusal{ErrorValue::INVALID_PARAMETER, L"datasetId or projectId is empty"}},
         {"GetTemplateFilesOfDataset project",
          [&](ErrorCode& e) {
-             return !ZelWebService::GetTemplateFilesOfDataset(e, L"d1", L"", fileInfo);
+             return ZelWebService::GetTemplateFilesOfDataset(e, L"d1", L"", fileInfo);
          },
-         ErrorValue::INVALID_PARAMETER, L"datasetId or projectId is empty"},
+         Refusal{ErrorValue::INVALID_PARAMETER, L"datasetId or projectId is empty"}},
         {"GetFileListOfTemplate",
-         [&](ErrorCode& e) { return !ZelWebService::GetFileListOfTemplate(e, L"", resource); },
-         ErrorValue::FAILED, L"templateId is empty"},
+         [&](ErrorCode& e) { return ZelWebService::GetFileListOfTemplate(e, L"", resource); },
+         Refusal{ErrorValue::FAILED, L"templateId is empty"}},
         {"GetFileUrlOfTemplate resource",
-         [&](ErrorCode& e) { return !ZelWebService::GetFileUrlOfTemplate(e, L"", L"t1", url); },
-         ErrorValue::INVALID_PARAMETER, L"resourceId or templateId is empty"},
+         [&](ErrorCode& e) { return ZelWebService::GetFileUrlOfTemplate(e, L"", L"t1", url); },
+         Refusal{ErrorValue::INVALID_PARAMETER, L"resourceId or templateId is empty"}},
         {"GetFileUrlOfTemplate template",
-         [&](ErrorCode& e) { return !ZelWebService::GetFileUrlOfTemplate(e, L"r1", L"", url); },
-         ErrorValue::INVALID_PARAMETER, L"resourceId or templateId is empty"},
+         [&](ErrorCode& e) { return ZelWebService::GetFileUrlOfTemplate(e, L"r1", L"", url); },
+         Refusal{ErrorValue::INVALID_PARAMETER, L"resourceId or templateId is empty"}},
         {"CreateTemplate source",
-         [&](ErrorCode& e) { return ZelWebService::CreateTemplate(e, L"", L"模板").empty(); },
-         ErrorValue::FAILED, L"CreateTemplate:参数输入有误"},
+         [&](ErrorCode& e) { return !ZelWebService::CreateTemplate(e, L"", L"模板").empty(); },
+         Refusal{ErrorValue::FAILED, L"CreateTemplate:参数输入有误"}},
         {"CreateTemplate name",
-         [&](ErrorCode& e) { return ZelWebService::CreateTemplate(e, L"p1", L"").empty(); },
-         ErrorValue::FAILED, L"CreateTemplate:参数输入有误"},
+         [&](ErrorCode& e) { return !ZelWebService::CreateTemplate(e, L"p1", L"").empty(); },
+         Refusal{ErrorValue::FAILED, L"CreateTemplate:参数输入有误"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ErrorCode err;
-        EXPECT_TRUE(c.failed(err));
-        ExpectGenericFailure(err, c.value, c.message);
-    }
-    EXPECT_EQ(Service().RequestCount(), 0u);
+    ExpectRefusedLocally(Service(), cases);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(templates.size(), 1u);
 }

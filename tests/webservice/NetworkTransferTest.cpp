@@ -29,6 +29,7 @@ using logging::LogLevel;
 using test::CallRecorder;
 using test::ContextFor;
 using test::ContextRelease;
+using test::ExpectOneFailedReport;
 using test::HandlerCall;
 using test::RecordingFileHandler;
 using test::RecordingHandler;
@@ -210,11 +211,7 @@ TEST_P(AuthorityRequestTest, NoAnswerIsReportedOnceThroughTheExceptionReport) {
     ASSERT_TRUE(handler->WaitForCalls(1));
     ASSERT_TRUE(chain.WaitForRelease());
 
-    ASSERT_EQ(handler->CallCount(), 1u);
-    const auto call = handler->Calls().at(0);
-    EXPECT_NE(call.status, 200);
-    EXPECT_EQ(call.operation, c.operation);
-    EXPECT_FALSE(call.propagate);
+    ExpectOneFailedReport(*handler, {std::nullopt, c.operation});
     EXPECT_FALSE(err.HasError());
 }
 
@@ -263,13 +260,11 @@ TEST_F(TransferAuthorityTest, BatchArgumentsAreRefusedBeforeTheCallReturns) {
             ZelWebService::AcquireBatchDownloadAuthorityAsync(err, c.datasetId, c.seeds, context));
 
         // Told before the call returned, with the caller's own error value.
-        ASSERT_EQ(handler->CallCount(), 1u) << c.datasetId;
-        const auto call = handler->Calls().at(0);
-        EXPECT_EQ(call.status, 400);
-        EXPECT_EQ(call.text, c.message);
-        EXPECT_EQ(call.operation, "AcquireBatchDownloadAuthority");
-        EXPECT_FALSE(call.propagate);
-        EXPECT_EQ(call.err, &err);
+        SCOPED_TRACE(c.datasetId);
+        const auto call =
+            ExpectOneFailedReport(*handler, {400, "AcquireBatchDownloadAuthority", c.message});
+        ASSERT_TRUE(call);
+        EXPECT_EQ(call->err, &err);
         EXPECT_EQ(err.GetValue(), ErrorValue::FAILED);
         const auto category = err.GetCategory();
         ASSERT_TRUE(std::dynamic_pointer_cast<GenericError>(category));
@@ -326,11 +321,7 @@ TEST_F(TransferAuthorityTest, AnAnswerThatIsNotJsonIsAFailedStepReportedOnce) {
     ASSERT_TRUE(handler->WaitForCalls(1));
     ASSERT_TRUE(chain.WaitForRelease());
 
-    ASSERT_EQ(handler->CallCount(), 1u);
-    const auto call = handler->Calls().at(0);
-    EXPECT_EQ(call.status, 500);
-    EXPECT_EQ(call.operation, "AcquireUploadAuthority");
-    EXPECT_FALSE(call.propagate);
+    ExpectOneFailedReport(*handler, {500, "AcquireUploadAuthority"});
     EXPECT_FALSE(err.HasError());
 }
 
@@ -450,12 +441,9 @@ TEST_F(TransferAuthorityTest, ASetUpThatThrowsIsAFailedStep) {
         EXPECT_EQ(httpError->GetName(), L"HttpError");
         EXPECT_EQ(httpError->GetCode(), c.status);
         EXPECT_EQ(httpError->GetErrorMessage(), c.text);
-        ASSERT_EQ(handler->CallCount(), 1u);
-        const auto call = handler->Calls().at(0);
-        EXPECT_TRUE(call.byteOverload);
-        EXPECT_EQ(call.status, c.status);
-        EXPECT_EQ(call.text, c.text);
-        EXPECT_FALSE(call.propagate);
+        const auto call = ExpectOneFailedReport(*handler, {c.status, std::nullopt, c.text});
+        ASSERT_TRUE(call);
+        EXPECT_TRUE(call->byteOverload);
         EXPECT_FALSE(logging::ContainsText(L"secret1"));
     }
 }

@@ -28,6 +28,7 @@ using http::ZELHTTPPayloadVersionMVD;
 using logging::LogLevel;
 using test::BodyJson;
 using test::ErrorLines;
+using test::ExpectRefusedLocally;
 using test::HeldCategory;
 using test::JsonOf;
 using test::ScriptedAnswer;
@@ -100,20 +101,17 @@ TEST_F(VersionOperations, CreateVersionByWispSendsLengthAndVersion) {
 }
 
 TEST_F(VersionOperations, VersionCreationNeedsADatasetId) {
-    ErrorCode err;
     ZELHTTPPayloadVersionMVD request;
     ZELHTTPPayloadVersionMVD result;
-    EXPECT_FALSE(ZelWebService::CreateVersion(err, request, result));
-    ErrorCode wispErr;
-    EXPECT_FALSE(ZelWebService::CreateVersionByWisp(wispErr, "", "doc", 1, 1, result));
-    for (const auto* error : {&err, &wispErr}) {
-        EXPECT_EQ(error->GetValue(), ErrorValue::FAILED);
-        const auto category = HeldCategory<GenericError>(*error);
-        ASSERT_TRUE(category);
-        EXPECT_EQ(category->GetName(), L"GenericError");
-        EXPECT_EQ(category->GetErrorMessage(), L"data.dataSetId is empty.");
-    }
-    EXPECT_EQ(Service().RequestCount(), 0u);
+    ExpectRefusedLocally(
+        Service(),
+        {{"CreateVersion",
+          [&](ErrorCode& err) { return ZelWebService::CreateVersion(err, request, result); }},
+         {"CreateVersionByWisp",
+          [&](ErrorCode& err) {
+              return ZelWebService::CreateVersionByWisp(err, "", "doc", 1, 1, result);
+          }}},
+        {ErrorValue::FAILED, L"data.dataSetId is empty.", L"GenericError"});
 }
 
 TEST_F(VersionOperations, MetaKeyTexts) {

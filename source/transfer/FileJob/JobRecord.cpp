@@ -146,23 +146,21 @@ bool ReadRecord(const std::string& text, std::string& jobId,
     return readFile(json);
 }
 
-bool TakeFileMember(const JsonWrapper& record, JsonWrapper& file, const ApiSite& site) {
-    if (record.Get(kFileMember, file)) {
-        return true;
+bool ReadFileMembers(const JsonWrapper& record, const std::vector<RecordMember>& members,
+                     const ApiSite& site,
+                     const std::function<bool(const JsonWrapper& file)>& readMore) {
+    JsonWrapper file(record.GetAllocator(), rapidjson::kObjectType);
+    if (!record.Get(kFileMember, file)) {
+        detail::LogAtSite(site, L"parse vuderuda failed.");
+        return false;
     }
-    detail::LogAtSite(site, L"parse vuderuda failed.");
-    return false;
-}
-
-bool ReadMembers(const JsonWrapper& file, const std::vector<RecordMember>& members,
-                 const ApiSite& site) {
     for (const RecordMember& member : members) {
         if (!member.read(file, member.key)) {
             detail::LogAtSite(site, member.failure);
             return false;
         }
     }
-    return true;
+    return !readMore || readMore(file);
 }
 
 std::string WriteRecord(const std::string& jobId,

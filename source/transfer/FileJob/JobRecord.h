@@ -41,11 +41,11 @@ MemberReader Whole32(int& field);
 // log line for text that is not a record or has no "jobId".
 bool ReadRecord(const std::string& text, std::string& jobId,
                 const std::function<bool(const JsonWrapper& record)>& readFile);
-// The record's "vuderudaFile" into `file`; its absence logs "parse vuderuda failed." at `site`.
-bool TakeFileMember(const JsonWrapper& record, JsonWrapper& file, const ApiSite& site);
-// Reads the members in order; the first failure logs its message at `site`.
-bool ReadMembers(const JsonWrapper& file, const std::vector<RecordMember>& members,
-                 const ApiSite& site);
+// Reads the members of the record's "vuderudaFile" in order, then `readMore` on it. A record
+// without it logs "parse vuderuda failed." at `site`, the first member that fails its message.
+bool ReadFileMembers(const JsonWrapper& record, const std::vector<RecordMember>& members,
+                     const ApiSite& site,
+                     const std::function<bool(const JsonWrapper& file)>& readMore = {});
 // The record text: "jobId", then what `writeFile` adds.
 std::string WriteRecord(const std::string& jobId,
                         const std::function<void(JsonWrapper& record)>& writeFile);

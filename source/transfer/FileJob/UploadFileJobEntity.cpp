@@ -97,10 +97,6 @@ UploadFileJobEntity::UploadOutcome UploadFileJobEntity::RunTemplateUpload(ErrorC
 
 bool UploadFileJobEntity::fromJsonForVuderuda(const JsonWrapper& record) {
     using namespace jobrecord;
-    JsonWrapper file(record.GetAllocator(), rapidjson::kObjectType);
-    if (!TakeFileMember(record, file, RecordSite())) {
-        return false;
-    }
     const std::vector<RecordMember> members = {
         {"createTime", L"parse vuderuda m_jobCreateTime failed.", Whole64(m_jobCreateTime)},
         {"projectId", L"parse vuderuda m_projectId failed.", Narrow(m_projectId)},
@@ -111,8 +107,9 @@ bool UploadFileJobEntity::fromJsonForVuderuda(const JsonWrapper& record) {
         {"dsId", L"parse vuderuda m_dsId failed.", Narrow(m_dsId)},
         {"dsVersion", L"parse vuderuda m_dsVersion failed.", Whole32(m_dsVersion)},
     };
-    return ReadMembers(file, members, RecordSite()) && ReadTemplateMembers(file) &&
-           ReadCreatedDataset(file);
+    return ReadFileMembers(record, members, RecordSite(), [this](const JsonWrapper& file) {
+        return ReadTemplateMembers(file) && ReadCreatedDataset(file);
+    });
 }
 
 bool UploadFileJobEntity::ReadCreatedDataset(const JsonWrapper& file) {

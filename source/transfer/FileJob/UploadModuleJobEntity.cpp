@@ -98,10 +98,6 @@ bool UploadModuleJobEntity::IsCanRun(const std::vector<std::shared_ptr<IJobEntit
 
 bool UploadModuleJobEntity::fromJsonForVuderuda(const JsonWrapper& record) {
     using namespace jobrecord;
-    JsonWrapper file(record.GetAllocator(), rapidjson::kObjectType);
-    if (!TakeFileMember(record, file, RecordSite())) {
-        return false;
-    }
     const std::vector<RecordMember> members = {
         {"createTime", L"parse vuderuda m_jobCreateTime failed.", Whole64(m_jobCreateTime)},
         {"moduleId", L"parse vuderuda m_moduleId failed.", Wide(m_moduleId)},
@@ -115,7 +111,7 @@ bool UploadModuleJobEntity::fromJsonForVuderuda(const JsonWrapper& record) {
         {"localFilePath", L"parse vuderuda m_localFilePath failed.", Wide(m_localFilePath)},
         {"specialty", L"parse vuderuda m_specialty failed.", Wide(m_specialty)},
     };
-    return ReadMembers(file, members, RecordSite());
+    return ReadFileMembers(record, members, RecordSite());
 }
 
 void UploadModuleJobEntity::toJsonForVuderuda(JsonWrapper& record) {

@@ -2,7 +2,10 @@
 
 // Completion handlers for transfer tests: they record every call (which overload, what it was
 // given, the propagation flag as the handler saw it) and let a test wait, with a timeout, for
-// a number of calls. Continuations call them on the REST SDK's task pool.
+// a number of calls. Continuations call them on the REST SDK's task pool. And the check of the
+// one report a failed step makes.
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -10,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,5 +177,38 @@ private:
     };
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
+
+// What the one report of a failed step carries, where the test names it: its status (any but
+// 200 when none is named), its operation and its text.
+struct FailedReport {
+    std::optional<int> status = std::nullopt;
+    std::optional<std::string> operation = std::nullopt;
+    std::optional<std::wstring> text = std::nullopt;
+};
+
+// The handler was called once, for a failure, with the context's flag off. Gives that call for
+// further checks; none when the handler was not called exactly once.
+inline std::optional<HandlerCall> ExpectOneFailedReport(const CallRecorder& handler,
+                                                        const FailedReport& expected = {}) {
+    const auto calls = handler.Calls();
+    EXPECT_EQ(calls.size(), 1u);
+    if (calls.size() != 1) {
+        return std::nullopt;
+    }
+    const auto& call = calls.front();
+    if (expected.status) {
+        EXPECT_EQ(call.status, *expected.status);
+    } else {
+        EXPECT_NE(call.status, 200);
+    }
+    if (expected.operation) {
+        EXPECT_EQ(call.operation, *expected.operation);
+    }
+    if (expected.text) {
+        EXPECT_EQ(call.text, *expected.text);
+    }
+    EXPECT_FALSE(call.propagate);
+    return call;
+}
 
 }  // namespace zel::test
