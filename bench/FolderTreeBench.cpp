@@ -1,7 +1,8 @@
 // The cost of filling one folder of a folder tree, for n = 10,000 and n = 100,000: n dataset
 // records (Folder::AddFile), and apart from them n child folders, each made and adopted in turn
-// (Folder::AddSubFolder), each with its own id. A figure is the filling alone: the folder is
-// released after the clock stops.
+// (Folder::AddSubFolder), each with its own id. The folder is told the count first, as the tree
+// builder tells it from the answer. A figure is the filling alone: the folder is released after
+// the clock stops.
 // Growth is linear enough when the 100,000 round takes at most 15 times the 10,000 one. The
 // sizes take turns within each round, the order alternating, so that load from elsewhere on the
 // machine falls on both alike; the figures are the medians of the rounds with their spread
@@ -56,6 +57,7 @@ double AddRecords(int n) {
     return Milliseconds([n](zel::Folder& folder) {
         zel::DatasetInfo record;
         record.name = L"模型";
+        folder.ReserveFiles(n);
         int kept = 0;
         for (int i = 0; i < n; ++i) {
             record.id = "d" + std::to_string(i);
@@ -68,6 +70,7 @@ double AddRecords(int n) {
 double AddChildFolders(int n) {
     return Milliseconds([n](zel::Folder& folder) {
         int kept = 0;
+        folder.ReserveSubFolders(n);
         for (int i = 0; i < n; ++i) {
             const std::wstring id = L"f" + std::to_wstring(i);
             kept +=

@@ -84,6 +84,16 @@ bool Folder::AddSubFolder(const std::shared_ptr<Folder>& child) {
     return true;
 }
 
+void Folder::ReserveSubFolders(size_t count) {
+    m_subFolders.reserve(m_subFolders.size() + count);
+    m_childIds.reserve(m_childIds.size() + count);
+}
+
+void Folder::ReserveFiles(size_t count) {
+    m_files.reserve(m_files.size() + count);
+    m_fileIds.reserve(m_fileIds.size() + count);
+}
+
 bool Folder::AddFile(const DatasetInfo& info) {
     if (!m_fileIds.insert(info.id).second) {
         return false;

@@ -35,6 +35,10 @@ public:
     bool AddSubFolder(const std::shared_ptr<Folder>& child);
     // Keeps a copy of the record unless one with the same dataset id is already here.
     bool AddFile(const DatasetInfo& info);
+    // Room for `count` more children or records, for a builder that knows how many come: the
+    // lists and their indexes then grow once instead of rehashing as they fill.
+    void ReserveSubFolders(size_t count);
+    void ReserveFiles(size_t count);
     // The folder that adopted this one; null for a top folder.
     const Folder* GetParent() const;
 

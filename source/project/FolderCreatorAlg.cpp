@@ -70,7 +70,9 @@ bool FolderCreatorAlg::AddDatasetRecords(Folder& folder) {
                           L"pProjectManager is nullptr.");
         return false;
     }
-    for (const auto& record : manager->GetDatasetInfosInFolder(folder.GetId())) {
+    const auto records = manager->GetDatasetInfosInFolder(folder.GetId());
+    folder.ReserveFiles(records.size());
+    for (const auto& record : records) {
         if (record) {
             folder.AddFile(*record);
         }
@@ -95,6 +97,7 @@ void FolderCreatorAlg::QueueSubFolders(Folder& folder, int depth,
                               L"left out.");
         return;
     }
+    folder.ReserveSubFolders(group->second.size());
     for (auto child = group->second.rbegin(); child != group->second.rend(); ++child) {
         pending.push_back({&*child, &folder, depth + 1});
     }
