@@ -23,12 +23,6 @@ bool IsEmbeddedJsonName(FieldName name) {
     return false;
 }
 
-// The REST SDK's own binary search, for large objects.
-const web::json::value* FindByKey(const web::json::object& members, FieldName name) {
-    const auto found = members.find(utility::string_t(name));
-    return found == members.end() ? nullptr : &found->second;
-}
-
 }  // namespace
 
 const web::json::object& MembersOf(const web::json::value& value) {
@@ -38,7 +32,8 @@ const web::json::object& MembersOf(const web::json::value& value) {
 }
 
 const web::json::value* FindMemberByKey(const web::json::object& members, FieldName name) {
-    return FindByKey(members, name);
+    const auto found = members.find(utility::string_t(name));
+    return found == members.end() ? nullptr : &found->second;
 }
 
 const web::json::value* FindField(const web::json::value& object, FieldName name) {
