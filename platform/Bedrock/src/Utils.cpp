@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include <utf8.h>
@@ -56,6 +58,35 @@ const unsigned char* asciiRunEnd(const unsigned char* pos, const unsigned char* 
     return std::find_if(pos, last, [](unsigned char byte) { return byte >= 0x80; });
 }
 
+bool isContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// The length of the well-formed two- or three-byte sequence at `pos` (the most frequent
+// non-ASCII text the service sends: CJK is three bytes), checked as the Unicode table of
+// well-formed sequences says; 0 for anything else, which utfcpp then reads.
+size_t wellFormedTwoOrThreeByteLength(const unsigned char* pos, const unsigned char* last) {
+    const unsigned char lead = pos[0];
+    const auto available = last - pos;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return available >= 2 && isContinuation(pos[1]) ? 2 : 0;
+    }
+    if (lead < 0xE0 || lead > 0xEF || available < 3 || !isContinuation(pos[2])) {
+        return 0;
+    }
+    // E0 must not start an overlong form, ED must not start a surrogate.
+    const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+    const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+    return pos[1] >= low && pos[1] <= high ? 3 : 0;
+}
+
+char32_t twoOrThreeByteCodePoint(const unsigned char* pos, size_t length) {
+    if (length == 2) {
+        return static_cast<char32_t>((pos[0] & 0x1F) << 6 | (pos[1] & 0x3F));
+    }
+    return static_cast<char32_t>((pos[0] & 0x0F) << 12 | (pos[1] & 0x3F) << 6 | (pos[2] & 0x3F));
+}
+
 // Decodes [first, last), whose bytes before `ascii` are ASCII, into `out`; the end of what it
 // wrote.
 wchar_t* decodeUtf8(const unsigned char* first, const unsigned char* ascii,
@@ -65,6 +96,11 @@ wchar_t* decodeUtf8(const unsigned char* first, const unsigned char* ascii,
     while (pos != last) {
         if (*pos < 0x80) {
             *out++ = static_cast<wchar_t>(*pos++);
+            continue;
+        }
+        if (const auto length = wellFormedTwoOrThreeByteLength(pos, last)) {
+            *out++ = static_cast<wchar_t>(twoOrThreeByteCodePoint(pos, length));
+            pos += length;
             continue;
         }
         uint32_t codePoint = 0;
@@ -114,6 +150,45 @@ std::wstring integerText(Integer value) {
     return widenAscii(buffer.data(), result.ptr);
 }
 
+constexpr size_t kFixedDecimals = 6;
+constexpr double kMillionths = 1e6;
+// Below 2^52 the product value * 1e6 is rounded by at most a quarter, so when it comes out
+// whole it is what the exact value rounds to at six decimals.
+constexpr double kExactMillionthsLimit = 4503599627370496.0;
+
+// |value| in millionths when value * 1e6 comes out whole and below kExactMillionthsLimit:
+// the digits of the fixed form without a conversion that rounds (most doubles the service
+// sends, such as 99.5, have few decimals).
+std::optional<uint64_t> wholeMillionths(double value) {
+    const double scaled = std::fabs(value * kMillionths);
+    if (!(scaled < kExactMillionthsLimit) || scaled != std::floor(scaled)) {
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(scaled);
+}
+
+// The fixed form with six decimals of (negative ? -1 : 1) * millionths / 1e6.
+std::wstring fixedSixFromMillionths(uint64_t millionths, bool negative) {
+    std::array<char, 32> digits;
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), millionths).ptr;
+    const auto count = static_cast<size_t>(end - digits.data());
+    const size_t whole = count > kFixedDecimals ? count - kFixedDecimals : 0;
+    std::array<char, 40> text;
+    char* out = text.data();
+    if (negative) {
+        *out++ = '-';
+    }
+    if (whole == 0) {
+        *out++ = '0';
+    } else {
+        out = std::copy(digits.data(), digits.data() + whole, out);
+    }
+    *out++ = '.';
+    out = std::fill_n(out, kFixedDecimals - (count - whole), '0');
+    out = std::copy(digits.data() + whole, end, out);
+    return widenAscii(text.data(), out);
+}
+
 bool isAsciiSpace(wchar_t c) {
     return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
 }
@@ -153,10 +228,13 @@ std::wstring toWstring(unsigned long long value) {
 }
 
 std::wstring toWstring(double value) {
+    if (const auto millionths = wholeMillionths(value)) {
+        return fixedSixFromMillionths(*millionths, std::signbit(value));
+    }
     // Large enough for the longest fixed form of a double (309 integer digits) plus decimals.
     std::array<char, 400> buffer;
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, 6);
+                                      std::chars_format::fixed, static_cast<int>(kFixedDecimals));
     if (result.ec != std::errc()) {
         return std::wstring();
     }

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,6 +67,28 @@ TEST(UtilsTest, IllFormedUtf8BecomesReplacementCharacters) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.wide, toWstring(c.utf8));
         EXPECT_EQ(c.wide, Utf8ToUnicode(c.utf8));
+    }
+}
+
+// Every sequence of up to three bytes that starts a multi-byte form, with an ASCII byte after:
+// a well-formed one decodes to its code points, an ill-formed one never passes for text (some
+// piece of it becomes U+FFFD).
+TEST(UtilsTest, EveryShortSequenceDecodesOrIsReplaced) {
+    for (unsigned lead = 0xC0; lead <= 0xEF; ++lead) {
+        for (unsigned second = 0; second <= 0xFF; ++second) {
+            for (unsigned third = 0; third <= 0xFF; ++third) {
+                const std::string text{static_cast<char>(lead), static_cast<char>(second),
+                                       static_cast<char>(third), 'z'};
+                const std::wstring wide = Utf8ToUnicode(text);
+                if (IsValidUtf8(text)) {
+                    ASSERT_EQ(text, UnicodeToUtf8(wide)) << lead << " " << second << " " << third;
+                } else {
+                    ASSERT_NE(std::wstring::npos, wide.find(L'\uFFFD'))
+                        << lead << " " << second << " " << third;
+                }
+                ASSERT_EQ(L'z', wide.back());
+            }
+        }
     }
 }
 
@@ -134,6 +161,58 @@ TEST(UtilsTest, DoublesUseFixedNotationWithSixDecimals) {
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(text, toWstring(value));
+    }
+}
+
+// The fixed form as the standard library's correctly rounded conversion writes it.
+std::wstring FixedSixOracle(double value) {
+    std::array<char, 400> buffer;
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                   std::chars_format::fixed, 6)
+                         .ptr;
+    return std::wstring(buffer.data(), end);
+}
+
+// Values with few decimals are written without a rounding conversion; every value must still
+// read as the correctly rounded one, at the edges of that shortcut above all.
+TEST(UtilsTest, DoublesAreWrittenAsTheCorrectlyRoundedFixedForm) {
+    const double edges[] = {0.0,
+                            -0.0,
+                            0.5e-6,
+                            1.5e-6,
+                            2.5e-7,
+                            -2.5e-7,
+                            1e-6,
+                            -1e-6,
+                            0.1,
+                            0.3,
+                            99.5,
+                            -99.5,
+                            4503599627.370496,
+                            4503599627.370497,
+                            9007199254.740992,
+                            1e15,
+                            123456789.123456,
+                            0.000001499999,
+                            0.0000015,
+                            1.0000005,
+                            std::numeric_limits<double>::min(),
+                            std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN()};
+    for (const double value : edges) {
+        EXPECT_EQ(FixedSixOracle(value), toWstring(value)) << value;
+    }
+    std::mt19937_64 random(20261228);
+    std::uniform_real_distribution<double> exponent(-9.0, 16.0);
+    for (int draw = 0; draw < 100000; ++draw) {
+        const double magnitude = std::pow(10.0, exponent(random));
+        const double value = draw % 2 ? -magnitude : magnitude;
+        // The same magnitude cut to a few decimals, the shape most service values have.
+        const double fewDecimals = std::round(value * 1000.0) / 1000.0;
+        ASSERT_EQ(FixedSixOracle(value), toWstring(value)) << value;
+        ASSERT_EQ(FixedSixOracle(fewDecimals), toWstring(fewDecimals)) << fewDecimals;
     }
 }
 
