@@ -18,18 +18,19 @@ namespace zel {
 
 namespace detail {
 // Overloads chosen by the target type: an `if constexpr` outside a template compiles both
-// branches, and one of them never fits.
+// branches, and one of them never fits. They call the converters themselves, not their
+// toWstring/toString forwarders, which a reader of a long answer would pay once per text.
 inline std::string convertText(const std::string& utf8, std::string*) {
     return utf8;
 }
 inline std::string convertText(const std::wstring& text, std::string*) {
-    return utils::toString(text);
+    return utils::UnicodeToUtf8(text);
 }
 inline std::wstring convertText(const std::wstring& text, std::wstring*) {
     return text;
 }
 inline std::wstring convertText(const std::string& utf8, std::wstring*) {
-    return utils::toWstring(utf8);
+    return utils::Utf8ToUnicode(utf8);
 }
 
 // Narrow text that is valid UTF-8 whatever came in: well-formed UTF-8 stays as it is (moved when
