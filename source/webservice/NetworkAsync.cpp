@@ -8,6 +8,7 @@
 #include "ZelLogging/ILogManager.h"
 #include "ZelLogging/TimeCostingHelper.h"
 #include "ZelNetwork/ExceptionError.h"
+#include "ZelNetwork/FinishingThread.h"
 #include "ZelNetwork/HttpRetry.h"
 #include "ZelNetwork/ZelWebService.h"
 #include "webservice/RequestCore.h"
@@ -99,13 +100,9 @@ void FinishCall(const AsyncOperation& operation, const pplx::task<void>& finishe
     }
 }
 
-// Runs each task at once on the thread that schedules it.
-struct FinishingThreadScheduler : pplx::scheduler_interface {
-    void schedule(pplx::TaskProc_t proc, void* parameter) override { proc(parameter); }
-};
-
 // Runs `next` with the task: at once when it is already done, otherwise on the thread that
-// finishes it, without a hand-off.
+// finishes it, without a hand-off. Attached on the task pool only, so a handler it calls never
+// runs on the caller's thread.
 template <typename T, typename Next>
 void WhenDone(const pplx::task<T>& task, Next next) {
     if (task.is_done()) {
@@ -169,12 +166,6 @@ void AttachContinuations(pplx::task<web::http::http_response> answer,
 }
 
 }  // namespace
-
-pplx::task_options OnFinishingThread() {
-    // Never destroyed: a chain may still finish while the process exits.
-    static auto* const scheduler = new FinishingThreadScheduler();
-    return pplx::task_options(pplx::scheduler_ptr(scheduler));
-}
 
 bool RunAsyncCall(const AsyncOperation& operation, ErrorCode& err,
                   const std::shared_ptr<ZelCallbackContext>& context,

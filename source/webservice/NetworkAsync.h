@@ -62,11 +62,6 @@ pplx::task<StepResult> ReadyOutcome(StepOutcome outcome);
 using AnswerReader =
     std::function<pplx::task<StepResult>(const web::http::http_response& response, ErrorCode& err)>;
 
-// Options for a continuation that runs at once on the thread that finished the task it follows:
-// each hand-off to another pool thread costs a small transfer more than its bytes. Only for a
-// step attached on the task pool (never on the caller's thread) after a task of its own chain.
-pplx::task_options OnFinishingThread();
-
 // Begins the call: its begin line and measurement when timed, then `setUp`, which checks,
 // builds and schedules the request and returns whether it was scheduled. An exception in
 // `setUp` is a failed step: HTTP_ERROR with an HttpError in `err`, the flag cleared, the handler

@@ -15,6 +15,7 @@
 #include "ErrorValue.h"
 #include "ZelLogging/ILogManager.h"
 #include "ZelNetwork/ExceptionError.h"
+#include "ZelNetwork/FinishingThread.h"
 #include "ZelNetwork/GzipCodec.h"
 #include "ZelNetwork/ResponseBody.h"
 #include "ZelNetwork/Sanitizer.h"

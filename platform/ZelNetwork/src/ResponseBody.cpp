@@ -13,6 +13,7 @@
 #include "LargeBuffer.h"
 #include "NetworkSettings.h"
 #include "StatusError.h"
+#include "ZelNetwork/FinishingThread.h"
 #include "ZelNetwork/WriteOnlyStreamBuffer.h"
 
 namespace zel::ZelWebService {
@@ -184,19 +185,20 @@ void CheckComplete(std::size_t filled, std::optional<uint64_t> declared) {
     }
 }
 
-// The body read in place: kept up to `cap` as it arrives, taken once the answer is complete.
-// Fails with the transport's exception when the body breaks off, and when `mustReach` is given
-// and the body ends short of it (checked in the same step: each step is a hand-off between
-// pool threads).
+// The body read in place: kept up to `cap` as it arrives, taken once the answer is complete, on
+// the thread that completed it. Fails with the transport's exception when the body breaks off,
+// and when `mustReach` is given and the body ends short of it (checked in the same step).
 pplx::task<WholeBody> ReadInPlace(const web::http::http_response& response,
                                   std::shared_ptr<InPlaceBody> destination, std::size_t cap,
                                   std::optional<uint64_t> mustReach) {
     destination->Keep(cap, DeclaredLength(response));
-    return response.content_ready().then([destination, mustReach](const web::http::http_response&) {
-        auto body = std::make_shared<std::vector<unsigned char>>(destination->Take());
-        CheckComplete(body->size(), mustReach);
-        return body;
-    });
+    return response.content_ready().then(
+        [destination, mustReach](const web::http::http_response&) {
+            auto body = std::make_shared<std::vector<unsigned char>>(destination->Take());
+            CheckComplete(body->size(), mustReach);
+            return body;
+        },
+        OnFinishingThread());
 }
 
 }  // namespace
@@ -276,7 +278,8 @@ pplx::task<void> SettleAnswerBody(const web::http::http_response& response) {
             CheckComplete(bytes.size(), declared);
             web::http::http_response shared = response;
             network::SetBodyBack(shared, std::move(bytes));
-        });
+        },
+        OnFinishingThread());
 }
 
 web::json::value ReadJsonBody(const web::http::http_response& response, bool ignoreContentType) {
