@@ -16,6 +16,9 @@ function(zel_target_defaults target)
     target_compile_features(${target} PUBLIC cxx_std_17)
     target_compile_definitions(${target} PRIVATE ${ZEL_COMMON_DEFINITIONS})
     target_compile_options(${target} PRIVATE -Wall -Wextra)
+    # Calls into shared libraries (the REST SDK's JSON accessors above all, hundreds for each
+    # record a reader reads) jump through the GOT at once instead of through a PLT stub each.
+    target_compile_options(${target} PRIVATE -fno-plt)
     if(ZEL_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
