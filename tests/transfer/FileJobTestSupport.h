@@ -155,6 +155,15 @@ protected:
         ASSERT_TRUE(started.ok) << utils::toString(started.error);
     }
 
+    // The manager started again on the same store, as the next process starts it: `restored`
+    // jobs rebuilt from their records and run to their end.
+    void RestartAndRunRestored(size_t restored) {
+        const jobs::StartResult restarted = jobs::Start({LocalDb(), 2, false});
+        ASSERT_TRUE(restarted.ok) << utils::toString(restarted.error);
+        EXPECT_EQ(restarted.restored, restored);
+        ASSERT_TRUE(jobs::WaitUntilIdle(kJobWait));
+    }
+
     std::wstring LocalDb() const { return utils::toWstring((m_root.Path() / "LocalDb").string()); }
 
     // A file of the caller's, outside every folder the library owns.

@@ -321,10 +321,7 @@ TEST_F(UploadFileJobEntityTest, TheDatasetARunMadeIsRecordedAndARebuiltJobOnlyAd
     StartJobs(true);
     ASSERT_TRUE(recorded.save());
     jobs::Stop(true);
-    const jobs::StartResult restarted = jobs::Start({LocalDb(), 2, false});
-    ASSERT_TRUE(restarted.ok);
-    EXPECT_EQ(restarted.restored, 1u);
-    ASSERT_TRUE(jobs::WaitUntilIdle(kJobWait));
+    ASSERT_NO_FATAL_FAILURE(RestartAndRunRestored(1u));
     const std::vector<UploadCall> calls = uploads->Calls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].kind, "update");
@@ -495,10 +492,7 @@ TEST_F(UploadFileJobEntityTest, AStoredJobIsRebuiltAfterARestartAndRunsOnce) {
     ASSERT_TRUE(IJobManager::Get()->AddJob(job));
     jobs::Stop(true);
 
-    const jobs::StartResult restarted = jobs::Start({LocalDb(), 2, false});
-    ASSERT_TRUE(restarted.ok);
-    EXPECT_EQ(restarted.restored, 1u);
-    ASSERT_TRUE(jobs::WaitUntilIdle(kJobWait));
+    ASSERT_NO_FATAL_FAILURE(RestartAndRunRestored(1u));
     const std::vector<UploadCall> calls = uploads->Calls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].kind, "upload");
@@ -526,10 +520,7 @@ TEST_F(UploadFileJobEntityTest, ACopyStaysWhileItsRecordStays) {
     job->Run();
     EXPECT_TRUE(fs::exists(copy));
 
-    const jobs::StartResult restarted = jobs::Start({LocalDb(), 2, false});
-    ASSERT_TRUE(restarted.ok);
-    EXPECT_EQ(restarted.restored, 1u);
-    ASSERT_TRUE(jobs::WaitUntilIdle(kJobWait));
+    ASSERT_NO_FATAL_FAILURE(RestartAndRunRestored(1u));
     EXPECT_TRUE(jobs::StoredRecords().empty());
     EXPECT_FALSE(fs::exists(copy));
     const std::vector<UploadCall> calls = uploads->Calls();

@@ -18,8 +18,7 @@ namespace zel {
 
 namespace detail {
 // Overloads chosen by the target type: an `if constexpr` outside a template compiles both
-// branches, and one of them never fits. They call the converters themselves, not their
-// toWstring/toString forwarders, which a reader of a long answer would pay once per text.
+// branches, and one of them never fits.
 inline std::string convertText(const std::string& utf8, std::string*) {
     return utf8;
 }
