@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -56,6 +57,51 @@ const web::json::object& MembersOf(const web::json::value& value);
 // The REST SDK's own (binary) search of an object's members.
 const web::json::value* FindMemberByKey(const web::json::object& members, FieldName name);
 
+// A word of `Word`'s size read from unaligned storage.
+template <typename Word>
+inline Word LoadWord(const unsigned char* at) {
+    Word word;
+    std::memcpy(&word, at, sizeof(word));
+    return word;
+}
+
+// Whether `count` bytes at `left` and `right` are the same, compared in words: member names are
+// short, and the lookups compare one for each candidate member, where a call to memcmp costs more
+// than the comparison. The last word of a run overlaps the one before it rather than reading past
+// the end.
+inline bool SameBytes(const void* left, const void* right, std::size_t count) {
+    const auto* a = static_cast<const unsigned char*>(left);
+    const auto* b = static_cast<const unsigned char*>(right);
+    using Long = std::uint64_t;
+    using Short = std::uint32_t;
+    if (count >= sizeof(Long)) {
+        for (std::size_t at = 0; at + sizeof(Long) < count; at += sizeof(Long)) {
+            if (LoadWord<Long>(a + at) != LoadWord<Long>(b + at)) {
+                return false;
+            }
+        }
+        const std::size_t last = count - sizeof(Long);
+        return LoadWord<Long>(a + last) == LoadWord<Long>(b + last);
+    }
+    if (count >= sizeof(Short)) {
+        const std::size_t last = count - sizeof(Short);
+        return LoadWord<Short>(a) == LoadWord<Short>(b) &&
+               LoadWord<Short>(a + last) == LoadWord<Short>(b + last);
+    }
+    for (std::size_t at = 0; at < count; ++at) {
+        if (a[at] != b[at]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether a member's key is `name`, exactly.
+inline bool IsKey(const utility::string_t& key, FieldName name) {
+    return key.size() == name.size() &&
+           SameBytes(key.data(), name.data(), name.size() * sizeof(utility::char_t));
+}
+
 // What FindField gives for an object with these members. Inline: the readers look up every
 // member of their table this way, and small objects are searched in order, which is cheaper than
 // building a key for the REST SDK's binary search; both find the same member, the first match in
@@ -66,7 +112,7 @@ inline const web::json::value* FindMember(const web::json::object& members, Fiel
         return FindMemberByKey(members, name);
     }
     for (const auto& member : members) {
-        if (FieldName(member.first) == name) {
+        if (IsKey(member.first, name)) {
             return &member.second;
         }
     }

@@ -107,6 +107,30 @@ TEST(ZelPayloadProcessorFieldReaders, EdgeCases) {
     }
 }
 
+// Names are compared a word at a time, the last word overlapping; every length up to a few words
+// and every byte of each must take part.
+TEST(ZelPayloadProcessorFieldReaders, ANameMatchesOnlyAKeyEqualInEveryByte) {
+    constexpr size_t kLongestName = 40;
+    for (size_t length = 0; length <= kLongestName; ++length) {
+        std::string name;
+        for (size_t at = 0; at < length; ++at) {
+            name += static_cast<char>('a' + at % 26);
+        }
+        SCOPED_TRACE("name of " + std::to_string(length) + " bytes");
+        auto object = web::json::value::object();
+        object[toStringT(name + "_")] = web::json::value::number(-2);
+        object[toStringT(name)] = web::json::value::number(static_cast<int>(length));
+        EXPECT_EQ(ZelPayloadProcessor::GetIntegerField(object, toStringT(name)),
+                  static_cast<int>(length));
+        for (size_t changed = 0; changed < length; ++changed) {
+            std::string other = name;
+            other[changed] = 'Z';
+            EXPECT_EQ(ZelPayloadProcessor::GetIntegerField(object, toStringT(other)), -1)
+                << "differing at byte " << changed;
+        }
+    }
+}
+
 TEST(ZelPayloadProcessorFieldReaders, GetFieldOrNullCopiesTheMember) {
     auto object = web::json::value::parse(R"({"a": {"b": [1, 2]}})");
     auto copy = ZelPayloadProcessor::GetFieldOrNull(object, ZSTR("a"));
