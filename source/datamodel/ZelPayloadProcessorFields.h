@@ -199,7 +199,7 @@ void AsNameIndex(const web::json::value* member, RecordOf<Field>& record) {
     }
     const auto& text = member->as_string();
     for (size_t index = 0; index < std::size(Names); ++index) {
-        if (text == Names[index]) {
+        if (IsKey(text, Names[index])) {
             record.*Field = static_cast<int>(index);
             return;
         }
