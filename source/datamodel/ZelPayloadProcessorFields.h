@@ -96,10 +96,10 @@ inline bool SameBytes(const void* left, const void* right, std::size_t count) {
     return true;
 }
 
-// Whether a member's key is `name`, exactly.
-inline bool IsKey(const utility::string_t& key, FieldName name) {
-    return key.size() == name.size() &&
-           SameBytes(key.data(), name.data(), name.size() * sizeof(utility::char_t));
+// Whether `text` is `name`, exactly: how member keys and the texts of name tables are matched.
+inline bool SameText(const utility::string_t& text, FieldName name) {
+    return text.size() == name.size() &&
+           SameBytes(text.data(), name.data(), name.size() * sizeof(utility::char_t));
 }
 
 // What FindField gives for an object with these members. Inline: the readers look up every
@@ -112,7 +112,7 @@ inline const web::json::value* FindMember(const web::json::object& members, Fiel
         return FindMemberByKey(members, name);
     }
     for (const auto& member : members) {
-        if (IsKey(member.first, name)) {
+        if (SameText(member.first, name)) {
             return &member.second;
         }
     }
@@ -199,7 +199,7 @@ void AsNameIndex(const web::json::value* member, RecordOf<Field>& record) {
     }
     const auto& text = member->as_string();
     for (size_t index = 0; index < std::size(Names); ++index) {
-        if (IsKey(text, Names[index])) {
+        if (SameText(text, Names[index])) {
             record.*Field = static_cast<int>(index);
             return;
         }
